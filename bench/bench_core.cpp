@@ -1,0 +1,76 @@
+// Selection and file loading over a full store of real sentences, beside the memchr floor.
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "capture_store.h"
+#include "corpus.h"
+#include "gps_file.h"
+#include "selection.h"
+
+namespace {
+
+// A full store built from the corpus's ordinary NMEA captures, repeated as needed.
+const gps::CaptureStore& FullStore() {
+  static const gps::CaptureStore store = [] {
+    gps::CaptureStore s;
+    const auto bytes = gps::test::ReadBytes(gps::test::CorpusDir() / "telit-he910.gps");
+    while (!s.Full()) gps::AppendCounting(s, bytes, '\r');
+    return s;
+  }();
+  return store;
+}
+
+void BM_MemchrDollarScan(benchmark::State& state) {
+  const auto& store = FullStore();
+  const uint8_t* buf = store.CaptureBuffer.data();
+  const std::size_t end = static_cast<std::size_t>(store.Stored());
+  for (auto _ : state) {
+    std::size_t i = 0;
+    std::size_t found = 0;
+    while (i < end) {
+      const void* d = std::memchr(buf + i, '$', end - i);
+      if (d == nullptr) break;
+      ++found;
+      i = static_cast<std::size_t>(static_cast<const uint8_t*>(d) - buf) + 1;
+    }
+    benchmark::DoNotOptimize(found);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(end));
+}
+BENCHMARK(BM_MemchrDollarScan);
+
+void BM_SelectSentencesFullStore(benchmark::State& state) {
+  gps::CaptureStore store = FullStore();
+  for (auto _ : state) {
+    auto r = gps::SelectSentences(store, gps::kSelectionKey);
+    benchmark::DoNotOptimize(r);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * store.Stored());
+}
+BENCHMARK(BM_SelectSentencesFullStore);
+
+void BM_LoadFileIntoStoreAndViewText(benchmark::State& state) {
+  const auto path = std::filesystem::temp_directory_path() / "gps-bench-100000.gps";
+  {
+    const auto& store = FullStore();
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(store.CaptureBuffer.data()), gps::kStoreSize);
+  }
+  auto store = std::make_unique<gps::CaptureStore>();
+  for (auto _ : state) {
+    gps::Reset(*store);
+    auto load = gps::LoadGpsFileInto(*store, path.string());
+    benchmark::DoNotOptimize(load);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * gps::kStoreSize);
+  std::filesystem::remove(path);
+}
+BENCHMARK(BM_LoadFileIntoStoreAndViewText);
+
+}  // namespace
+
+BENCHMARK_MAIN();

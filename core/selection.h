@@ -1,0 +1,28 @@
+#pragma once
+// Picks every sentence that starts with the selection key out of the store.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "capture_store.h"
+
+namespace gps {
+
+inline constexpr std::string_view kSelectionKey = "$GPGGA";
+
+struct SelectionResult {
+  // Per sentence, the UTF-8 text of its bytes after the "$" through the LF, line ends kept;
+  // a 0 byte ends the text early.
+  std::vector<std::string> items;
+  // All selected sentences from "$" through LF, 0 bytes included.
+  int32_t byteCount = 0;
+};
+
+// Scans the written bytes (positions 1 to WritePos - 1) for sentences whose first six bytes
+// equal key (given in the store's code page). A sentence without an LF before WritePos is
+// taken up to WritePos. Leaves ScanPos where the scan ended.
+SelectionResult SelectSentences(CaptureStore& store, std::string_view key);
+
+}  // namespace gps

@@ -1,0 +1,23 @@
+#include "status_texts.h"
+
+namespace gps {
+
+namespace {
+std::string WithNumber(std::string_view prefix, int32_t n) {
+  std::string s(prefix);
+  s += std::to_string(n);
+  return s;
+}
+}  // namespace
+
+std::string StoreSizeText(int32_t writePos) {
+  return WithNumber("Размер: ", writePos);
+}
+std::string SelectionSizeText(int32_t bytes) {
+  return WithNumber("Размер: ", bytes);
+}
+std::string LineCountText(int32_t lineCount) {
+  return WithNumber("Количество строк:  ", lineCount);
+}
+
+}  // namespace gps

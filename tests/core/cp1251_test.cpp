@@ -1,0 +1,43 @@
+#include "cp1251.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace gps {
+namespace {
+
+TEST(Cp1251, CharactersOfTheCodePage) {
+  const std::pair<uint8_t, char32_t> cases[] = {
+      {0x24, U'$'},   {0x7F, 0x7F},   {0x80, U'Ђ'}, {0x88, U'€'}, {0x97, U'—'},
+      {0x98, 0x0098}, {0xA0, 0x00A0}, {0xA8, U'Ё'}, {0xB8, U'ё'}, {0xB9, U'№'},
+      {0xC0, U'А'},   {0xDF, U'Я'},   {0xE0, U'а'}, {0xFF, U'я'},
+  };
+  for (const auto& [b, c] : cases) EXPECT_EQ(Cp1251ToUnicode(b), c) << int(b);
+}
+
+TEST(Cp1251, ZeroBytesAddNothingAndAsciiPassesUnchanged) {
+  const std::vector<uint8_t> bytes = {'$', 'G', 0, 'P', '\r', '\n', 0xCF, 0xF0, 0, 0x98};
+  EXPECT_EQ(Cp1251ToUtf8(bytes), "$GP\r\nПр\xC2\x98");
+  std::string out = "ab";
+  AppendCp1251AsUtf8(out, std::vector<uint8_t>{0, 0});
+  EXPECT_EQ(out, "ab");
+}
+
+TEST(Cp1251, EveryNonZeroByteRoundTrips) {
+  std::vector<uint8_t> all;
+  for (int b = 1; b < 256; ++b) all.push_back(static_cast<uint8_t>(b));
+  const auto back = Utf8ToCp1251(Cp1251ToUtf8(all));
+  ASSERT_TRUE(back.has_value());
+  EXPECT_EQ(std::vector<uint8_t>(back->begin(), back->end()), all);
+}
+
+TEST(Cp1251, TextOutsideTheCodePageHasNoBytes) {
+  EXPECT_FALSE(Utf8ToCp1251("ü").has_value());  // Latin-1, not Cyrillic
+  EXPECT_FALSE(Utf8ToCp1251("\xF0\x9F\x98\x80").has_value());
+  EXPECT_FALSE(Utf8ToCp1251("\xD0").has_value());  // cut character
+  EXPECT_EQ(Utf8ToCp1251("$GPGGA"), "$GPGGA");
+}
+
+}  // namespace
+}  // namespace gps

@@ -1,0 +1,174 @@
+#include "gps_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "corpus.h"
+#include "cp1251.h"
+
+namespace gps {
+namespace {
+
+namespace fs = std::filesystem;
+
+class GpsFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("gps-file-test-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string Write(const std::string& name, std::string_view bytes) {
+    const fs::path p = dir_ / name;
+    std::ofstream(p, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return p.string();
+  }
+
+  std::string StoredText() const {
+    return {store_->CaptureBuffer.begin(), store_->CaptureBuffer.begin() + store_->Stored()};
+  }
+
+  fs::path dir_;
+  std::unique_ptr<CaptureStore> store_ = std::make_unique<CaptureStore>();
+};
+
+TEST_F(GpsFileTest, ContentsDecideBytesLinesAndText) {
+  struct Case {
+    std::string contents;
+    std::string stored;
+    int32_t lines;
+    std::string view;
+  };
+  const Case cases[] = {
+      {"$GPGGA,1*00\r\n$GPRMC,2*00\r\n", "$GPGGA,1*00\r\n$GPRMC,2*00\r\n", 2,
+       "$GPGGA,1*00\r\n$GPRMC,2*00\r\n"},
+      {"$GPGGA,1\n$GPRMC,2\n", "$GPGGA,1\n$GPRMC,2\n", 0, "$GPGGA,1\n$GPRMC,2\n"},
+      {std::string("ab\r\x1A"
+                   "cd\r\n",
+                   7),
+       "ab\r", 1, "ab\r"},
+      {"\x1A", "", 0, ""},
+      {"", "", 0, ""},
+      {std::string("a\0b\xC0\r", 5), std::string("a\0b\xC0\r", 5), 1, "abА\r"},
+  };
+  for (const Case& c : cases) {
+    Reset(*store_);
+    const FileLoad load = LoadGpsFileInto(*store_, Write("f.gps", c.contents));
+    EXPECT_FALSE(load.error.has_value());
+    EXPECT_EQ(StoredText(), c.stored);
+    EXPECT_EQ(load.stored, static_cast<int32_t>(c.stored.size()));
+    EXPECT_EQ(store_->WritePos, static_cast<int32_t>(c.stored.size()) + 1);
+    EXPECT_EQ(store_->LineCount, c.lines);
+    EXPECT_EQ(load.lines, c.lines);
+    EXPECT_EQ(load.viewText, c.view);
+    EXPECT_EQ(load.leftOut, 0);
+  }
+}
+
+TEST_F(GpsFileTest, LoadingTwiceAppendsBehindTheFirst) {
+  const std::string path = Write("two.gps", "$GPGGA,1\r\n$GPGGA,2\r\n");
+  LoadGpsFileInto(*store_, path);
+  LoadGpsFileInto(*store_, path);
+  EXPECT_EQ(StoredText(), "$GPGGA,1\r\n$GPGGA,2\r\n$GPGGA,1\r\n$GPGGA,2\r\n");
+  EXPECT_EQ(store_->LineCount, 4);
+  EXPECT_EQ(store_->WritePos, 41);
+}
+
+TEST_F(GpsFileTest, LargerThanTheStoreKeepsWhatFitsAndCountsTheRest) {
+  const auto path = test::CorpusDir() / "bundg_zeus_9.gps";
+  const auto bytes = test::ReadBytes(path);
+  ASSERT_EQ(bytes.size(), 181383u);
+  const FileLoad load = LoadGpsFileInto(*store_, path.string());
+  EXPECT_FALSE(load.error.has_value());
+  EXPECT_EQ(load.stored, kStoreSize);
+  EXPECT_EQ(load.leftOut, 181383 - kStoreSize);
+  EXPECT_EQ(store_->WritePos, kStoreSize + 1);
+  EXPECT_TRUE(std::equal(bytes.begin(), bytes.begin() + kStoreSize, store_->CaptureBuffer.begin()));
+  EXPECT_EQ(store_->LineCount, std::count(bytes.begin(), bytes.begin() + kStoreSize, '\r'));
+  EXPECT_EQ(load.viewText, Cp1251ToUtf8({bytes.data(), static_cast<std::size_t>(kStoreSize)}));
+}
+
+TEST_F(GpsFileTest, FileAfterEarlierBytesFillsOnlyTheFreeRoom) {
+  const std::string front(kStoreSize - 5, 'x');
+  AppendCounting(*store_, {reinterpret_cast<const uint8_t*>(front.data()), front.size()}, '\r');
+  const FileLoad load = LoadGpsFileInto(*store_, Write("tail.gps",
+                                                       "123\r56789\x1A"
+                                                       "abc"));
+  EXPECT_EQ(load.stored, 5);
+  EXPECT_EQ(load.leftOut, 4);  // "6789"; nothing after the 0x1A counts
+  EXPECT_EQ(load.lines, 1);
+  EXPECT_EQ(load.viewText, "123\r5");
+  EXPECT_TRUE(store_->Full());
+}
+
+TEST_F(GpsFileTest, FailuresCarryThePlatformTexts) {
+  const FileLoad missing = LoadGpsFileInto(*store_, (dir_ / "nope.gps").string());
+  EXPECT_EQ(missing.error, "The specified file was not found");
+  const FileLoad directory = LoadGpsFileInto(*store_, dir_.string());
+  EXPECT_EQ(directory.error, "I/O error 21");  // EISDIR
+  EXPECT_EQ(store_->WritePos, 1);
+  EXPECT_EQ(FileErrorText(EACCES), "File access denied");
+  EXPECT_EQ(FileErrorText(EMFILE), "Too many open files");
+  EXPECT_EQ(FileErrorText(EIO), "I/O error 5");
+}
+
+// Runs body in a child process and returns the error text it loaded, so that the child may
+// give up root or file handles without touching this process.
+std::string ErrorInChild(const std::function<std::string()>& body) {
+  int fds[2];
+  if (::pipe(fds) != 0) return "pipe failed";
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(fds[0]);
+    const std::string text = body();
+    (void)!::write(fds[1], text.data(), text.size());
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  std::string text;
+  char buf[256];
+  ssize_t n;
+  while ((n = ::read(fds[0], buf, sizeof buf)) > 0) text.append(buf, static_cast<std::size_t>(n));
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return text;
+}
+
+TEST_F(GpsFileTest, PermissionDeniedEvenWhenTestsRunAsRoot) {
+  const std::string path = Write("secret.gps", "$GPGGA,1\r\n");
+  fs::permissions(path, fs::perms::none);
+  const std::string text = ErrorInChild([&] {
+    if (::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+      return std::string("setuid");
+    CaptureStore store;
+    return LoadGpsFileInto(store, path).error.value_or("no error");
+  });
+  EXPECT_EQ(text, "File access denied");
+}
+
+TEST_F(GpsFileTest, NoHandleLeft) {
+  const std::string path = Write("any.gps", "$GPGGA,1\r\n");
+  const std::string text = ErrorInChild([&] {
+    const rlimit lim{3, 3};  // the lowest free handle is 3 or above, so none is left
+    if (::setrlimit(RLIMIT_NOFILE, &lim) != 0) return std::string("setrlimit");
+    CaptureStore store;
+    return LoadGpsFileInto(store, path).error.value_or("no error");
+  });
+  EXPECT_EQ(text, "Too many open files");
+}
+
+}  // namespace
+}  // namespace gps
