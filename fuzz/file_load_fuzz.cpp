@@ -1,0 +1,122 @@
+// Loads arbitrary file contents into a store that may already hold earlier bytes, and checks
+// the stored bytes, the counters, the view text and the bytes left out against the file.
+//
+// Input layout: 3 bytes give how many bytes the store holds before the load, 1 byte how many
+// times the rest of the input is repeated to make the file (so that files far beyond the
+// store's 100000 bytes and the reader's block size come from short inputs), then the body.
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "capture_store.h"
+#include "cp1251.h"
+#include "fuzz_support.h"
+#include "gps_file.h"
+
+namespace gps::fuzz {
+namespace {
+
+constexpr std::size_t kHeader = 4;
+constexpr std::size_t kMaxFile = 400000;
+
+// An in-memory file, reached by path through /proc/self/fd so that the loader opens it the
+// way it opens any file, and no disk is written.
+class MemFile {
+ public:
+  MemFile() : fd_(::memfd_create("gps-fuzz", MFD_CLOEXEC)) {
+    GPS_CHECK(fd_ >= 0);
+    path_ = "/proc/self/fd/" + std::to_string(fd_);
+  }
+  const std::string& Fill(const std::vector<uint8_t>& bytes) {
+    GPS_CHECK(::ftruncate(fd_, 0) == 0);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t n =
+          ::pwrite(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+      GPS_CHECK(n > 0);
+      done += static_cast<std::size_t>(n);
+    }
+    return path_;
+  }
+
+ private:
+  int fd_;
+  std::string path_;
+};
+
+// Bytes the store holds before the load: a sentence-like pattern with CR LF line ends, so
+// that the prefix carries line ends of its own.
+std::vector<uint8_t> Prefix(std::size_t n) {
+  static const std::string kLine = "$GPGGA,1,2,3,4,5,6,7,8,9,10,11,12,13,*00\r\n";
+  std::vector<uint8_t> out(n);
+  for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<uint8_t>(kLine[i % kLine.size()]);
+  return out;
+}
+
+}  // namespace
+}  // namespace gps::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  using namespace gps;
+  using namespace gps::fuzz;
+  if (size < kHeader) return 0;
+  static MemFile file;
+  GuardedStore& guarded = TheGuardedStore();
+  CaptureStore& store = guarded.Store();
+
+  const uint32_t rawPrefix = uint32_t{data[0]} | uint32_t{data[1]} << 8 | uint32_t{data[2]} << 16;
+  const std::size_t prefixLen = rawPrefix % (static_cast<uint32_t>(kStoreSize) + 1);
+  const std::size_t repeats = std::size_t{data[3]} % 64 + 1;
+
+  std::vector<uint8_t> contents;
+  const std::size_t bodyLen = size - kHeader;
+  for (std::size_t r = 0; r < repeats && bodyLen > 0 && contents.size() < kMaxFile; ++r) {
+    contents.insert(contents.end(), data + kHeader, data + size);
+  }
+  if (contents.size() > kMaxFile) contents.resize(kMaxFile);
+
+  // Older bytes lie above the prefix, as they would after a reset; they must stay untouched.
+  for (std::size_t i = 0; i < store.CaptureBuffer.size(); ++i) {
+    store.CaptureBuffer[i] = static_cast<uint8_t>(i * 131 + 7);
+  }
+  Reset(store);
+  const std::vector<uint8_t> prefix = Prefix(prefixLen);
+  const AppendResult pre = AppendCounting(store, prefix, '\r');
+  GPS_CHECK(pre.stored == static_cast<int32_t>(prefixLen));
+  const int32_t linesBefore = store.LineCount;
+  GPS_CHECK(linesBefore == std::count(prefix.begin(), prefix.end(), '\r'));
+  const std::vector<uint8_t> before(store.CaptureBuffer.begin(), store.CaptureBuffer.end());
+
+  const FileLoad load = LoadGpsFileInto(store, file.Fill(contents));
+  guarded.CheckGuards();
+
+  // What the file should give: its bytes up to the first 0x1A, cut at the free room.
+  const auto eot = std::find(contents.begin(), contents.end(), uint8_t{0x1A});
+  const auto input = static_cast<std::size_t>(eot - contents.begin());
+  const std::size_t room = static_cast<std::size_t>(kStoreSize) - prefixLen;
+  const std::size_t fits = std::min(input, room);
+  const auto stored = contents.begin() + static_cast<std::ptrdiff_t>(fits);
+  const auto crs = static_cast<int32_t>(std::count(contents.begin(), stored, '\r'));
+
+  GPS_CHECK(!load.error.has_value());
+  GPS_CHECK(load.stored == static_cast<int32_t>(fits));
+  GPS_CHECK(load.leftOut == static_cast<int64_t>(input - fits));
+  GPS_CHECK(load.lines == crs);
+  GPS_CHECK(store.WritePos == static_cast<int32_t>(prefixLen + fits) + 1);
+  GPS_CHECK(store.LineCount == linesBefore + crs);
+  GPS_CHECK(store.Full() == (input >= room));
+
+  const auto buf = store.CaptureBuffer.begin();
+  const auto from = static_cast<std::ptrdiff_t>(prefixLen);
+  const auto to = from + static_cast<std::ptrdiff_t>(fits);
+  GPS_CHECK(std::equal(contents.begin(), stored, buf + from));
+  GPS_CHECK(std::equal(before.begin(), before.begin() + from, buf));   // the prefix
+  GPS_CHECK(std::equal(before.begin() + to, before.end(), buf + to));  // older bytes above
+  GPS_CHECK(load.viewText == Cp1251ToUtf8({contents.data(), fits}));
+  return 0;
+}

@@ -1,0 +1,309 @@
+// Drives the capture store, the sentence selection and the field split with operations taken
+// from the input, and checks every result against a plain model of the store.
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "capture_store.h"
+#include "cp1251.h"
+#include "fuzz_support.h"
+#include "gga_fields.h"
+#include "selection.h"
+
+namespace gps::fuzz {
+namespace {
+
+constexpr int kMaxOps = 64;
+// A full store holds thousands of sentences; decoding a few from each end of the list keeps
+// the fuzzer fast, while the field split also gets arbitrary text of its own (op 8).
+constexpr std::size_t kDecodedPerEnd = 16;
+
+// What the store must hold: every byte, the next position and the line ends counted.
+struct Model {
+  std::vector<uint8_t> bytes = std::vector<uint8_t>(kStoreSize, 0);
+  int32_t writePos = 1;
+  int32_t lineCount = 0;
+
+  void Clear() {
+    std::fill(bytes.begin(), bytes.end(), uint8_t{0});
+    writePos = 1;
+    lineCount = 0;
+  }
+  bool Sane() const { return writePos >= 1 && writePos <= kStoreSize + 1; }
+  int32_t Stored() const { return Sane() ? writePos - 1 : 0; }
+  int32_t Room() const { return Sane() ? kStoreSize - Stored() : 0; }
+};
+
+void CheckCounters(const CaptureStore& store, const Model& m) {
+  GPS_CHECK(store.WritePos == m.writePos);
+  GPS_CHECK(store.LineCount == m.lineCount);
+}
+
+void CheckAllBytes(const CaptureStore& store, const Model& m) {
+  GPS_CHECK(std::equal(m.bytes.begin(), m.bytes.end(), store.CaptureBuffer.begin()));
+}
+
+// Appends through AppendCounting and checks what it reports and what it wrote.
+void AppendChunk(CaptureStore& store, Model& m, const std::vector<uint8_t>& chunk,
+                 uint8_t lineEnd) {
+  const int32_t before = m.writePos;
+  const auto room = static_cast<std::size_t>(m.Room());
+  const std::size_t n = std::min(chunk.size(), room);
+  int32_t ends = 0;
+  int32_t after = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto at = static_cast<std::size_t>(before - 1) + i;
+    m.bytes[at] = chunk[i];
+    if (chunk[i] == lineEnd) {
+      ++ends;
+      after = before + static_cast<int32_t>(i) + 1;
+    }
+  }
+  if (n > 0) m.writePos += static_cast<int32_t>(n);
+  m.lineCount += ends;
+
+  const AppendResult r = AppendCounting(store, chunk, lineEnd);
+  GPS_CHECK(r.stored == static_cast<int32_t>(n));
+  GPS_CHECK(r.lineEnds == ends);
+  GPS_CHECK(r.posAfterLast == after);
+  CheckCounters(store, m);
+  if (n > 0) {
+    const auto from = static_cast<std::ptrdiff_t>(before - 1);
+    const auto to = from + static_cast<std::ptrdiff_t>(n);
+    GPS_CHECK(std::equal(m.bytes.begin() + from, m.bytes.begin() + to,
+                         store.CaptureBuffer.begin() + from));
+  }
+}
+
+void AppendOne(CaptureStore& store, Model& m, uint8_t b) {
+  const bool room = m.Room() > 0;
+  if (room) m.bytes[static_cast<std::size_t>(m.writePos - 1)] = b, ++m.writePos;
+  GPS_CHECK(Append(store, b) == room);
+  CheckCounters(store, m);
+  if (room) GPS_CHECK(store.At(m.writePos - 1) == b);
+}
+
+// A field split written another way: every separator becomes one LF, then cut at LFs.
+std::vector<std::string> ReferenceFields(std::string_view text) {
+  std::string t;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    t += (c == ',' || c == '\r') ? '\n' : c;
+  }
+  std::vector<std::string> out;
+  std::string cur;
+  for (char c : t) {
+    if (c == '\n') {
+      out.push_back(cur);
+      cur.clear();
+    } else {
+      cur += c;
+    }
+  }
+  if (!cur.empty()) out.push_back(cur);
+  return out;
+}
+
+void CheckSplitAndDecode(std::string_view text) {
+  const std::vector<std::string> fields = SplitFields(text);
+  GPS_CHECK(fields == ReferenceFields(text));
+  std::size_t kept = 0;
+  for (const std::string& f : fields) {
+    GPS_CHECK(f.find_first_of(",\r\n") == std::string::npos);
+    kept += f.size();
+  }
+  const auto separators = static_cast<std::size_t>(std::count_if(
+      text.begin(), text.end(), [](char c) { return c == ',' || c == '\r' || c == '\n'; }));
+  GPS_CHECK(kept + separators == text.size());  // the split loses only separators
+
+  const GgaFields g = DecodeGga(text);
+  GPS_CHECK(g.fields.size() <= static_cast<std::size_t>(kGgaRows));
+  if (fields.size() >= static_cast<std::size_t>(kGgaRows)) {
+    GPS_CHECK(g.missingRow == -1);
+    GPS_CHECK(g.fields.size() == static_cast<std::size_t>(kGgaRows));
+  } else {
+    GPS_CHECK(g.missingRow == static_cast<int>(fields.size()));
+    GPS_CHECK(g.fields.size() == fields.size());
+  }
+  GPS_CHECK(std::equal(g.fields.begin(), g.fields.end(), fields.begin()));
+}
+
+struct Reference {
+  std::vector<std::vector<uint8_t>> items;  // raw bytes after the "$", cut at a 0 byte
+  int32_t count = 0;
+};
+
+// The selection as a plain scan over the written bytes only.
+Reference ReferenceSelection(const Model& m, const std::string& key) {
+  Reference r;
+  if (key.size() != 6) return r;
+  const auto n = static_cast<std::size_t>(m.Stored());
+  std::size_t i = 0;
+  while (i < n) {
+    bool match = m.bytes[i] == '$' && i + 6 <= n;
+    for (std::size_t k = 0; match && k < 6; ++k) {
+      match = m.bytes[i + k] == static_cast<uint8_t>(key[k]);
+    }
+    if (!match) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < n && m.bytes[end] != '\n') ++end;
+    if (end < n) ++end;  // the LF belongs to the sentence
+    std::vector<uint8_t> item;
+    for (std::size_t k = i + 1; k < end && m.bytes[k] != 0; ++k) item.push_back(m.bytes[k]);
+    r.items.push_back(item);
+    r.count += static_cast<int32_t>(end - i);
+    i = end;
+  }
+  return r;
+}
+
+// What every item listed for key starts with: the key without its "$", ended early by a 0
+// byte (which ends the item's text) or by an LF (which ends the sentence).
+std::string ItemLead(const std::string& key) {
+  if (key.size() != 6) return {};
+  std::string lead = key.substr(1);
+  lead = lead.substr(0, lead.find('\0'));
+  if (const auto lf = lead.find('\n'); lf != std::string::npos) lead.resize(lf + 1);
+  return lead;
+}
+
+void Select(CaptureStore& store, const Model& m, const std::string& key) {
+  const SelectionResult sel = SelectSentences(store, key);
+  CheckCounters(store, m);  // the selection changes neither counter
+  GPS_CHECK(store.ScanPos >= 1 && store.ScanPos <= kStoreSize + 1);
+
+  const Reference ref = ReferenceSelection(m, key);
+  GPS_CHECK(sel.byteCount == ref.count);
+  GPS_CHECK(sel.items.size() == ref.items.size());
+  GPS_CHECK(sel.byteCount <= m.Stored());
+  const std::string lead = ItemLead(key);
+  for (std::size_t i = 0; i < sel.items.size(); ++i) {
+    const std::string& item = sel.items[i];
+    GPS_CHECK(item == Cp1251ToUtf8(ref.items[i]));
+    // The item's text leads back to exactly the bytes it came from.
+    const auto back = Utf8ToCp1251(item);
+    GPS_CHECK(back.has_value());
+    GPS_CHECK(std::equal(back->begin(), back->end(), ref.items[i].begin(), ref.items[i].end(),
+                         [](char a, uint8_t b) { return static_cast<uint8_t>(a) == b; }));
+    GPS_CHECK(back->starts_with(lead));
+    if (key == kSelectionKey) GPS_CHECK(item.starts_with("GPGGA"));
+    if (i < kDecodedPerEnd || sel.items.size() - i <= kDecodedPerEnd) CheckSplitAndDecode(item);
+  }
+}
+
+int32_t PickWritePos(FuzzedDataProvider& in) {
+  constexpr int32_t kEdges[] = {std::numeric_limits<int32_t>::min(),
+                                -kStoreSize,
+                                -1,
+                                0,
+                                1,
+                                2,
+                                kStoreSize - 6,
+                                kStoreSize - 1,
+                                kStoreSize,
+                                kStoreSize + 1,
+                                kStoreSize + 2,
+                                std::numeric_limits<int32_t>::max()};
+  switch (in.ConsumeIntegralInRange<int>(0, 2)) {
+    case 0:
+      return in.PickValueInArray(kEdges);
+    case 1:
+      return in.ConsumeIntegralInRange<int32_t>(1, kStoreSize + 1);
+    default:
+      return in.ConsumeIntegral<int32_t>();
+  }
+}
+
+std::string PickOtherKey(FuzzedDataProvider& in) {
+  switch (in.ConsumeIntegralInRange<int>(0, 3)) {
+    case 0:
+      return in.PickValueInArray({"$GPRMC", "$GPGSV", "$GPGG", "$GPGGAX", "", "GPGGA,"});
+    case 1: {
+      std::string key = in.ConsumeBytesAsString(5);
+      return "$" + key;
+    }
+    default:
+      return in.ConsumeRandomLengthString(8);
+  }
+}
+
+}  // namespace
+}  // namespace gps::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  using namespace gps;
+  using namespace gps::fuzz;
+  GuardedStore& guarded = TheGuardedStore();
+  CaptureStore& store = guarded.Store();
+  // Every input starts from a store as it is at program start. The model and the chunk
+  // buffer are kept across inputs: fresh 100 KB allocations per input cost more than the run.
+  store.CaptureBuffer.fill(0);
+  Reset(store);
+  static Model m;
+  m.Clear();
+  static std::vector<uint8_t> chunk;
+
+  FuzzedDataProvider in(data, size);
+  for (int op = 0; op < kMaxOps && in.remaining_bytes() > 0; ++op) {
+    switch (in.ConsumeIntegralInRange<int>(0, 8)) {
+      case 0:
+        AppendOne(store, m, in.ConsumeIntegral<uint8_t>());
+        break;
+      case 1:
+      case 2: {
+        const uint8_t lineEnd = in.ConsumeBool() ? '\r' : '\n';
+        const auto len = in.ConsumeIntegralInRange<std::size_t>(0, 512);
+        AppendChunk(store, m, in.ConsumeBytes<uint8_t>(len), lineEnd);
+        break;
+      }
+      case 3: {
+        // A pattern repeated up to the whole store: reaches the full store from short inputs.
+        const uint8_t lineEnd = in.ConsumeBool() ? '\r' : '\n';
+        const auto len = in.ConsumeIntegralInRange<std::size_t>(1, 96);
+        const std::vector<uint8_t> pattern = in.ConsumeBytes<uint8_t>(len);
+        const auto total = in.ConsumeIntegralInRange<std::size_t>(0, kStoreSize + 64);
+        chunk.clear();
+        while (!pattern.empty() && chunk.size() < total) {
+          const std::size_t take = std::min(pattern.size(), total - chunk.size());
+          chunk.insert(chunk.end(), pattern.begin(),
+                       pattern.begin() + static_cast<std::ptrdiff_t>(take));
+        }
+        AppendChunk(store, m, chunk, lineEnd);
+        break;
+      }
+      case 4:
+        Reset(store);
+        m.writePos = 1;
+        m.lineCount = 0;
+        CheckCounters(store, m);
+        break;
+      case 5:
+        store.WritePos = m.writePos = PickWritePos(in);
+        break;
+      case 6:
+        Select(store, m, std::string(kSelectionKey));
+        break;
+      case 7:
+        Select(store, m, PickOtherKey(in));
+        break;
+      default:
+        CheckSplitAndDecode(in.ConsumeRandomLengthString(256));
+        break;
+    }
+    guarded.CheckGuards();
+  }
+  Select(store, m, std::string(kSelectionKey));
+  CheckAllBytes(store, m);
+  guarded.CheckGuards();
+  return 0;
+}
