@@ -1,0 +1,14 @@
+// Program start: the application object, the main window and its message loop.
+
+#include <QApplication>
+
+#include "capture_store.h"
+#include "gps1.h"
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("gps-capture"));
+  TForm1 form(gps::ProgramStore());
+  form.show();
+  return QApplication::exec();
+}

@@ -1,0 +1,126 @@
+#pragma once
+// A shown window on its own store, with the file dialog, message boxes and link opener
+// replaced by recorders.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QUrl>
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "capture_store.h"
+#include "corpus.h"
+#include "cp1251.h"
+#include "error_box.h"
+#include "gps1.h"
+#include "string_grid.h"
+
+namespace gps::test {
+
+inline QString Q(std::string_view utf8) {
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+// The text the raw view shows for bytes: Windows-1251 characters, each line end one break.
+inline QString ViewText(const std::vector<uint8_t>& bytes) {
+  QString text = Q(Cp1251ToUtf8(bytes));
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return text;
+}
+
+// The bytes a load takes: all of them up to the first 0x1A.
+inline std::vector<uint8_t> LoadedPart(std::vector<uint8_t> bytes) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == 0x1A) {
+      bytes.resize(i);
+      break;
+    }
+  }
+  return bytes;
+}
+
+inline int CountByte(const std::vector<uint8_t>& bytes, uint8_t b) {
+  return static_cast<int>(std::count(bytes.begin(), bytes.end(), b));
+}
+
+struct GgaSentence {
+  QString item;  // after the "$" through the LF
+  int bytes = 0;
+};
+
+// Every "$GPGGA" sentence of LF-terminated text, found without the program's own scanner.
+inline std::vector<GgaSentence> GgaSentences(const std::vector<uint8_t>& bytes) {
+  std::vector<GgaSentence> out;
+  const std::string text(bytes.begin(), bytes.end());
+  std::size_t at = 0;
+  while ((at = text.find("$GPGGA", at)) != std::string::npos) {
+    const std::size_t lf = text.find('\n', at);
+    const std::size_t end = lf == std::string::npos ? text.size() : lf + 1;
+    const std::string body = text.substr(at + 1, end - at - 1);
+    out.push_back({Q(Cp1251ToUtf8({reinterpret_cast<const uint8_t*>(body.data()), body.size()})),
+                   static_cast<int>(end - at)});
+    at = end;
+  }
+  return out;
+}
+
+class FormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    store = std::make_unique<CaptureStore>();
+    form = std::make_unique<TForm1>(*store);
+    form->SetFileChooser([this] {
+      ++chooserCalls;
+      return nextFile;
+    });
+    form->SetMessageReporter(
+        [this](const ui::MessageBoxRequest& request) { messages.push_back(request); });
+    form->SetUrlOpener([this](const QUrl& url) { urls.push_back(url); });
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  }
+
+  template <typename T>
+  T* Get(const char* name) const {
+    T* found = form->findChild<T*>(QString::fromLatin1(name));
+    if (found == nullptr) ADD_FAILURE() << "no control " << name;
+    return found;
+  }
+  QString TextOf(const char* label) const { return Get<QLabel>(label)->text(); }
+
+  void ChooseFile(const std::filesystem::path& path) {
+    nextFile = QString::fromStdString(path.string());
+  }
+  void Click(const char* button) { QTest::mouseClick(Get<QPushButton>(button), Qt::LeftButton); }
+  void LoadByButton(const std::filesystem::path& path) {
+    ChooseFile(path);
+    Click("Button3");
+  }
+  void ClickListRow(int row) {
+    QListWidget* list = Get<QListWidget>("ListBox1");
+    QListWidgetItem* item = list->item(row);
+    ASSERT_NE(item, nullptr);
+    list->scrollToItem(item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+  }
+  ui::StringGrid* Grid() const { return Get<ui::StringGrid>("StringGrid1"); }
+
+  std::unique_ptr<CaptureStore> store;
+  std::unique_ptr<TForm1> form;
+  QString nextFile;
+  int chooserCalls = 0;
+  std::vector<ui::MessageBoxRequest> messages;
+  std::vector<QUrl> urls;
+};
+
+}  // namespace gps::test

@@ -1,0 +1,34 @@
+// Renders the window after a recording was loaded, selected and one sentence decoded.
+// Usage: ui_screenshot <recording.gps> <output.png> [row]
+
+#include <QApplication>
+#include <QListWidget>
+#include <QPushButton>
+#include <cstdio>
+#include <memory>
+
+#include "capture_store.h"
+#include "gps1.h"
+
+int main(int argc, char* argv[]) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: %s <recording.gps> <output.png> [row]\n", argv[0]);
+    return 2;
+  }
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("gps-capture"));
+  auto store = std::make_unique<gps::CaptureStore>();
+  TForm1 form(*store);
+  const QString recording = QString::fromLocal8Bit(argv[1]);
+  form.SetFileChooser([&] { return recording; });
+  form.SetMessageReporter([](const gps::ui::MessageBoxRequest& request) {
+    std::fprintf(stderr, "%s\n", qPrintable(request.text));
+  });
+  form.show();
+  QApplication::processEvents();
+  form.Button3->click();
+  form.Vybor1->click();
+  form.ListBox1->setCurrentRow(argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 0);
+  QApplication::processEvents();
+  return form.grab().save(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The contact panel: who made the program, with an e-mail link and a web link.
+
+#include <QLabel>
+#include <QString>
+
+class QEnterEvent;
+
+namespace gps::ui {
+
+inline const QString kAuthorName = QStringLiteral("Команда GPS-просмотрщика");
+inline const QString kMailAddress = QStringLiteral("gps-viewer@example.org");
+inline const QString kWebShown = QStringLiteral("example.org/gps-viewer");
+inline const QString kWebUrl = QStringLiteral("https://example.org/gps-viewer");
+inline const QString kNotice = QStringLiteral("Учебная программа, без гарантий");
+
+// A label that reports clicks, mouse moves over it and the mouse leaving it.
+class LinkLabel : public QLabel {
+  Q_OBJECT
+ public:
+  explicit LinkLabel(const QString& text, QWidget* parent = nullptr);
+
+ signals:
+  void clicked();
+  void mouseMoved();
+  void mouseLeft();
+
+ protected:
+  void enterEvent(QEnterEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  bool pressed_ = false;
+};
+
+// The hover look of a link: underlined and blue; otherwise not underlined and black.
+void SetLinkHover(QLabel* label, bool hover);
+
+}  // namespace gps::ui

@@ -1,0 +1,109 @@
+#pragma once
+// The program's one window: capture view, selection, field grid, reference texts, contacts.
+
+#include <QMainWindow>
+#include <QString>
+#include <QUrl>
+#include <functional>
+#include <memory>
+
+#include "capture_store.h"
+#include "error_box.h"
+#include "raw_text_view.h"
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace gps::ui {
+class LinkLabel;
+class StringGrid;
+}  // namespace gps::ui
+
+class TForm1 : public QMainWindow {
+  Q_OBJECT
+ public:
+  using FileChooser = std::function<QString()>;  // an empty name means cancelled
+  using MessageReporter = std::function<void(const gps::ui::MessageBoxRequest&)>;
+  using UrlOpener = std::function<void(const QUrl&)>;
+
+  // The window works on store, which outlives it.
+  explicit TForm1(gps::CaptureStore& store, QWidget* parent = nullptr);
+
+  // The defaults are the open-file dialog, a modal message box and the desktop's opener.
+  void SetFileChooser(FileChooser chooser);
+  void SetMessageReporter(MessageReporter reporter);
+  void SetUrlOpener(UrlOpener opener);
+
+  static constexpr int kClientWidth = 759;
+  static constexpr int kClientHeight = 701;
+
+  // Controls, named as in the window's design.
+  QLabel* Label2 = nullptr;
+  QLabel* Label1 = nullptr;
+  QLabel* Label3 = nullptr;
+  QPlainTextEdit* Memo1 = nullptr;
+  QPushButton* Vybor1 = nullptr;
+  QLineEdit* Edit1 = nullptr;
+  QPlainTextEdit* Memo3 = nullptr;
+  QPlainTextEdit* Memo4 = nullptr;
+  QPushButton* Button2 = nullptr;
+  QPushButton* Button3 = nullptr;
+  QPushButton* Button4 = nullptr;
+  QPushButton* Button5 = nullptr;
+  QPushButton* Button6 = nullptr;
+  QListWidget* ListBox1 = nullptr;
+  gps::ui::StringGrid* StringGrid1 = nullptr;
+  QListWidget* ListBox2 = nullptr;
+  QGroupBox* GroupBox1 = nullptr;
+  QLabel* Label4 = nullptr;
+  gps::ui::LinkLabel* Label5 = nullptr;
+  gps::ui::LinkLabel* Label6 = nullptr;
+  QLabel* Label7 = nullptr;
+  QMenu* N1 = nullptr;
+  QAction* GPS1 = nullptr;
+  QAction* N4 = nullptr;
+  QAction* N2 = nullptr;
+  QAction* N3 = nullptr;
+
+ public slots:
+  void FormCreate();
+  void Button3Click();
+  void GPS1Click();
+  void Vybor1Click();
+  void N4Click();
+  void ListBox1Click();
+  void N2Click();
+  void mail();
+  void mail_n();
+  void mail_d();
+  void sait();
+  void sait_n();
+  void sait_d();
+
+ private:
+  void BuildControls();
+  void BuildContactPanel();
+  void BuildMenu();
+  void ConnectCommands();
+  void PlaceWindow();
+
+  void LoadGpsFile();
+  void SelectSentences();
+  void ShowSentenceFields();
+  void EnableSelectionCommands();
+
+  QString ChooseFileWithDialog();
+  void ReportError(const QString& message);
+
+  gps::CaptureStore& store_;
+  std::unique_ptr<gps::ui::RawTextAppender> memo1Text_;
+  FileChooser chooseFile_;
+  MessageReporter report_;
+  UrlOpener openUrl_;
+};
