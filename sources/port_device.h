@@ -1,0 +1,32 @@
+#pragma once
+// Opening, configuring and closing one terminal device; no program-wide state here.
+
+#include <termios.h>
+
+#include <string>
+
+namespace gps {
+
+// Opens path for reading and writing, non-blocking, without making it the controlling
+// terminal, and takes it the way a serial port admits one opener: the device must be a
+// terminal, must not be in exclusive mode already (which root could otherwise open past),
+// and its flock(LOCK_EX | LOCK_NB) must be free. Changes nothing on the device.
+// Returns the descriptor, or -1.
+int OpenDeviceLocked(const std::string& path);
+
+// Turns on the terminal's exclusive mode, so that later opens by others fail.
+bool MakeDeviceExclusive(int fd);
+
+// Raw input and output (CR and LF pass unchanged, nothing is echoed or sent back),
+// 9600 baud in and out, 8 data bits, no parity, one stop bit, receiver on, modem lines
+// ignored, no software flow control (which would send XOFF to the receiver).
+void MakeReceiverTermios(termios& t);
+
+// tcsetattr, then checks that the settings MakeReceiverTermios touches were all taken.
+bool ApplyTermios(int fd, const termios& wanted);
+
+// Ends exclusive mode (it belongs to the terminal and would outlive the descriptor) and
+// closes, which releases the lock.
+void CloseDevice(int fd);
+
+}  // namespace gps

@@ -1,0 +1,36 @@
+#include "port_read.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+
+namespace gps {
+
+int WaitAndRead(int wake, int fd, uint8_t* dest, uint16_t n, uint64_t waitMs) {
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(waitMs);
+  for (;;) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) return 0;
+    // poll() passes over entries whose descriptor is negative.
+    pollfd fds[2] = {{wake, POLLIN, 0}, {fd, POLLIN, 0}};
+    const int ready = ::poll(fds, 2, static_cast<int>(left));
+    if (ready < 0) {
+      if (errno == EINTR) continue;
+      return 0;
+    }
+    if (ready == 0) return 0;
+    if (fds[0].revents != 0) return 0;
+    if ((fds[1].revents & POLLIN) != 0) {
+      const ssize_t got = ::read(fd, dest, n);
+      if (got > 0) return static_cast<int>(got);
+      if (got < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+    }
+    // Hung up or failed: polling it again would return at once and spin.
+    fd = -1;
+  }
+}
+
+}  // namespace gps

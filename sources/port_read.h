@@ -1,0 +1,14 @@
+#pragma once
+// One timed read from a terminal that a second descriptor can interrupt.
+
+#include <cstdint>
+
+namespace gps {
+
+// Waits up to waitMs for bytes on fd, then reads up to n of them into dest. Returns how
+// many were read: as many as were there at once, without waiting for n; 0 on timeout or
+// as soon as wake becomes readable (the port's bytes then stay queued). With fd < 0, or
+// once the device hangs up or fails, it waits on wake alone for the rest of the time.
+int WaitAndRead(int wake, int fd, uint8_t* dest, uint16_t n, uint64_t waitMs);
+
+}  // namespace gps
