@@ -15,7 +15,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTextBlockFormat>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <algorithm>
 #include <string>
 
@@ -90,12 +93,19 @@ QPushButton* NewButton(QWidget* parent, const char* name, int left, int top, int
   return button;
 }
 
-QPlainTextEdit* NewReferenceView(QWidget* parent, const char* name, int left, int top, int width,
-                                 int height, const QStringList& lines) {
-  auto* view = Place(new QPlainTextEdit(parent), name, left, top, width, height);
+QTextEdit* NewReferenceView(QWidget* parent, const char* name, int left, int top, int width,
+                            int height, const QStringList& lines) {
+  auto* view = Place(new QTextEdit(parent), name, left, top, width, height);
+  view->setAcceptRichText(false);
   view->setFont(SmallSansFont());
   view->document()->setDocumentMargin(2);
   view->setPlainText(lines.join(QLatin1Char('\n')));
+  // Lines as tight as the design's font gives them, so every line fits the view.
+  QTextCursor all(view->document());
+  all.select(QTextCursor::Document);
+  QTextBlockFormat tight;
+  tight.setLineHeight(view->fontMetrics().height(), QTextBlockFormat::FixedHeight);
+  all.mergeBlockFormat(tight);
   view->setReadOnly(true);
   view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -19,6 +19,7 @@ class QListWidget;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
+class QTextEdit;
 
 namespace gps::ui {
 class LinkLabel;
@@ -50,8 +51,8 @@ class TForm1 : public QMainWindow {
   QPlainTextEdit* Memo1 = nullptr;
   QPushButton* Vybor1 = nullptr;
   QLineEdit* Edit1 = nullptr;
-  QPlainTextEdit* Memo3 = nullptr;
-  QPlainTextEdit* Memo4 = nullptr;
+  QTextEdit* Memo3 = nullptr;
+  QTextEdit* Memo4 = nullptr;
   QPushButton* Button2 = nullptr;
   QPushButton* Button3 = nullptr;
   QPushButton* Button4 = nullptr;

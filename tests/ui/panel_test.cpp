@@ -1,6 +1,7 @@
 // The reference texts and the contact panel.
 
 #include <QGroupBox>
+#include <QTextEdit>
 
 #include "contact_panel.h"
 #include "form_fixture.h"
@@ -9,7 +10,7 @@ namespace gps::test {
 namespace {
 
 TEST_F(FormTest, SentenceListTextExactly) {
-  QPlainTextEdit* memo = Get<QPlainTextEdit>("Memo3");
+  QTextEdit* memo = Get<QTextEdit>("Memo3");
   EXPECT_FALSE(memo->isEnabled());
   EXPECT_TRUE(memo->isReadOnly());
   const QStringList expected = {
@@ -35,7 +36,7 @@ TEST_F(FormTest, SentenceListTextExactly) {
 }
 
 TEST_F(FormTest, SentenceFormText) {
-  QPlainTextEdit* memo = Get<QPlainTextEdit>("Memo4");
+  QTextEdit* memo = Get<QTextEdit>("Memo4");
   EXPECT_FALSE(memo->isEnabled());
   const QStringList lines = memo->toPlainText().split(QLatin1Char('\n'));
   ASSERT_EQ(lines.size(), 14);
