@@ -36,6 +36,7 @@ struct PortLayer {
 
   // Poked, under `m` and with a flag above set, to end a poll under way. Every read drains
   // it under `m` before polling, after checking the flags, so no poke is lost or stale.
+  // Should eventfd fail (no descriptors left), reads still end within their timeout.
   const int wake;
 };
 
