@@ -14,6 +14,10 @@ struct RoadCase {
   bool byMenu;  // "Загрузить GPS-файл" and "Выборка" instead of the buttons
 };
 
+void PrintTo(const RoadCase& c, std::ostream* os) {
+  *os << c.file << (c.byMenu ? " by menu" : " by buttons");
+}
+
 class FileRoadTest : public FormTest, public ::testing::WithParamInterface<RoadCase> {};
 
 void ExpectGridShows(ui::StringGrid* grid, const QString& item) {
