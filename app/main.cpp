@@ -4,10 +4,12 @@
 
 #include "capture_store.h"
 #include "gps1.h"
+#include "port_names.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("gps-capture"));
+  gps::UseSystemPortNames();  // COMn is the machine's /dev/ttyS{n-1}
   TForm1 form(gps::ProgramStore());
   form.show();
   return QApplication::exec();

@@ -1,17 +1,12 @@
 #include "error_box.h"
 
 #include <QApplication>
-#include <QCollator>
-#include <QLocale>
 
 namespace gps::ui {
 
 QString WithFullStop(const QString& message) {
-  if (message.isEmpty()) return message;
-  // A fixed collation, so the outcome does not depend on the user's locale.
-  static const QCollator collator(QLocale(QLocale::English, QLocale::UnitedStates));
-  const QString last = message.right(message.back().isLowSurrogate() ? 2 : 1);
-  if (collator.compare(last, QStringLiteral(".")) > 0) return message + QLatin1Char('.');
+  // Character codes decide: letters and digits get the stop; ")", "!" and "." do not.
+  if (!message.isEmpty() && message.back() > QLatin1Char('.')) return message + QLatin1Char('.');
   return message;
 }
 

@@ -14,8 +14,8 @@ struct MessageBoxRequest {
   QString text;
 };
 
-// The message with a full stop added when its last character sorts above "." (so "(9)" and
-// "found" gain one, while "!" , "?" and "." itself do not).
+// The message with a full stop added when its last character's code is above "." (so
+// "found" and "?" gain one, while ")", "!" and "." itself do not).
 QString WithFullStop(const QString& message);
 
 // A critical box under the application's name holding the message with its full stop.

@@ -29,6 +29,7 @@
 #include "list_box.h"
 #include "reference_texts.h"
 #include "selection.h"
+#include "serial_port.h"
 #include "status_texts.h"
 #include "string_grid.h"
 
@@ -138,6 +139,11 @@ TForm1::TForm1(gps::CaptureStore& store, QWidget* parent)
   PlaceWindow();
   Memo1->setFocus();
   FormCreate();
+}
+
+TForm1::~TForm1() {
+  ComThread.reset();  // interrupts its read or hand-off and waits for it to end
+  gps::ClosePort();
 }
 
 void TForm1::SetFileChooser(FileChooser chooser) {
@@ -252,6 +258,11 @@ void TForm1::ConnectCommands() {
   connect(Vybor1, &QPushButton::clicked, this, &TForm1::Vybor1Click);
   connect(N4, &QAction::triggered, this, &TForm1::N4Click);
   connect(N2, &QAction::triggered, this, &TForm1::N2Click);
+  connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+  connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+  connect(N3, &QAction::triggered, this, &TForm1::N3Click);
+  connect(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
+  connect(Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
   connect(ListBox1, &QListWidget::currentRowChanged, this, &TForm1::ListBox1Click);
   connect(Label5, &LinkLabel::clicked, this, &TForm1::mail);
   connect(Label5, &LinkLabel::mouseMoved, this, &TForm1::mail_n);
@@ -273,6 +284,11 @@ void TForm1::PlaceWindow() {
 
 void TForm1::FormCreate() {
   gps::Reset(store_);
+  ComThread = std::make_unique<gps::TCOMTHREAD>(
+      store_, static_cast<gps::CaptureDisplay&>(*this), [this](std::function<void()> task) {
+        // Queued in order on the UI thread; dropped if the window is already gone.
+        QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
+      });
 }
 
 void TForm1::Button3Click() {
@@ -292,6 +308,57 @@ void TForm1::ListBox1Click() {
 }
 void TForm1::N2Click() {
   QApplication::quit();
+}
+
+// The device command: a fresh capture from COM1.
+void TForm1::Button2Click() {
+  ComThread->DiscardQueued();
+  memo1Text_->Clear();
+  gps::Reset(store_);
+  SetLabelText(Label1, FromUtf8(gps::StoreSizeText(store_.WritePos)));
+  SetLabelText(Label3, FromUtf8(gps::LineCountText(store_.LineCount)));
+  Button5->setEnabled(true);
+  Button6->setEnabled(true);
+  gps::OpenPort();  // a port that fails to open is not reported
+}
+
+void TForm1::Button4Click() {
+  ProbePorts();
+}
+void TForm1::N3Click() {
+  ProbePorts();
+}
+
+void TForm1::Button5Click() {
+  Vybor1->setEnabled(false);
+  ComThread->Resume();
+}
+
+void TForm1::Button6Click() {
+  ComThread->Suspend();
+  Vybor1->setEnabled(true);
+}
+
+void TForm1::ProbePorts() {
+  ListBox2->clear();
+  for (const std::string& name : gps::ProbePorts()) ListBox2->addItem(FromUtf8(name));
+}
+
+void TForm1::AppendCapturedText(std::string_view utf8) {
+  memo1Text_->Append(FromUtf8(utf8));
+  // Follow the newest text while capturing.
+  Memo1->verticalScrollBar()->setValue(Memo1->verticalScrollBar()->maximum());
+}
+
+void TForm1::ShowCounters(int32_t writePos, int32_t lineCount) {
+  SetLabelText(Label1, FromUtf8(gps::StoreSizeText(writePos)));
+  SetLabelText(Label3, FromUtf8(gps::LineCountText(lineCount)));
+}
+
+void TForm1::StoreFull() {
+  Vybor1->setEnabled(true);
+  report_(gps::ui::InformationBoxRequest(
+      QStringLiteral("Хранилище заполнено (%1 байт): приём остановлен.").arg(gps::kStoreSize)));
 }
 
 void TForm1::mail() {

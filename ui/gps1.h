@@ -9,6 +9,7 @@
 
 #include "capture_store.h"
 #include "error_box.h"
+#include "gps2.h"
 #include "raw_text_view.h"
 
 class QAction;
@@ -26,7 +27,7 @@ class LinkLabel;
 class StringGrid;
 }  // namespace gps::ui
 
-class TForm1 : public QMainWindow {
+class TForm1 : public QMainWindow, private gps::CaptureDisplay {
   Q_OBJECT
  public:
   using FileChooser = std::function<QString()>;  // an empty name means cancelled
@@ -35,6 +36,8 @@ class TForm1 : public QMainWindow {
 
   // The window works on store, which outlives it.
   explicit TForm1(gps::CaptureStore& store, QWidget* parent = nullptr);
+  // Stops the port reader and closes the port.
+  ~TForm1() override;
 
   // The defaults are the open-file dialog, a modal message box and the desktop's opener.
   void SetFileChooser(FileChooser chooser);
@@ -72,6 +75,9 @@ class TForm1 : public QMainWindow {
   QAction* N2 = nullptr;
   QAction* N3 = nullptr;
 
+  // The port reader, created paused with the window.
+  std::unique_ptr<gps::TCOMTHREAD> ComThread;
+
  public slots:
   void FormCreate();
   void Button3Click();
@@ -80,6 +86,11 @@ class TForm1 : public QMainWindow {
   void N4Click();
   void ListBox1Click();
   void N2Click();
+  void Button2Click();
+  void Button4Click();
+  void N3Click();
+  void Button5Click();
+  void Button6Click();
   void mail();
   void mail_n();
   void mail_d();
@@ -98,6 +109,12 @@ class TForm1 : public QMainWindow {
   void SelectSentences();
   void ShowSentenceFields();
   void EnableSelectionCommands();
+  void ProbePorts();
+
+  // What the port reader shows, on the UI thread.
+  void AppendCapturedText(std::string_view utf8) override;
+  void ShowCounters(int32_t writePos, int32_t lineCount) override;
+  void StoreFull() override;
 
   QString ChooseFileWithDialog();
   void ReportError(const QString& message);

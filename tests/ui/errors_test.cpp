@@ -15,11 +15,11 @@ TEST(ErrorBox, AddsAFullStopAfterCharactersSortingAboveIt) {
        QStringLiteral("The specified file was not found.")},
       {QStringLiteral("I/O error 21"), QStringLiteral("I/O error 21.")},
       {QStringLiteral("List index out of bounds (9)"),
-       QStringLiteral("List index out of bounds (9).")},
+       QStringLiteral("List index out of bounds (9)")},
       {QStringLiteral("Ошибка чтения"), QStringLiteral("Ошибка чтения.")},
       {QStringLiteral("Done."), QStringLiteral("Done.")},
       {QStringLiteral("Stop!"), QStringLiteral("Stop!")},
-      {QStringLiteral("Why?"), QStringLiteral("Why?")},
+      {QStringLiteral("Why?"), QStringLiteral("Why?.")},
       {QStringLiteral("a-"), QStringLiteral("a-")},
       {QString(), QString()},
   };
@@ -83,7 +83,7 @@ TEST_F(FormTest, ShortSentenceShowsTheListIndexErrorAndNoStaleValues) {
 
   const auto missing = static_cast<int>(shortFields.size());
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].text, QStringLiteral("List index out of bounds (%1).").arg(missing));
+  EXPECT_EQ(messages[0].text, QStringLiteral("List index out of bounds (%1)").arg(missing));
   EXPECT_EQ(messages[0].icon, QMessageBox::Critical);
   EXPECT_EQ(messages[0].title, QStringLiteral("gps-capture"));
   ui::StringGrid* grid = Grid();

@@ -1,0 +1,131 @@
+#include "gps2.h"
+
+#include "cp1251.h"
+#include "serial_port.h"
+
+namespace gps {
+
+PortReadFns SystemPortReadFns() {
+  return {[](uint8_t* dest, uint16_t n) { return ReadPort(dest, n); }, [] { CancelPortRead(); }};
+}
+
+TCOMTHREAD::TCOMTHREAD(CaptureStore& store, CaptureDisplay& display, UiPost post, PortReadFns port)
+    : store_(store), display_(display), post_(std::move(post)), port_(std::move(port)) {
+  thread_ = std::thread([this] { Execute(); });
+}
+
+TCOMTHREAD::~TCOMTHREAD() {
+  Terminate();
+}
+
+void TCOMTHREAD::Resume() {
+  std::lock_guard lock(mutex_);
+  run_ = true;
+  wake_.notify_all();
+}
+
+void TCOMTHREAD::Suspend() {
+  {
+    std::lock_guard lock(mutex_);
+    if (!run_) return;
+    run_ = false;
+    wake_.notify_all();
+  }
+  // Unread bytes stay in the port's queue for the next Resume.
+  port_.cancel();
+}
+
+void TCOMTHREAD::Terminate() {
+  {
+    std::lock_guard lock(mutex_);
+    terminated_ = true;
+    run_ = false;
+    wake_.notify_all();
+  }
+  port_.cancel();
+  if (thread_.joinable()) thread_.join();
+}
+
+void TCOMTHREAD::DiscardQueued() {
+  std::lock_guard lock(mutex_);
+  ++epoch_;
+}
+
+bool TCOMTHREAD::Running() const {
+  std::lock_guard lock(mutex_);
+  return run_;
+}
+
+void TCOMTHREAD::Execute() {
+  // RxBuf belongs to this thread; the UI thread only ever sees copies of it.
+  auto& rx = store_.RxBuf;
+  for (;;) {
+    {
+      std::unique_lock lock(mutex_);
+      wake_.wait(lock, [this] { return run_ || terminated_; });
+      if (terminated_) return;
+    }
+    ++passes_;
+    const int got = port_.read(rx.data(), static_cast<uint16_t>(rx.size()));
+    if (got <= 0) continue;
+    std::vector<uint8_t> batch(rx.begin(), rx.begin() + got);
+    {
+      // A batch read just as a pause came in is held until the reader runs again.
+      std::unique_lock lock(mutex_);
+      wake_.wait(lock, [this] { return run_ || terminated_; });
+      if (terminated_) return;
+    }
+    HandOff(std::move(batch));
+  }
+}
+
+void TCOMTHREAD::HandOff(std::vector<uint8_t> batch) {
+  uint64_t epoch = 0;
+  {
+    std::lock_guard lock(mutex_);
+    handOffPending_ = true;
+    epoch = epoch_;
+  }
+  post_([this, b = std::move(batch), epoch] { UpdateDisplay(b, epoch); });
+  // Wait until the batch is shown, so unread bytes wait in the port's queue while the UI
+  // thread lags. A pause or the end releases the wait; the queued batch is still shown.
+  std::unique_lock lock(mutex_);
+  wake_.wait(lock, [this] { return !handOffPending_ || !run_ || terminated_; });
+}
+
+void TCOMTHREAD::UpdateDisplay(const std::vector<uint8_t>& batch, uint64_t epoch) {
+  bool stale = false;
+  {
+    std::lock_guard lock(mutex_);
+    stale = epoch != epoch_;
+    if (stale) {
+      handOffPending_ = false;
+      wake_.notify_all();
+    }
+  }
+  if (stale) return;
+  const AppendResult r = AppendCounting(store_, batch, '\n');
+  if (r.stored > 0) {
+    display_.AppendCapturedText(Cp1251ToUtf8({batch.data(), static_cast<std::size_t>(r.stored)}));
+  }
+  const bool full = store_.Full();
+  if (full) {
+    display_.ShowCounters(store_.WritePos, store_.LineCount);
+  } else if (r.lineEnds > 0) {
+    display_.ShowCounters(r.posAfterLast, store_.LineCount);
+  }
+  bool tellFull = false;
+  {
+    // A full store pauses the reader in the same step that releases it, so it reads no more.
+    std::lock_guard lock(mutex_);
+    handOffPending_ = false;
+    if (full) {
+      tellFull = run_ || r.stored > 0;  // once per fill, not for a batch queued behind it
+      run_ = false;
+    }
+    wake_.notify_all();
+  }
+  if (tellFull) display_.StoreFull();
+}
+
+}  // namespace gps

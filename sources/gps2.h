@@ -1,0 +1,83 @@
+#pragma once
+// The port reader: reads the receiver's port on a thread of its own and hands every batch it
+// read to the UI thread, which alone changes the capture store.
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "capture_store.h"
+
+namespace gps {
+
+// What the UI thread shows of a live capture.
+class CaptureDisplay {
+ public:
+  virtual ~CaptureDisplay() = default;
+  // Text of bytes just stored, for the end of the raw-text view.
+  virtual void AppendCapturedText(std::string_view utf8) = 0;
+  // The counters to show; they change at line ends and when the store fills up.
+  virtual void ShowCounters(int32_t writePos, int32_t lineCount) = 0;
+  // The store is full and the reader has paused itself.
+  virtual void StoreFull() = 0;
+};
+
+// How the reader reaches the port; the program uses ReadPort and CancelPortRead.
+struct PortReadFns {
+  std::function<int(uint8_t* dest, uint16_t n)> read;
+  std::function<void()> cancel;  // makes a read under way return at once
+};
+PortReadFns SystemPortReadFns();
+
+// Queues a task for the UI thread; tasks run in the order they were queued.
+using UiPost = std::function<void(std::function<void()>)>;
+
+class TCOMTHREAD {
+ public:
+  // Created paused: nothing is read before the first Resume.
+  TCOMTHREAD(CaptureStore& store, CaptureDisplay& display, UiPost post,
+             PortReadFns port = SystemPortReadFns());
+  ~TCOMTHREAD();
+  TCOMTHREAD(const TCOMTHREAD&) = delete;
+  TCOMTHREAD& operator=(const TCOMTHREAD&) = delete;
+
+  // UI thread. Pauses do not nest: one Resume continues after any number of Suspends.
+  void Resume();
+  void Suspend();
+  // Ends the thread and waits for it; interrupts a read or a hand-off under way.
+  void Terminate();
+  bool Running() const;
+  // UI thread, before a reset: batches read before now and not yet shown are dropped, so a
+  // fresh capture starts with what the port delivers after it.
+  void DiscardQueued();
+
+  // Passes through the read loop so far; lets tests see that an idle reader does not spin.
+  uint64_t Passes() const { return passes_.load(); }
+
+ private:
+  void Execute();
+  // UI thread: stores a batch, shows it, and releases the reader.
+  void UpdateDisplay(const std::vector<uint8_t>& batch, uint64_t epoch);
+  void HandOff(std::vector<uint8_t> batch);
+
+  CaptureStore& store_;
+  CaptureDisplay& display_;
+  UiPost post_;
+  PortReadFns port_;
+
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;
+  bool run_ = false;
+  bool terminated_ = false;
+  bool handOffPending_ = false;
+  uint64_t epoch_ = 0;  // raised by DiscardQueued
+  std::atomic<uint64_t> passes_{0};
+  std::thread thread_;
+};
+
+}  // namespace gps

@@ -1,0 +1,226 @@
+// The port reader against a scripted port and a test-driven UI thread.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "corpus.h"
+#include "cp1251.h"
+#include "fake_ui.h"
+#include "gps2.h"
+
+namespace gps {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Hands out fed bytes in chunks of a set pattern; waits briefly when it has none.
+class ScriptedPort {
+ public:
+  explicit ScriptedPort(std::vector<std::size_t> chunks = {}) : chunks_(std::move(chunks)) {}
+
+  PortReadFns Fns() {
+    return {[this](uint8_t* d, uint16_t n) { return Read(d, n); }, [this] { Cancel(); }};
+  }
+
+  void Feed(const std::vector<uint8_t>& bytes) {
+    std::lock_guard lock(mutex_);
+    data_.insert(data_.end(), bytes.begin(), bytes.end());
+    cv_.notify_all();
+  }
+
+  int Reads() {
+    std::lock_guard lock(mutex_);
+    return reads_;
+  }
+  std::size_t Unread() {
+    std::lock_guard lock(mutex_);
+    return data_.size();
+  }
+
+ private:
+  int Read(uint8_t* dest, uint16_t n) {
+    std::fill(dest, dest + n, 0);
+    std::unique_lock lock(mutex_);
+    ++reads_;
+    cv_.wait_for(lock, 20ms, [this] { return !data_.empty() || cancelled_; });
+    cancelled_ = false;
+    std::size_t k = std::min<std::size_t>(n, data_.size());
+    if (!chunks_.empty()) k = std::min(k, chunks_[next_++ % chunks_.size()]);
+    std::copy_n(data_.begin(), k, dest);
+    data_.erase(data_.begin(), data_.begin() + static_cast<std::ptrdiff_t>(k));
+    return static_cast<int>(k);
+  }
+  void Cancel() {
+    std::lock_guard lock(mutex_);
+    cancelled_ = true;
+    cv_.notify_all();
+  }
+
+  std::mutex mutex_;
+  std::condition_variable cv_;
+  std::deque<uint8_t> data_;
+  std::vector<std::size_t> chunks_;
+  std::size_t next_ = 0;
+  int reads_ = 0;
+  bool cancelled_ = false;
+};
+
+struct RecordingDisplay : CaptureDisplay {
+  void AppendCapturedText(std::string_view utf8) override { text += utf8; }
+  void ShowCounters(int32_t writePos, int32_t lineCount) override {
+    counters.emplace_back(writePos, lineCount);
+  }
+  void StoreFull() override { ++fullNotices; }
+  std::string text;
+  std::vector<std::pair<int32_t, int32_t>> counters;
+  int fullNotices = 0;
+};
+
+struct Rig {
+  explicit Rig(std::vector<std::size_t> chunks = {}) : port(std::move(chunks)) {}
+  // Destroyed first: the reader must end before the port and queue it uses.
+  ~Rig() { reader.reset(); }
+  void Start() {
+    reader = std::make_unique<TCOMTHREAD>(
+        *store, display, [this](std::function<void()> t) { ui.Post(std::move(t)); }, port.Fns());
+  }
+  std::unique_ptr<CaptureStore> store = std::make_unique<CaptureStore>();
+  RecordingDisplay display;
+  test::UiQueue ui;
+  ScriptedPort port;
+  std::unique_ptr<TCOMTHREAD> reader;
+};
+
+// What storing the bytes one at a time gives: the labels after the last LF.
+std::pair<int32_t, int32_t> CountersAfterLastLf(const std::vector<uint8_t>& bytes) {
+  const auto last = std::find(bytes.rbegin(), bytes.rend(), '\n');
+  return {static_cast<int32_t>(bytes.rend() - last) + 1,
+          static_cast<int32_t>(std::count(bytes.begin(), bytes.end(), '\n'))};
+}
+
+class ReaderBatches : public ::testing::TestWithParam<std::vector<std::size_t>> {};
+
+TEST_P(ReaderBatches, AnySplitGivesTheSameStoreCountersAndText) {
+  const auto bytes = test::ReadBytes(test::CorpusDir() / "nmea-rtk.gps");
+  Rig rig(GetParam());
+  rig.Start();
+  rig.reader->Resume();
+  rig.port.Feed(bytes);
+  ASSERT_TRUE(rig.ui.PumpUntil([&] { return rig.store->Stored() == int32_t(bytes.size()); }));
+  EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), rig.store->CaptureBuffer.begin()));
+  EXPECT_EQ(rig.store->LineCount, std::count(bytes.begin(), bytes.end(), '\n'));
+  EXPECT_EQ(rig.display.text, Cp1251ToUtf8(bytes));
+  ASSERT_FALSE(rig.display.counters.empty());
+  EXPECT_EQ(rig.display.counters.back(), CountersAfterLastLf(bytes));
+  // Counters only ever move forward, one update per batch with a line end.
+  EXPECT_TRUE(std::is_sorted(rig.display.counters.begin(), rig.display.counters.end()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Reader, ReaderBatches,
+                         ::testing::Values(std::vector<std::size_t>{1},
+                                           std::vector<std::size_t>{256},
+                                           std::vector<std::size_t>{1, 2, 3, 5, 8, 13, 70, 255},
+                                           std::vector<std::size_t>{71, 1}));
+
+TEST(Reader, SilentReceiverStoresNothing) {
+  Rig rig;
+  rig.Start();
+  rig.reader->Resume();
+  rig.ui.PumpUntil([&] { return rig.port.Reads() >= 5; });
+  rig.ui.PumpQuiet();
+  EXPECT_EQ(rig.store->WritePos, 1);
+  EXPECT_TRUE(rig.display.text.empty());
+  EXPECT_TRUE(rig.display.counters.empty());
+}
+
+TEST(Reader, NothingIsReadBeforeTheFirstStartOrWhilePaused) {
+  Rig rig;
+  rig.port.Feed({'a', 'b', '\n'});
+  rig.Start();
+  rig.reader->Suspend();  // a pause before the first start needs no matching start
+  rig.ui.PumpQuiet();
+  EXPECT_EQ(rig.port.Reads(), 0);
+  EXPECT_EQ(rig.port.Unread(), 3u);
+
+  rig.reader->Resume();
+  rig.reader->Resume();  // already running: stays running
+  EXPECT_TRUE(rig.reader->Running());
+  ASSERT_TRUE(rig.ui.PumpUntil([&] { return rig.store->Stored() == 3; }));
+
+  rig.reader->Suspend();
+  rig.reader->Suspend();
+  EXPECT_FALSE(rig.reader->Running());
+  rig.ui.PumpQuiet();
+  const int readsWhenPaused = rig.port.Reads();
+  rig.port.Feed({'c', 'd'});
+  rig.ui.PumpQuiet(200ms);
+  EXPECT_EQ(rig.port.Reads(), readsWhenPaused);
+  EXPECT_EQ(rig.store->Stored(), 3);
+
+  rig.reader->Resume();  // one start continues after any number of pauses
+  ASSERT_TRUE(rig.ui.PumpUntil([&] { return rig.store->Stored() == 5; }));
+  EXPECT_EQ(rig.display.text, "ab\ncd");
+}
+
+TEST(Reader, WaitsForEachBatchToBeShownBeforeReadingOn) {
+  Rig rig({4});
+  rig.port.Feed({'1', '2', '3', '4', '5', '6', '7', '8'});
+  rig.Start();
+  rig.reader->Resume();
+  // The UI thread does not run: one batch is read and handed over, then the reader waits.
+  while (rig.ui.Pending() == 0) std::this_thread::yield();
+  std::this_thread::sleep_for(100ms);
+  EXPECT_EQ(rig.port.Reads(), 1);
+  EXPECT_EQ(rig.port.Unread(), 4u);
+  ASSERT_TRUE(rig.ui.PumpUntil([&] { return rig.store->Stored() == 8; }));
+}
+
+TEST(Reader, FillingTheStorePausesAndTellsTheUserOnce) {
+  Rig rig({64});
+  const std::string front(kStoreSize - 10, 'x');
+  AppendCounting(*rig.store, {reinterpret_cast<const uint8_t*>(front.data()), front.size()}, '\n');
+  rig.Start();
+  rig.reader->Resume();
+  rig.port.Feed(std::vector<uint8_t>(200, 'y'));
+  ASSERT_TRUE(rig.ui.PumpUntil([&] { return rig.display.fullNotices > 0; }));
+  rig.ui.PumpQuiet();
+  EXPECT_EQ(rig.display.fullNotices, 1);
+  EXPECT_FALSE(rig.reader->Running());
+  EXPECT_EQ(rig.store->WritePos, kStoreSize + 1);
+  EXPECT_EQ(rig.display.text, std::string(10, 'y'));
+  EXPECT_EQ(rig.display.counters.back(), std::make_pair(kStoreSize + 1, 0));
+  EXPECT_GT(rig.port.Unread(), 0u);  // the rest waits in the port, unread
+}
+
+TEST(Reader, EndsPromptlyWhileAHandOffIsPendingOrAReadWaits) {
+  {
+    Rig rig;
+    rig.port.Feed({'a'});
+    rig.Start();
+    rig.reader->Resume();
+    while (rig.ui.Pending() == 0) std::this_thread::yield();
+    rig.reader->Terminate();  // the UI thread never ran the hand-off
+    EXPECT_FALSE(rig.reader->Running());
+  }
+  {
+    Rig rig;
+    rig.Start();
+    rig.reader->Resume();
+    rig.ui.PumpUntil([&] { return rig.port.Reads() >= 1; });
+    rig.reader->Terminate();
+    EXPECT_EQ(rig.store->WritePos, 1);
+  }
+}
+
+}  // namespace
+}  // namespace gps
