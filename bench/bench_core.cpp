@@ -9,6 +9,8 @@
 #include "capture_store.h"
 #include "corpus.h"
 #include "gps_file.h"
+#include "perf_results.h"
+#include "perf_verdict.h"
 #include "selection.h"
 
 namespace {
@@ -73,4 +75,20 @@ BENCHMARK(BM_LoadFileIntoStoreAndViewText);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  gps::bench::CollectingReporter results;
+  benchmark::RunSpecifiedBenchmarks(&results);
+  benchmark::Shutdown();
+
+  using gps::bench::Fixed;
+  const double scan = results.Seconds("BM_MemchrDollarScan");
+  const double select = results.Seconds("BM_SelectSentencesFullStore");
+  if (results.AnyFailed() || scan <= 0 || select <= 0) return 1;
+  gps::bench::Figure("2. memchr scan for \"$\", full store (us)", Fixed(scan * 1e6, 1));
+  gps::bench::Figure("2. SelectSentences, full store (us)", Fixed(select * 1e6, 1));
+  const bool holds = gps::bench::Verdict(
+      "2. selection / memchr scan", Fixed(select / scan, 2) + "x", "<= 3x", select / scan <= 3.0);
+  return holds ? 0 : 1;
+}

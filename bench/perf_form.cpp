@@ -1,0 +1,240 @@
+// The window's own paths, offscreen: loading a 100000-byte recording through LoadGpsFile
+// beside QPlainTextEdit::setPlainText of the same text, and decoding one GGA sentence into
+// the grid with a nearly empty store and with a full one.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextDocument>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "capture_store.h"
+#include "cp1251.h"
+#include "gps1.h"
+#include "perf_qt.h"
+#include "perf_recording.h"
+#include "perf_results.h"
+#include "perf_verdict.h"
+#include "string_grid.h"
+
+namespace {
+
+using gps::bench::Clock;
+using gps::bench::SecondsSince;
+using gps::bench::Settle;
+
+const std::vector<uint8_t>& RecordingBytes() {
+  static const std::vector<uint8_t> bytes = gps::bench::Recording();
+  return bytes;
+}
+
+const gps::bench::TempFile& RecordingFile() {
+  static const gps::bench::TempFile file("gps-perf-recording.gps", RecordingBytes());
+  return file;
+}
+
+QString FileName(const gps::bench::TempFile& file) {
+  return QString::fromStdString(file.path().string());
+}
+
+// A window on its own store, shown, whose file chooser answers with one file.
+struct BenchForm {
+  explicit BenchForm(const QString& file) {
+    form = std::make_unique<TForm1>(*store);
+    form->SetFileChooser([file] { return file; });
+    form->SetMessageReporter([this](const gps::ui::MessageBoxRequest&) { ++messages; });
+    form->show();
+    shown = gps::bench::WaitExposed(*form);
+  }
+  std::unique_ptr<gps::CaptureStore> store = std::make_unique<gps::CaptureStore>();
+  std::unique_ptr<TForm1> form;
+  int messages = 0;
+  bool shown = false;
+};
+
+// What Memo1 shows after the recording is loaded: the text setPlainText is given.
+const QString& RecordingViewText() {
+  static const QString text = [] {
+    BenchForm f(FileName(RecordingFile()));
+    f.form->Button3Click();
+    return f.form->Memo1->toPlainText();
+  }();
+  return text;
+}
+
+// A view like Memo1: same widget type, font, size, margins, wrapping and scroll bar.
+void LikeMemo1(QPlainTextEdit& view, const QPlainTextEdit& memo1) {
+  view.setFont(memo1.font());
+  view.document()->setDocumentMargin(memo1.document()->documentMargin());
+  view.setReadOnly(true);
+  view.setTextInteractionFlags(memo1.textInteractionFlags());
+  view.setLineWrapMode(memo1.lineWrapMode());
+  view.setVerticalScrollBarPolicy(memo1.verticalScrollBarPolicy());
+  view.resize(memo1.size());
+}
+
+void BM_SetPlainTextAlone(benchmark::State& state) {
+  const QString& text = RecordingViewText();
+  BenchForm model(QString{});
+  for (auto _ : state) {
+    QPlainTextEdit view;
+    LikeMemo1(view, *model.form->Memo1);
+    view.show();
+    if (!gps::bench::WaitExposed(view)) {
+      state.SkipWithError("the view was not shown");
+      break;
+    }
+    const auto start = Clock::now();
+    view.setPlainText(text);
+    Settle();
+    state.SetIterationTime(SecondsSince(start));
+    if (view.document()->characterCount() != text.size() + 1) {
+      state.SkipWithError("the view does not hold the text");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_SetPlainTextAlone)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The button's handler with a fresh window and store each time; the window is built and
+// shown before the clock starts.
+void BM_LoadGpsFileThroughForm(benchmark::State& state) {
+  const QString file = FileName(RecordingFile());
+  const qsizetype expectedChars = RecordingViewText().size();
+  for (auto _ : state) {
+    BenchForm f(file);
+    if (!f.shown) {
+      state.SkipWithError("the window was not shown");
+      break;
+    }
+    const auto start = Clock::now();
+    f.form->Button3Click();
+    Settle();
+    state.SetIterationTime(SecondsSince(start));
+    if (f.store->WritePos != gps::kStoreSize + 1 ||
+        f.form->Memo1->document()->characterCount() != expectedChars + 1 || f.messages != 0) {
+      state.SkipWithError("the load did not fill store and view");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_LoadGpsFileThroughForm)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Two GGA sentences with a fix, whole lines with their CR LF, taken from the recording.
+std::vector<std::string> TwoFixSentences() {
+  const std::string text(RecordingBytes().begin(), RecordingBytes().end());
+  std::vector<std::string> found;
+  std::size_t at = 0;
+  while (found.size() < 2 && (at = text.find("$GPGGA,", at)) != std::string::npos) {
+    const std::size_t lf = text.find('\n', at);
+    if (lf == std::string::npos) break;
+    std::string line = text.substr(at, lf + 1 - at);
+    const bool hasTime = line.size() > 7 && line[7] != ',';
+    if (hasTime && (found.empty() || found.front() != line)) found.push_back(line);
+    at = lf + 1;
+  }
+  return found;
+}
+
+const gps::bench::TempFile& NearlyEmptyFile() {
+  static const gps::bench::TempFile file("gps-perf-two-sentences.gps", [] {
+    std::vector<uint8_t> bytes;
+    for (const std::string& s : TwoFixSentences()) bytes.insert(bytes.end(), s.begin(), s.end());
+    return bytes;
+  }());
+  return file;
+}
+
+int RowOf(const QListWidget& list, const std::string& sentence) {
+  const QString item = QString::fromUtf8(sentence.substr(1));  // listed without the "$"
+  for (int row = 0; row < list.count(); ++row) {
+    if (list.item(row)->data(Qt::UserRole).toString() == item) return row;
+  }
+  return -1;
+}
+
+// Changes the current row of ListBox1 between the two sentences; each change decodes one.
+void DecodeBetweenTwoRows(benchmark::State& state, const QString& file) {
+  const std::vector<std::string> sentences = TwoFixSentences();
+  BenchForm f(file);
+  f.form->Button3Click();
+  f.form->Vybor1Click();
+  Settle();
+  const int rows[2] = {RowOf(*f.form->ListBox1, sentences.at(0)),
+                       RowOf(*f.form->ListBox1, sentences.at(1))};
+  if (rows[0] < 0 || rows[1] < 0) {
+    state.SkipWithError("the sentences are not listed");
+    return;
+  }
+  state.counters["store_bytes"] = f.store->Stored();
+  state.counters["listed"] = f.form->ListBox1->count();
+  int turn = 0;
+  for (auto _ : state) {
+    const int which = turn++ % 2;
+    const auto start = Clock::now();
+    f.form->ListBox1->setCurrentRow(rows[which]);
+    Settle();
+    state.SetIterationTime(SecondsSince(start));
+    const std::string& s = sentences[static_cast<std::size_t>(which)];
+    const QString time = QString::fromStdString(s.substr(7, s.find(',', 7) - 7));
+    if (f.form->StringGrid1->Cell(1, 1) != time || f.messages != 0) {
+      state.SkipWithError("the grid does not show the sentence");
+      break;
+    }
+  }
+}
+
+void BM_DecodeGgaNearlyEmptyStore(benchmark::State& state) {
+  DecodeBetweenTwoRows(state, FileName(NearlyEmptyFile()));
+}
+BENCHMARK(BM_DecodeGgaNearlyEmptyStore)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_DecodeGgaFullStore(benchmark::State& state) {
+  DecodeBetweenTwoRows(state, FileName(RecordingFile()));
+}
+BENCHMARK(BM_DecodeGgaFullStore)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  gps::bench::PreferOffscreen();
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("gps-capture"));
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  gps::bench::CollectingReporter results;
+  benchmark::RunSpecifiedBenchmarks(&results);
+  benchmark::Shutdown();
+
+  using gps::bench::Fixed;
+  bool ok = !results.AnyFailed();
+  const double plain = results.Seconds("BM_SetPlainTextAlone");
+  const double load = results.Seconds("BM_LoadGpsFileThroughForm");
+  if (plain > 0 && load > 0) {
+    gps::bench::Figure("1. setPlainText of the recording's text (ms)", Fixed(plain * 1e3, 2));
+    gps::bench::Figure("1. LoadGpsFile, 100000 bytes via Button3Click (ms)", Fixed(load * 1e3, 2));
+    ok &= gps::bench::Verdict("1. LoadGpsFile / setPlainText", Fixed(load / plain, 2) + "x",
+                              "<= 1.5x", load / plain <= 1.5);
+  } else {
+    ok = false;
+  }
+  const double small = results.Seconds("BM_DecodeGgaNearlyEmptyStore");
+  const double full = results.Seconds("BM_DecodeGgaFullStore");
+  if (small > 0 && full > 0) {
+    gps::bench::Figure("3. decode one GGA, nearly empty store (us)", Fixed(small * 1e6, 1));
+    gps::bench::Figure("3. decode one GGA, full store (us)", Fixed(full * 1e6, 1));
+    // Within measuring noise of each other: the decoding does not grow with the store.
+    ok &=
+        gps::bench::Verdict("3. decode, full store / nearly empty store",
+                            Fixed(full / small, 2) + "x", "<= 1.25x (flat)", full / small <= 1.25);
+  } else {
+    ok = false;
+  }
+  return ok ? 0 : 1;
+}

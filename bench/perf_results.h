@@ -1,0 +1,49 @@
+#pragma once
+// Keeps the time per iteration of each benchmark while the console shows the runs as usual.
+// With repetitions the median is kept, otherwise the single run.
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace gps::bench {
+
+class CollectingReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.error_occurred) {
+        failed_ = true;
+        continue;
+      }
+      const double seconds =
+          run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      const std::string& name = run.run_name.function_name;
+      if (run.run_type == Run::RT_Aggregate) {
+        if (run.aggregate_name == "median") {
+          medians_[name] = seconds;
+        }
+      } else {
+        singles_[name] = seconds;
+      }
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+  // Seconds per iteration, or a negative value when the benchmark did not run.
+  double Seconds(const std::string& name) const {
+    if (const auto it = medians_.find(name); it != medians_.end()) return it->second;
+    if (const auto it = singles_.find(name); it != singles_.end()) return it->second;
+    return -1.0;
+  }
+  bool AnyFailed() const { return failed_; }
+
+ private:
+  std::map<std::string, double> medians_;
+  std::map<std::string, double> singles_;
+  bool failed_ = false;
+};
+
+}  // namespace gps::bench

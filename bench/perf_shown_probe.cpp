@@ -1,0 +1,65 @@
+// A Qt generic plugin that any Qt program loads when started with
+//   QT_PLUGIN_PATH=<folder holding generic/> QT_QPA_GENERIC_PLUGINS=perfshownprobe
+// It notes when the first window has been exposed and painted, without touching the program:
+// - GPS_PERF_SHOWN_FD=n: writes the CLOCK_MONOTONIC time in ns, as decimal text, to fd n;
+// - GPS_PERF_QUIT_WHEN_SHOWN=1: then ends the application's event loop.
+
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGenericPlugin>
+#include <QWindow>
+#include <ctime>
+#include <string>
+
+namespace {
+
+class ShownProbe : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (!seen_ && event->type() == QEvent::Expose) {
+      const auto* window = qobject_cast<QWindow*>(watched);
+      if (window != nullptr && window->isExposed()) {
+        seen_ = true;
+        // Queued behind the expose event, whose handling paints the window.
+        QMetaObject::invokeMethod(this, &ShownProbe::Report, Qt::QueuedConnection);
+      }
+    }
+    return false;
+  }
+
+ private:
+  static void Report() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    bool ok = false;
+    const int fd = qEnvironmentVariableIntValue("GPS_PERF_SHOWN_FD", &ok);
+    if (ok) {
+      const std::string text =
+          std::to_string(static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec) + "\n";
+      if (::write(fd, text.data(), text.size()) < 0) {
+        // The harness notices the missing report.
+      }
+      ::close(fd);
+    }
+    if (qEnvironmentVariableIntValue("GPS_PERF_QUIT_WHEN_SHOWN") == 1) QCoreApplication::quit();
+  }
+
+  bool seen_ = false;
+};
+
+}  // namespace
+
+class ShownProbePlugin : public QGenericPlugin {
+  Q_OBJECT
+  Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "perf_shown_probe.json")
+ public:
+  QObject* create(const QString&, const QString&) override {
+    auto* probe = new ShownProbe;
+    QCoreApplication::instance()->installEventFilter(probe);
+    return probe;
+  }
+};
+
+#include "perf_shown_probe.moc"

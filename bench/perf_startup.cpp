@@ -1,0 +1,217 @@
+// Start-up and peak memory of the program beside an empty Qt Widgets window, measured from the
+// outside in the same run:
+//   start-up: from spawning the process to its first window exposed and painted, as the shown
+//             probe plugin reports it (offscreen), median over the runs, gps-capture against
+//             perf_empty_window;
+//   memory:   peak resident set (wait4's ru_maxrss) of perf_load_driver after loading a
+//             100000-byte recording against perf_empty_window once shown, median over runs.
+// Usage: perf_startup --plugins DIR --app PATH --empty PATH --driver PATH [--runs N]
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "perf_recording.h"
+#include "perf_verdict.h"
+
+extern char** environ;
+
+namespace {
+
+using gps::bench::Fixed;
+
+struct Outcome {
+  bool ended = false;   // exited on its own with status 0
+  double shownMs = -1;  // spawn to first shown window; -1 when not reported
+  double maxRssMb = 0;
+};
+
+long long MonotonicNs() {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+std::vector<std::string> EnvironmentWith(const std::map<std::string, std::string>& set) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string entry = *e;
+    const std::string name = entry.substr(0, entry.find('='));
+    if (set.count(name) == 0) env.push_back(entry);
+  }
+  for (const auto& [name, value] : set) env.push_back(name + "=" + value);
+  return env;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& strings) {
+  std::vector<char*> p;
+  for (std::string& s : strings) p.push_back(s.data());
+  p.push_back(nullptr);
+  return p;
+}
+
+constexpr int kShownFd = 3;
+constexpr auto kTimeout = std::chrono::seconds(60);
+
+Outcome Run(std::vector<std::string> args, std::map<std::string, std::string> set, bool wantShown) {
+  Outcome out;
+  int fds[2] = {-1, -1};
+  if (wantShown) {
+    if (::pipe2(fds, O_CLOEXEC) != 0) return out;
+    // Above kShownFd, so the dup2 below always clears close-on-exec on the child's copy.
+    const int w = ::fcntl(fds[1], F_DUPFD_CLOEXEC, 10);
+    ::close(fds[1]);
+    fds[1] = w;
+    set["GPS_PERF_SHOWN_FD"] = std::to_string(kShownFd);
+  }
+  posix_spawn_file_actions_t actions;
+  ::posix_spawn_file_actions_init(&actions);
+  if (wantShown) ::posix_spawn_file_actions_adddup2(&actions, fds[1], kShownFd);
+  ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  std::vector<std::string> env = EnvironmentWith(set);
+  std::vector<char*> argv = Pointers(args);
+  std::vector<char*> envp = Pointers(env);
+
+  pid_t pid = -1;
+  const long long spawnedAt = MonotonicNs();
+  const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+  ::posix_spawn_file_actions_destroy(&actions);
+  if (wantShown) ::close(fds[1]);
+  if (spawned != 0) {
+    if (wantShown) ::close(fds[0]);
+    std::fprintf(stderr, "cannot start %s: %s\n", argv[0], std::strerror(spawned));
+    return out;
+  }
+  const auto deadline = std::chrono::steady_clock::now() + kTimeout;
+  if (wantShown) {
+    std::string text;
+    char chunk[64];
+    for (;;) {
+      pollfd p{fds[0], POLLIN, 0};
+      if (::poll(&p, 1, 100) > 0) {
+        const ssize_t n = ::read(fds[0], chunk, sizeof chunk);
+        if (n <= 0) break;
+        text.append(chunk, static_cast<std::size_t>(n));
+        if (text.find('\n') != std::string::npos) break;
+      }
+      if (std::chrono::steady_clock::now() > deadline) break;
+    }
+    ::close(fds[0]);
+    if (!text.empty()) out.shownMs = static_cast<double>(std::stoll(text) - spawnedAt) / 1e6;
+  }
+  int status = 0;
+  rusage usage{};
+  for (;;) {
+    const pid_t done = ::wait4(pid, &status, WNOHANG, &usage);
+    if (done == pid) break;
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(pid, SIGKILL);
+      ::wait4(pid, &status, 0, &usage);
+      std::fprintf(stderr, "%s did not end in time\n", argv[0]);
+      return out;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  out.ended = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  out.maxRssMb = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kB on Linux
+  return out;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? -1 : v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::map<std::string, std::string> opt = {{"--runs", "15"}};
+  for (int i = 1; i + 1 < argc; i += 2) opt[argv[i]] = argv[i + 1];
+  for (const char* needed : {"--plugins", "--app", "--empty", "--driver"}) {
+    if (opt.count(needed) == 0) {
+      std::fprintf(stderr,
+                   "usage: perf_startup --plugins DIR --app PATH --empty PATH --driver PATH "
+                   "[--runs N]\n");
+      return 2;
+    }
+  }
+  const int runs = std::max(1, std::stoi(opt["--runs"]));
+  const std::map<std::string, std::string> qt = {{"QT_QPA_PLATFORM", "offscreen"},
+                                                 {"QT_PLUGIN_PATH", opt["--plugins"]},
+                                                 {"QT_QPA_GENERIC_PLUGINS", "perfshownprobe"}};
+  auto with = [&qt](std::map<std::string, std::string> more) {
+    more.insert(qt.begin(), qt.end());
+    return more;
+  };
+  const auto quitWhenShown = with({{"GPS_PERF_QUIT_WHEN_SHOWN", "1"}});
+
+  // Start-up, the two programs in turn; the first pair only warms the caches.
+  std::vector<double> app;
+  std::vector<double> empty;
+  bool ok = true;
+  for (int i = 0; i <= runs; ++i) {
+    const Outcome e = Run({opt["--empty"]}, quitWhenShown, true);
+    const Outcome a = Run({opt["--app"]}, quitWhenShown, true);
+    if (e.shownMs < 0 || a.shownMs < 0 || !e.ended || !a.ended) {
+      ok = false;
+      std::fprintf(stderr, "start-up run %d: no shown window reported\n", i);
+      continue;
+    }
+    if (i == 0) continue;
+    empty.push_back(e.shownMs);
+    app.push_back(a.shownMs);
+  }
+
+  // Memory: the program after loading the recording against the empty window once shown.
+  const gps::bench::TempFile recording("gps-perf-startup-recording.gps", gps::bench::Recording());
+  std::vector<double> driverMb;
+  std::vector<double> emptyMb;
+  for (int i = 0; i < std::min(runs, 5); ++i) {
+    const Outcome e = Run({opt["--empty"]}, quitWhenShown, false);
+    const Outcome d = Run({opt["--driver"], recording.path().string()}, with({}), false);
+    if (!e.ended || !d.ended) {
+      ok = false;
+      std::fprintf(stderr, "memory run %d: a program failed (the driver's load or the window)\n",
+                   i);
+      continue;
+    }
+    emptyMb.push_back(e.maxRssMb);
+    driverMb.push_back(d.maxRssMb);
+  }
+
+  if (!app.empty()) {
+    const double a = Median(app);
+    const double e = Median(empty);
+    gps::bench::Figure("7. start-up to first shown window, empty window (ms)", Fixed(e, 1));
+    gps::bench::Figure("7. start-up to first shown window, gps-capture (ms)", Fixed(a, 1));
+    ok &= gps::bench::Verdict("7. start-up, gps-capture / empty window", Fixed(a / e, 2) + "x",
+                              "<= 1.5x", a / e <= 1.5);
+  } else {
+    ok &= gps::bench::Verdict("7. start-up", "not measured", "<= 1.5x", false);
+  }
+  if (!driverMb.empty()) {
+    const double d = Median(driverMb);
+    const double e = Median(emptyMb);
+    gps::bench::Figure("7. peak RSS, empty window shown (MB)", Fixed(e, 1));
+    gps::bench::Figure("7. peak RSS, program after 100000-byte load (MB)", Fixed(d, 1));
+    ok &= gps::bench::Verdict("7. peak memory, program / empty window", Fixed(d / e, 2) + "x",
+                              "<= 1.3x", d / e <= 1.3);
+  } else {
+    ok &= gps::bench::Verdict("7. peak memory", "not measured", "<= 1.3x", false);
+  }
+  return ok ? 0 : 1;
+}

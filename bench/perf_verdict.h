@@ -1,0 +1,33 @@
+#pragma once
+// One line per measured figure, in a form scripts/bench.sh collects:
+//   TARGET  <figure>  <value>  <target>  holds|MISSED
+//   FIGURE  <figure>  <value>  (reported, no target)
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace gps::bench {
+
+inline std::string Fixed(double value, int decimals) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  return text;
+}
+
+inline bool Verdict(std::string_view figure, const std::string& value, std::string_view target,
+                    bool holds) {
+  std::printf("TARGET  %-52.*s %-16s %-18.*s %s\n", static_cast<int>(figure.size()), figure.data(),
+              value.c_str(), static_cast<int>(target.size()), target.data(),
+              holds ? "holds" : "MISSED");
+  std::fflush(stdout);
+  return holds;
+}
+
+inline void Figure(std::string_view figure, const std::string& value) {
+  std::printf("FIGURE  %-52.*s %s\n", static_cast<int>(figure.size()), figure.data(),
+              value.c_str());
+  std::fflush(stdout);
+}
+
+}  // namespace gps::bench
