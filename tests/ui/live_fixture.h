@@ -1,0 +1,126 @@
+#pragma once
+// The window with COM1 mapped to a pseudo-terminal, whose master side plays the receiver.
+// Waits are for conditions, with generous limits; none of them measures speed.
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "form_fixture.h"
+#include "port_map.h"
+#include "pseudo_terminal.h"
+#include "receiver.h"
+#include "serial_port.h"
+#include "status_texts.h"
+
+namespace gps::test {
+
+inline constexpr int kWaitMs = 60000;  // a limit against hangs only
+
+// Descriptors of this process that are open on path.
+inline int OpenDescriptorsOn(const std::string& path) {
+  int count = 0;
+  for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code ec;
+    const auto target = std::filesystem::read_symlink(e.path(), ec);
+    if (!ec && target == path) ++count;
+  }
+  return count;
+}
+
+// Bytes waiting in a terminal's input queue, unread by anyone.
+inline int QueuedInput(int fd) {
+  int n = -1;
+  return ::ioctl(fd, FIONREAD, &n) == 0 ? n : -1;
+}
+
+// The size label after byte-by-byte capture: WritePos right after the last LF (1 if none).
+inline int32_t PosAfterLastLf(const std::vector<uint8_t>& bytes, int32_t firstPos = 1) {
+  for (std::size_t i = bytes.size(); i > 0; --i) {
+    if (bytes[i - 1] == '\n') return firstPos + static_cast<int32_t>(i);
+  }
+  return firstPos;
+}
+
+inline std::vector<uint8_t> Concat(std::vector<uint8_t> a, const std::vector<uint8_t>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+class LiveFormTest : public FormTest {
+ protected:
+  void TearDown() override {
+    // The window (and its reader) ends before the receiver and the terminal it reads.
+    form.reset();
+    receiver.reset();
+  }
+
+  // The device command, with COM1 on the pseudo-terminal unless mapped otherwise before.
+  void DeviceCommand() { Click("Button2"); }
+  void Start() { Click("Button5"); }
+  void Pause() { Click("Button6"); }
+
+  // Starts the receiver sending bytes; the one before must have sent all of its own.
+  void Send(const std::vector<uint8_t>& bytes, ReceiverPace pace = {}) {
+    if (receiver) {
+      ASSERT_TRUE(QTest::qWaitFor([this] { return receiver->Done(); }, kWaitMs));
+    }
+    receiver = std::make_unique<Receiver>(pty.master(), bytes, pace);
+  }
+  bool AllSent() {
+    return receiver && QTest::qWaitFor([this] { return receiver->Done(); }, kWaitMs);
+  }
+  // Runs the window's event loop until the store holds n bytes.
+  bool WaitStored(int32_t n) {
+    return QTest::qWaitFor([&] { return store->Stored() == n; }, kWaitMs);
+  }
+
+  std::vector<uint8_t> StoredBytes(int32_t from = 1) const {
+    return {store->CaptureBuffer.begin() + (from - 1),
+            store->CaptureBuffer.begin() + (store->WritePos - 1)};
+  }
+  // The view's lines as held, joined by LF (toPlainText would turn a no-break space into a
+  // space).
+  QString ViewShown() const {
+    QStringList lines;
+    const QTextDocument* doc = Get<QPlainTextEdit>("Memo1")->document();
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) lines << b.text();
+    return lines.join(QLatin1Char('\n'));
+  }
+  bool Enabled(const char* button) const { return Get<QPushButton>(button)->isEnabled(); }
+
+  // The store, counters, labels and view after live capture of exactly bytes.
+  void ExpectCaptured(const std::vector<uint8_t>& bytes) {
+    EXPECT_EQ(store->Stored(), static_cast<int32_t>(bytes.size()));
+    EXPECT_TRUE(StoredBytes() == bytes) << "stored bytes differ from the bytes sent";
+    EXPECT_EQ(store->LineCount, CountByte(bytes, '\n'));
+    EXPECT_EQ(TextOf("Label1"), Q(StoreSizeText(PosAfterLastLf(bytes))));
+    EXPECT_EQ(TextOf("Label3"), Q(LineCountText(CountByte(bytes, '\n'))));
+    ExpectViewShows(ViewText(bytes));
+  }
+
+  // Compares the view's text, naming the first character that differs.
+  void ExpectViewShows(const QString& want) {
+    const QString shown = ViewShown();
+    qsizetype at = 0;
+    while (at < shown.size() && at < want.size() && shown[at] == want[at]) ++at;
+    EXPECT_TRUE(shown == want) << "the view differs at character " << at << " of " << want.size()
+                               << " (shown " << shown.size() << "): U+" << std::hex
+                               << (at < shown.size() ? shown[at].unicode() : 0) << " instead of U+"
+                               << (at < want.size() ? want[at].unicode() : 0);
+  }
+
+  Pty pty;
+  ScopedPortMap ports{{{kReceiverComNumber, pty.path()}}};
+  std::unique_ptr<Receiver> receiver;
+};
+
+}  // namespace gps::test
