@@ -5,7 +5,10 @@
 //             perf_empty_window;
 //   memory:   peak resident set (wait4's ru_maxrss) of perf_load_driver after loading a
 //             100000-byte recording against perf_empty_window once shown, median over runs.
-// Usage: perf_startup --plugins DIR --app PATH --empty PATH --driver PATH [--runs N]
+//   floor:    with --text PATH, the same figures for a window holding one label, which is
+//             what any window showing text costs beyond an empty one (font database, a font).
+// Usage: perf_startup --plugins DIR --app PATH --empty PATH --driver PATH [--text PATH]
+//                     [--runs N]
 
 #include <fcntl.h>
 #include <poll.h>
@@ -162,6 +165,10 @@ int main(int argc, char** argv) {
   // Start-up, the two programs in turn; the first pair only warms the caches.
   std::vector<double> app;
   std::vector<double> empty;
+  std::vector<double> appShownMb;
+  std::vector<double> text;
+  std::vector<double> textMb;
+  const bool withText = opt.count("--text") != 0;
   bool ok = true;
   for (int i = 0; i <= runs; ++i) {
     const Outcome e = Run({opt["--empty"]}, quitWhenShown, true);
@@ -171,9 +178,17 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "start-up run %d: no shown window reported\n", i);
       continue;
     }
+    if (withText) {
+      const Outcome t = Run({opt["--text"]}, quitWhenShown, true);
+      if (t.shownMs >= 0 && t.ended && i > 0) {
+        text.push_back(t.shownMs);
+        textMb.push_back(t.maxRssMb);
+      }
+    }
     if (i == 0) continue;
     empty.push_back(e.shownMs);
     app.push_back(a.shownMs);
+    appShownMb.push_back(a.maxRssMb);
   }
 
   // Memory: the program after loading the recording against the empty window once shown.
@@ -198,6 +213,13 @@ int main(int argc, char** argv) {
     const double e = Median(empty);
     gps::bench::Figure("7. start-up to first shown window, empty window (ms)", Fixed(e, 1));
     gps::bench::Figure("7. start-up to first shown window, gps-capture (ms)", Fixed(a, 1));
+    if (!text.empty()) {
+      const double t = Median(text);
+      gps::bench::Figure("7. floor: start-up, window with one label (ms)",
+                         Fixed(t, 1) + " = " + Fixed(t / e, 2) + "x empty");
+      gps::bench::Figure("7. floor: peak RSS, window with one label (MB)",
+                         Fixed(Median(textMb), 1));
+    }
     ok &= gps::bench::Verdict("7. start-up, gps-capture / empty window", Fixed(a / e, 2) + "x",
                               "<= 1.5x", a / e <= 1.5);
   } else {
@@ -207,6 +229,10 @@ int main(int argc, char** argv) {
     const double d = Median(driverMb);
     const double e = Median(emptyMb);
     gps::bench::Figure("7. peak RSS, empty window shown (MB)", Fixed(e, 1));
+    if (!appShownMb.empty()) {
+      gps::bench::Figure("7. peak RSS, gps-capture shown, nothing loaded (MB)",
+                         Fixed(Median(appShownMb), 1));
+    }
     gps::bench::Figure("7. peak RSS, program after 100000-byte load (MB)", Fixed(d, 1));
     ok &= gps::bench::Verdict("7. peak memory, program / empty window", Fixed(d / e, 2) + "x",
                               "<= 1.3x", d / e <= 1.3);

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Builds the program and its performance suite in Release into build-bench/ (or
+# $BENCH_BUILD_DIR) and runs every measurement, offscreen. Each figure is printed with its
+# target and whether it holds; the summary at the end repeats them. Exits non-zero when a
+# target is missed or a measurement fails. Logs: <build>/bench-logs/.
+# Usage: scripts/bench.sh [repetitions]   (default 5: the median of that many runs is used)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${BENCH_BUILD_DIR:-build-bench}
+reps=${1:-5}
+
+scripts/deps.sh
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" --parallel "$(nproc)" --target perf_suite
+
+export QT_QPA_PLATFORM=offscreen
+logs="$build/bench-logs"
+mkdir -p "$logs"
+b="$build/bench"
+gbench=(--benchmark_color=false --benchmark_repetitions="$reps"
+  --benchmark_enable_random_interleaving=true
+  --benchmark_report_aggregates_only=true)
+
+failed=0
+run() {
+  local name=$1
+  shift
+  echo "== $name"
+  if ! "$@" >"$logs/$name.log" 2>"$logs/$name.err"; then failed=1; fi
+  grep -E '^(TARGET|FIGURE) ' "$logs/$name.log" || echo "   (no figures: see $logs/$name.err)"
+}
+
+echo "machine: $(nproc) cores, $(uname -m), load average $(cut -d' ' -f1-3 /proc/loadavg)"
+run core "$b/bench_core" "${gbench[@]}"
+run window "$b/perf_form" "${gbench[@]}"
+run live "$b/perf_live"
+run startup "$b/perf_startup" --plugins "$b/plugins" --app "$build/app/gps-capture" \
+  --empty "$b/perf_empty_window" --text "$b/perf_text_window" --driver "$b/perf_load_driver" \
+  --runs $((reps * 3))
+
+echo
+echo "== summary (figure, value, target, verdict)"
+all=("$logs"/core.log "$logs"/window.log "$logs"/live.log "$logs"/startup.log)
+grep -h -E '^TARGET ' "${all[@]}" | sed 's/^TARGET  //' | sort -s -n -k1,1
+missed=$(cat "${all[@]}" | grep -c -E '^TARGET .*MISSED$' || true)
+echo "targets missed: $missed"
+[ "$failed" -eq 0 ] && [ "$missed" -eq 0 ]
