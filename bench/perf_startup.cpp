@@ -41,6 +41,7 @@ struct Outcome {
   bool ended = false;   // exited on its own with status 0
   double shownMs = -1;  // spawn to first shown window; -1 when not reported
   double maxRssMb = 0;
+  double cpuMs = 0;  // user and system time of the whole run
 };
 
 long long MonotonicNs() {
@@ -131,6 +132,10 @@ Outcome Run(std::vector<std::string> args, std::map<std::string, std::string> se
   }
   out.ended = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   out.maxRssMb = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kB on Linux
+  auto ms = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+  };
+  out.cpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
   return out;
 }
 
@@ -166,6 +171,8 @@ int main(int argc, char** argv) {
   std::vector<double> app;
   std::vector<double> empty;
   std::vector<double> appShownMb;
+  std::vector<double> appCpu;
+  std::vector<double> emptyCpu;
   std::vector<double> text;
   std::vector<double> textMb;
   const bool withText = opt.count("--text") != 0;
@@ -189,6 +196,8 @@ int main(int argc, char** argv) {
     empty.push_back(e.shownMs);
     app.push_back(a.shownMs);
     appShownMb.push_back(a.maxRssMb);
+    appCpu.push_back(a.cpuMs);
+    emptyCpu.push_back(e.cpuMs);
   }
 
   // Memory: the program after loading the recording against the empty window once shown.
@@ -213,6 +222,10 @@ int main(int argc, char** argv) {
     const double e = Median(empty);
     gps::bench::Figure("7. start-up to first shown window, empty window (ms)", Fixed(e, 1));
     gps::bench::Figure("7. start-up to first shown window, gps-capture (ms)", Fixed(a, 1));
+    // CPU time is less swayed by other load on the machine than the time to the window.
+    gps::bench::Figure("7. CPU time of a start-up run, empty window / gps-capture (ms)",
+                       Fixed(Median(emptyCpu), 1) + " / " + Fixed(Median(appCpu), 1) + " = " +
+                           Fixed(Median(appCpu) / Median(emptyCpu), 2) + "x");
     if (!text.empty()) {
       const double t = Median(text);
       gps::bench::Figure("7. floor: start-up, window with one label (ms)",
