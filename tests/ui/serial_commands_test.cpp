@@ -14,6 +14,10 @@ struct DeviceCase {
   bool comMapped;  // COM1 reaches a pseudo-terminal, or nothing
 };
 
+void PrintTo(const DeviceCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class DeviceCommandTest : public LiveFormTest, public ::testing::WithParamInterface<DeviceCase> {};
 
 TEST_P(DeviceCommandTest, ResetsViewAndCountersAndEnablesStartAndPause) {
