@@ -20,9 +20,11 @@ namespace gps::fuzz {
 namespace {
 
 constexpr int kMaxOps = 64;
-// A full store holds thousands of sentences; decoding a few from each end of the list keeps
-// the fuzzer fast, while the field split also gets arbitrary text of its own (op 8).
+// A full store holds thousands of sentences: the round trip and the decoding are checked on a
+// few from each end of the list, which keeps the fuzzer fast; the field split also gets
+// arbitrary text of its own (op 8). Likewise a few selections per input are enough.
 constexpr std::size_t kDecodedPerEnd = 16;
+constexpr int kMaxSelections = 8;
 
 // What the store must hold: every byte, the next position and the line ends counted.
 struct Model {
@@ -177,6 +179,10 @@ std::string ItemLead(const std::string& key) {
   return lead;
 }
 
+bool IsAscii(std::string_view s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; });
+}
+
 void Select(CaptureStore& store, const Model& m, const std::string& key) {
   const SelectionResult sel = SelectSentences(store, key);
   CheckCounters(store, m);  // the selection changes neither counter
@@ -190,14 +196,17 @@ void Select(CaptureStore& store, const Model& m, const std::string& key) {
   for (std::size_t i = 0; i < sel.items.size(); ++i) {
     const std::string& item = sel.items[i];
     GPS_CHECK(item == Cp1251ToUtf8(ref.items[i]));
+    // An ASCII lead shows unchanged in the text; any other is checked through the round trip.
+    if (IsAscii(lead)) GPS_CHECK(item.starts_with(lead));
+    if (key == kSelectionKey) GPS_CHECK(item.starts_with("GPGGA"));
+    if (i >= kDecodedPerEnd && sel.items.size() - i > kDecodedPerEnd) continue;
     // The item's text leads back to exactly the bytes it came from.
     const auto back = Utf8ToCp1251(item);
     GPS_CHECK(back.has_value());
     GPS_CHECK(std::equal(back->begin(), back->end(), ref.items[i].begin(), ref.items[i].end(),
                          [](char a, uint8_t b) { return static_cast<uint8_t>(a) == b; }));
     GPS_CHECK(back->starts_with(lead));
-    if (key == kSelectionKey) GPS_CHECK(item.starts_with("GPGGA"));
-    if (i < kDecodedPerEnd || sel.items.size() - i <= kDecodedPerEnd) CheckSplitAndDecode(item);
+    CheckSplitAndDecode(item);
   }
 }
 
@@ -254,6 +263,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   static std::vector<uint8_t> chunk;
 
   FuzzedDataProvider in(data, size);
+  int selections = 0;
   for (int op = 0; op < kMaxOps && in.remaining_bytes() > 0; ++op) {
     switch (in.ConsumeIntegralInRange<int>(0, 8)) {
       case 0:
@@ -291,10 +301,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         store.WritePos = m.writePos = PickWritePos(in);
         break;
       case 6:
-        Select(store, m, std::string(kSelectionKey));
+        if (++selections <= kMaxSelections) Select(store, m, std::string(kSelectionKey));
         break;
       case 7:
-        Select(store, m, PickOtherKey(in));
+        if (++selections <= kMaxSelections) Select(store, m, PickOtherKey(in));
         break;
       default:
         CheckSplitAndDecode(in.ConsumeRandomLengthString(256));

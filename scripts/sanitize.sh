@@ -8,8 +8,10 @@ cd "$(dirname "$0")/.."
 build=${ASAN_BUILD_DIR:-build-asan}
 
 scripts/deps.sh
-cmake -S . -B "$build" -G Ninja -DGPS_SANITIZE=address,undefined -DGPS_BUILD_BENCH=OFF "$@" \
-  >/dev/null
+# Everything that has tests is built, whatever an earlier run left in the cache; the
+# benchmarks are left out, since no test runs them.
+cmake -S . -B "$build" -G Ninja -DGPS_SANITIZE=address,undefined -DGPS_BUILD_UI=ON \
+  -DGPS_BUILD_TESTS=ON -DGPS_BUILD_BENCH=OFF "$@" >/dev/null
 cmake --build "$build" --parallel "$(nproc)"
 
 export QT_QPA_PLATFORM=offscreen
