@@ -1,6 +1,6 @@
-// The window's own paths, offscreen: loading a 100000-byte recording through LoadGpsFile
-// beside QPlainTextEdit::setPlainText of the same text, and decoding one GGA sentence into
-// the grid with a nearly empty store and with a full one.
+// The window's own paths, offscreen, timed on the UI thread's CPU clock: loading a 100000-byte
+// recording through LoadGpsFile beside QPlainTextEdit::setPlainText of the same text, and decoding
+// one GGA sentence into the grid with a nearly empty store and with a full one.
 
 #include <benchmark/benchmark.h>
 
@@ -25,9 +25,8 @@
 
 namespace {
 
-using gps::bench::Clock;
-using gps::bench::SecondsSince;
 using gps::bench::Settle;
+using gps::bench::ThreadCpuSeconds;
 
 const std::vector<uint8_t>& RecordingBytes() {
   static const std::vector<uint8_t> bytes = gps::bench::Recording();
@@ -90,17 +89,17 @@ void BM_SetPlainTextAlone(benchmark::State& state) {
       state.SkipWithError("the view was not shown");
       break;
     }
-    const auto start = Clock::now();
+    const double start = ThreadCpuSeconds();
     view.setPlainText(text);
     Settle();
-    state.SetIterationTime(SecondsSince(start));
+    state.SetIterationTime(ThreadCpuSeconds() - start);
     if (view.document()->characterCount() != text.size() + 1) {
       state.SkipWithError("the view does not hold the text");
       break;
     }
   }
 }
-BENCHMARK(BM_SetPlainTextAlone)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SetPlainTextAlone)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
 
 // The button's handler with a fresh window and store each time; the window is built and
 // shown before the clock starts.
@@ -113,10 +112,10 @@ void BM_LoadGpsFileThroughForm(benchmark::State& state) {
       state.SkipWithError("the window was not shown");
       break;
     }
-    const auto start = Clock::now();
+    const double start = ThreadCpuSeconds();
     f.form->Button3Click();
     Settle();
-    state.SetIterationTime(SecondsSince(start));
+    state.SetIterationTime(ThreadCpuSeconds() - start);
     if (f.store->WritePos != gps::kStoreSize + 1 ||
         f.form->Memo1->document()->characterCount() != expectedChars + 1 || f.messages != 0) {
       state.SkipWithError("the load did not fill store and view");
@@ -124,7 +123,7 @@ void BM_LoadGpsFileThroughForm(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(BM_LoadGpsFileThroughForm)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadGpsFileThroughForm)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
 
 // Two GGA sentences with a fix, whole lines with their CR LF, taken from the recording.
 std::vector<std::string> TwoFixSentences() {
@@ -177,10 +176,10 @@ void DecodeBetweenTwoRows(benchmark::State& state, const QString& file) {
   int turn = 0;
   for (auto _ : state) {
     const int which = turn++ % 2;
-    const auto start = Clock::now();
+    const double start = ThreadCpuSeconds();
     f.form->ListBox1->setCurrentRow(rows[which]);
     Settle();
-    state.SetIterationTime(SecondsSince(start));
+    state.SetIterationTime(ThreadCpuSeconds() - start);
     const std::string& s = sentences[static_cast<std::size_t>(which)];
     const QString time = QString::fromStdString(s.substr(7, s.find(',', 7) - 7));
     if (f.form->StringGrid1->Cell(1, 1) != time || f.messages != 0) {

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <chrono>
+#include <ctime>
 
 namespace gps::bench {
 
@@ -15,6 +16,14 @@ using Clock = std::chrono::steady_clock;
 
 inline double SecondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// CPU time of the calling thread. Work that stays on the UI thread is timed with it, so that
+// other programs on a busy machine do not add their time slices to the figure.
+inline double ThreadCpuSeconds() {
+  timespec t{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
 // Runs what is queued now and what that queues in turn (posted updates, repaints).

@@ -12,6 +12,9 @@ namespace gps::bench {
 
 class CollectingReporter : public benchmark::ConsoleReporter {
  public:
+  // Plain text: the bench script picks lines out of this output.
+  CollectingReporter() : benchmark::ConsoleReporter(OO_Tabular) {}
+
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.error_occurred) {
