@@ -6,6 +6,10 @@
 
 namespace gps::ui {
 
+RawTextAppender::RawTextAppender(QPlainTextEdit* view) : view_(view) {
+  view_->setUndoRedoEnabled(false);
+}
+
 void RawTextAppender::Append(QString text) {
   if (text.isEmpty()) return;
   if (endsInCr_ && text.front() == QLatin1Char('\n')) text.remove(0, 1);

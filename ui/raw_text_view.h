@@ -9,7 +9,9 @@ namespace gps::ui {
 
 class RawTextAppender {
  public:
-  explicit RawTextAppender(QPlainTextEdit* view) : view_(view) {}
+  // The view keeps no undo history: it is read-only, and recording every append would cost
+  // as much as the append itself and grow without end during a live capture.
+  explicit RawTextAppender(QPlainTextEdit* view);
 
   // Adds text at the end in one insertion. CR LF, a lone CR and a lone LF each end a line;
   // a CR LF split between two appends still ends only one line.
