@@ -60,10 +60,14 @@ void TCOMTHREAD::Execute() {
   // RxBuf belongs to this thread; the UI thread only ever sees copies of it.
   auto& rx = store_.RxBuf;
   for (;;) {
+    uint64_t epoch = 0;
     {
       std::unique_lock lock(mutex_);
       wake_.wait(lock, [this] { return run_ || terminated_; });
       if (terminated_) return;
+      // Taken before the read: bytes read before a reset belong to the capture it ended, also
+      // when they are held across a pause and handed over after the reset.
+      epoch = epoch_;
     }
     ++passes_;
     const int got = port_.read(rx.data(), static_cast<uint16_t>(rx.size()));
@@ -75,16 +79,14 @@ void TCOMTHREAD::Execute() {
       wake_.wait(lock, [this] { return run_ || terminated_; });
       if (terminated_) return;
     }
-    HandOff(std::move(batch));
+    HandOff(std::move(batch), epoch);
   }
 }
 
-void TCOMTHREAD::HandOff(std::vector<uint8_t> batch) {
-  uint64_t epoch = 0;
+void TCOMTHREAD::HandOff(std::vector<uint8_t> batch, uint64_t epoch) {
   {
     std::lock_guard lock(mutex_);
     handOffPending_ = true;
-    epoch = epoch_;
   }
   post_([this, b = std::move(batch), epoch] { UpdateDisplay(b, epoch); });
   // Wait until the batch is shown, so unread bytes wait in the port's queue while the UI

@@ -63,7 +63,8 @@ class TCOMTHREAD {
   void Execute();
   // UI thread: stores a batch, shows it, and releases the reader.
   void UpdateDisplay(const std::vector<uint8_t>& batch, uint64_t epoch);
-  void HandOff(std::vector<uint8_t> batch);
+  // epoch: the one current when the batch's read began.
+  void HandOff(std::vector<uint8_t> batch, uint64_t epoch);
 
   CaptureStore& store_;
   CaptureDisplay& display_;

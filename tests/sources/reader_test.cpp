@@ -202,6 +202,80 @@ TEST(Reader, FillingTheStorePausesAndTellsTheUserOnce) {
   EXPECT_GT(rig.port.Unread(), 0u);  // the rest waits in the port, unread
 }
 
+// A port whose read returns only when the test lets it, with the bytes the test gives: the
+// bytes of a read that ends just as a pause comes in.
+class GatedPort {
+ public:
+  PortReadFns Fns() {
+    return {[this](uint8_t* d, uint16_t n) { return Read(d, n); }, [] {}};
+  }
+  void WaitForRead() {
+    std::unique_lock lock(mutex_);
+    cv_.wait(lock, [this] { return reading_; });
+  }
+  void Release(std::vector<uint8_t> bytes) {
+    std::lock_guard lock(mutex_);
+    give_ = std::move(bytes);
+    released_ = true;
+    cv_.notify_all();
+  }
+  int Reads() {
+    std::lock_guard lock(mutex_);
+    return reads_;
+  }
+
+ private:
+  int Read(uint8_t* dest, uint16_t n) {
+    std::fill(dest, dest + n, 0);
+    std::unique_lock lock(mutex_);
+    ++reads_;
+    reading_ = true;
+    cv_.notify_all();
+    cv_.wait_for(lock, 20ms, [this] { return released_; });
+    reading_ = false;
+    if (!released_) return 0;
+    released_ = false;
+    const std::size_t k = std::min<std::size_t>(n, give_.size());
+    std::copy_n(give_.begin(), k, dest);
+    give_.clear();
+    return static_cast<int>(k);
+  }
+
+  std::mutex mutex_;
+  std::condition_variable cv_;
+  std::vector<uint8_t> give_;
+  bool reading_ = false;
+  bool released_ = false;
+  int reads_ = 0;
+};
+
+TEST(Reader, BytesHeldAcrossAPauseDoNotEnterTheCaptureAfterAReset) {
+  auto store = std::make_unique<CaptureStore>();
+  RecordingDisplay display;
+  test::UiQueue ui;
+  GatedPort port;
+  TCOMTHREAD reader(
+      *store, display, [&ui](std::function<void()> t) { ui.Post(std::move(t)); }, port.Fns());
+  reader.Resume();
+  port.WaitForRead();
+  reader.Suspend();                   // the pause comes in while the read is under way...
+  port.Release({'o', 'l', 'd'});      // ...and the read ends with bytes all the same
+  std::this_thread::sleep_for(50ms);  // the reader now holds them, paused
+  EXPECT_EQ(ui.Pending(), 0u);
+  // The device command: a fresh capture.
+  reader.DiscardQueued();
+  Reset(*store);
+  reader.Resume();
+  ASSERT_TRUE(ui.PumpUntil([&] { return port.Reads() >= 3; }));
+  port.Release({'n', 'e', 'w'});
+  ASSERT_TRUE(ui.PumpUntil([&] { return store->Stored() == 3; }));
+  ui.PumpQuiet();
+  EXPECT_EQ(store->Stored(), 3);
+  EXPECT_EQ(display.text, "new");
+  EXPECT_EQ(store->At(1), 'n');
+  reader.Terminate();
+}
+
 TEST(Reader, EndsPromptlyWhileAHandOffIsPendingOrAReadWaits) {
   {
     Rig rig;
