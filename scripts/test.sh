@@ -1,8 +1,16 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test.
+# Installs what is missing, builds, and runs every test: a short fuzzing pass, the whole suite
+# under AddressSanitizer and UBSan, the threaded tests under ThreadSanitizer, and last the
+# whole suite in the ordinary build.
+# Usage: scripts/test.sh [--quick]   (--quick: only the ordinary build and its tests)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
+if [ "${1:-}" != "--quick" ]; then
+  scripts/fuzz.sh 20
+  scripts/sanitize.sh
+  scripts/tsan.sh
+fi
 scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure --parallel "$(nproc)"

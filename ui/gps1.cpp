@@ -331,6 +331,10 @@ void TForm1::N3Click() {
 
 void TForm1::Button5Click() {
   Vybor1->setEnabled(false);
+  if (store_.Full()) {
+    StoreFull();  // nothing more fits: leave the receiver's bytes in the port
+    return;
+  }
   ComThread->Resume();
 }
 

@@ -227,6 +227,16 @@ TEST_F(LiveFormTest, FullStoreStopsTheCaptureAndTellsTheUserOnce) {
 
   Click("Vybor1");  // the selection reads the full store
   EXPECT_EQ(Get<QListWidget>("ListBox1")->count(), static_cast<int>(GgaSentences(kept).size()));
+
+  // Запуск on a full store reads nothing from the port and says why.
+  const int queued = QueuedInput(pty.slave());
+  Click("Button5");
+  QTest::qWait(300);
+  EXPECT_FALSE(form->ComThread->Running());
+  EXPECT_EQ(QueuedInput(pty.slave()), queued);
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[1].text, messages[0].text);
+  EXPECT_TRUE(Enabled("Vybor1"));
 }
 
 }  // namespace
