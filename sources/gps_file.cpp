@@ -1,6 +1,7 @@
 #include "gps_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -55,6 +56,9 @@ FileLoad LoadGpsFileInto(CaptureStore& store, const std::string& path) {
     load.error = FileErrorText(errno);
     return load;
   }
+  // A pipe or a device may never end: once the store is full, nothing more of it is read.
+  struct stat st {};
+  const bool endsByItself = ::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode);
   std::array<uint8_t, kBlock> block{};
   bool done = false;
   while (!done) {
@@ -76,6 +80,7 @@ FileLoad LoadGpsFileInto(CaptureStore& store, const std::string& path) {
     load.lines += r.lineEnds;
     load.leftOut += static_cast<int64_t>(n) - r.stored;
     AppendCp1251AsUtf8(load.viewText, bytes.first(static_cast<std::size_t>(r.stored)));
+    if (store.Full() && !endsByItself) break;
   }
   return load;
 }

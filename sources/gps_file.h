@@ -10,8 +10,11 @@
 namespace gps {
 
 struct FileLoad {
-  int32_t stored = 0;    // bytes appended to the store
-  int64_t leftOut = 0;   // bytes before the end of input that found no room in the store
+  int32_t stored = 0;  // bytes appended to the store
+  // Bytes before the end of input that found no room in the store. An input that is not a
+  // regular file (a pipe, a device) is read no further once the store is full, as it may
+  // never end: then this counts only what was read of it.
+  int64_t leftOut = 0;
   int32_t lines = 0;     // CR bytes among the stored ones (LineCount rose by this)
   std::string viewText;  // UTF-8 text of the stored bytes, for the raw-text view
   // Set when the file could not be opened or read; what was stored before stays stored.
