@@ -42,7 +42,9 @@ TEST_F(LiveFormTest, ClosingWhileAHandOffIsPending) {
   const std::string text = "$GPGGA,pending\r\n";
   ASSERT_TRUE(pty.Send(text));
   // No event loop runs: once the port's queue is empty the reader has taken the bytes and
-  // waits for the window to show them.
+  // waits for the window to show them. The pseudo-terminal moves the bytes to the port's
+  // queue a little after the write, so an empty queue right away proves nothing.
+  std::this_thread::sleep_for(100ms);
   const auto deadline = std::chrono::steady_clock::now() + 30s;
   while (QueuedInput(pty.slave()) != 0 && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(1ms);
