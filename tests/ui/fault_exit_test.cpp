@@ -88,18 +88,26 @@ INSTANTIATE_TEST_SUITE_P(
                       ExitCase{"PausedWithAHandOffQueued",
                                [](ExitStateTest& w) {
                                  w.DoDeviceCommand();
-                                 w.DoStart();
-                                 // Fewer bytes than one read takes.
-                                 ASSERT_TRUE(w.Terminal().Send("$GPGGA,queued\r\n"));
-                                 // No event loop runs: once the port's queue is empty the reader
-                                 // has read the bytes and queued their hand-off, which the pause
-                                 // then releases.
-                                 const auto deadline = std::chrono::steady_clock::now() + 30s;
-                                 while (QueuedInput(w.Terminal().slave()) != 0 &&
-                                        std::chrono::steady_clock::now() < deadline) {
-                                   std::this_thread::sleep_for(1ms);
-                                 }
-                                 ASSERT_EQ(QueuedInput(w.Terminal().slave()), 0);
+                                 // Fewer bytes than one read takes, delivered before the reader
+                                 // first runs, so that an empty queue afterwards shows the reader
+                                 // took them.
+                                 const std::string text = "$GPGGA,queued\r\n";
+                                 ASSERT_TRUE(w.Terminal().Send(text));
+                                 const int slave = w.Terminal().slave();
+                                 const auto until = [](const std::function<bool()>& done) {
+                                   const auto deadline = std::chrono::steady_clock::now() + 30s;
+                                   while (!done() && std::chrono::steady_clock::now() < deadline) {
+                                     std::this_thread::sleep_for(1ms);
+                                   }
+                                   return done();
+                                 };
+                                 ASSERT_TRUE(until([&] {
+                                   return QueuedInput(slave) == static_cast<int>(text.size());
+                                 }));
+                                 // No event loop runs from here: the reader reads, queues its
+                                 // hand-off and waits for it, until the pause releases it.
+                                 w.Form().Button5Click();
+                                 ASSERT_TRUE(until([&] { return QueuedInput(slave) == 0; }));
                                  w.Form().Button6Click();
                                  ASSERT_FALSE(w.Form().ComThread->Running());
                                }},
