@@ -106,9 +106,10 @@ TEST_F(SerialPortTest, DefaultMapReachesNoDevice) {
 }
 
 TEST(PortNamesTest, SystemNamesAndComNames) {
-  // Only the text of the mapping: nothing here opens a device.
+  // Only the text of the mapping: nothing here opens a device. COMn is serial line n - 1.
+  const std::string line = "/dev/ttyS";
   const std::vector<std::pair<int, std::string>> cases = {
-      {1, "/dev/ttyS0"}, {2, "/dev/ttyS1"}, {10, "/dev/ttyS9"}, {32, "/dev/ttyS31"}, {0, ""}};
+      {1, line + "0"}, {2, line + "1"}, {10, line + "9"}, {32, line + "31"}, {0, ""}};
   for (const auto& [n, path] : cases) EXPECT_EQ(SystemPortPath(n), path) << n;
   EXPECT_EQ(ComName(1), "COM1");
   EXPECT_EQ(ComName(32), "COM32");

@@ -57,20 +57,7 @@ TEST_F(LiveFormTest, ReceiverVanishingKeepsTheCaptureAndTheNextReceiverWorks) {
   ExpectCaptured(sent);
 
   // What was captured can be selected and decoded, the cut sentence up to where it ends.
-  Pause();
-  ASSERT_TRUE(Enabled("Vybor1"));
-  Click("Vybor1");
-  QListWidget* list = Get<QListWidget>("ListBox1");
-  ASSERT_EQ(list->count(), static_cast<int>(gga.size()));
-  int selected = 0;
-  for (int i = 0; i < list->count(); ++i) {
-    EXPECT_EQ(list->item(i)->data(Qt::UserRole).toString(), gga[static_cast<std::size_t>(i)].item)
-        << i;
-    selected += gga[static_cast<std::size_t>(i)].bytes;
-  }
-  EXPECT_EQ(TextOf("Label2"), Q(SelectionSizeText(selected)));
-  ClickListRow(0);
-  EXPECT_EQ(Grid()->Cell(1, 1), gga[0].item.section(QLatin1Char(','), 1, 1));
+  ASSERT_NO_FATAL_FAILURE(ExpectSelectedAndDecoded(gga));
 
   // A receiver plugged in again, on a new terminal mapped as COM1: the device command takes
   // it and the capture runs as before.
@@ -86,7 +73,7 @@ TEST_F(LiveFormTest, ReceiverVanishingKeepsTheCaptureAndTheNextReceiverWorks) {
   ExpectCaptured(more);
   Pause();
   Click("Vybor1");
-  EXPECT_EQ(list->count(), static_cast<int>(GgaSentences(more).size()));
+  EXPECT_EQ(Get<QListWidget>("ListBox1")->count(), static_cast<int>(GgaSentences(more).size()));
   form.reset();  // ends the reader before the terminal it reads goes
 }
 

@@ -77,10 +77,7 @@ TEST_F(LiveFormTest, ComHeldByAnotherProgramCapturesNothingUntilItLetsGo) {
   const std::string held = "$GPGGA,held,by,the,other\r\n";
   Start();
   ASSERT_TRUE(pty.Send(held));
-  ASSERT_TRUE(QTest::qWaitFor([this] { return form->ComThread->Passes() >= 1; }, kWaitMs));
-  const uint64_t before = form->ComThread->Passes();
-  QTest::qWait(500);
-  EXPECT_LT(form->ComThread->Passes() - before, 50u);
+  ExpectNoSpin();
   EXPECT_EQ(store->WritePos, 1);
   EXPECT_TRUE(ViewShown().isEmpty());
   EXPECT_EQ(TextOf("Label1"), QStringLiteral("Размер: 1"));

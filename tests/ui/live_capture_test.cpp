@@ -38,22 +38,8 @@ TEST_P(CaptureRoadTest, EverySentenceSentIsStoredShownAndSelected) {
   ExpectCaptured(bytes);
   EXPECT_TRUE(messages.empty());
 
-  Pause();
+  ASSERT_NO_FATAL_FAILURE(ExpectSelectedAndDecoded(gga));
   EXPECT_FALSE(form->ComThread->Running());
-  ASSERT_TRUE(Enabled("Vybor1"));
-  Click("Vybor1");
-  QListWidget* list = Get<QListWidget>("ListBox1");
-  EXPECT_TRUE(list->isEnabled());
-  ASSERT_EQ(list->count(), static_cast<int>(gga.size()));
-  int selected = 0;
-  for (int i = 0; i < list->count(); ++i) {
-    EXPECT_EQ(list->item(i)->data(Qt::UserRole).toString(), gga[static_cast<std::size_t>(i)].item)
-        << i;
-    selected += gga[static_cast<std::size_t>(i)].bytes;
-  }
-  EXPECT_EQ(TextOf("Label2"), Q(SelectionSizeText(selected)));
-  ClickListRow(0);
-  EXPECT_EQ(Grid()->Cell(1, 1), gga[0].item.section(QLatin1Char(','), 1, 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, CaptureRoadTest,
@@ -80,12 +66,7 @@ TEST_F(LiveFormTest, MissingComDoesNotSpinAndStoresNothing) {
   DeviceCommand();
   ASSERT_FALSE(PortIsOpen());
   Start();
-  ASSERT_TRUE(QTest::qWaitFor([this] { return form->ComThread->Passes() >= 1; }, kWaitMs));
-  const uint64_t before = form->ComThread->Passes();
-  QTest::qWait(500);
-  // One pass waits about as long as a read of 256 bytes would (about 306 ms); a spinning
-  // reader would make thousands of passes.
-  EXPECT_LT(form->ComThread->Passes() - before, 50u);
+  ExpectNoSpin();
   EXPECT_EQ(store->WritePos, 1);
   EXPECT_TRUE(ViewShown().isEmpty());
   EXPECT_TRUE(form->ComThread->Running());

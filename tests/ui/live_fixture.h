@@ -107,6 +107,35 @@ class LiveFormTest : public FormTest {
     ExpectViewShows(ViewText(bytes));
   }
 
+  // After "Останов." and "2.Выборка": the list holds exactly these sentences, Label2 their
+  // size, and the first one decodes into the grid.
+  void ExpectSelectedAndDecoded(const std::vector<GgaSentence>& gga) {
+    Pause();
+    ASSERT_TRUE(Enabled("Vybor1"));
+    Click("Vybor1");
+    QListWidget* list = Get<QListWidget>("ListBox1");
+    EXPECT_TRUE(list->isEnabled());
+    ASSERT_EQ(list->count(), static_cast<int>(gga.size()));
+    int selected = 0;
+    for (int i = 0; i < list->count(); ++i) {
+      const GgaSentence& want = gga[static_cast<std::size_t>(i)];
+      EXPECT_EQ(list->item(i)->data(Qt::UserRole).toString(), want.item) << i;
+      selected += want.bytes;
+    }
+    EXPECT_EQ(TextOf("Label2"), Q(SelectionSizeText(selected)));
+    ClickListRow(0);
+    EXPECT_EQ(Grid()->Cell(1, 1), gga[0].item.section(QLatin1Char(','), 1, 1));
+  }
+
+  // A started reader that gets nothing makes few passes: one waits about as long as a read of
+  // 256 bytes would (about 306 ms), where a spinning reader would make thousands.
+  void ExpectNoSpin() {
+    ASSERT_TRUE(QTest::qWaitFor([this] { return form->ComThread->Passes() >= 1; }, kWaitMs));
+    const uint64_t before = form->ComThread->Passes();
+    QTest::qWait(500);
+    EXPECT_LT(form->ComThread->Passes() - before, 50u);
+  }
+
   // Compares the view's text, naming the first character that differs.
   void ExpectViewShows(const QString& want) {
     const QString shown = ViewShown();
