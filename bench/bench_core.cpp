@@ -76,11 +76,8 @@ BENCHMARK(BM_LoadFileIntoStoreAndViewText);
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   gps::bench::CollectingReporter results;
-  benchmark::RunSpecifiedBenchmarks(&results);
-  benchmark::Shutdown();
+  if (!gps::bench::RunBenchmarks(&argc, argv, results)) return 1;
 
   using gps::bench::Fixed;
   const double scan = results.Seconds("BM_MemchrDollarScan");

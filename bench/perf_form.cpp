@@ -205,11 +205,8 @@ int main(int argc, char** argv) {
   gps::bench::PreferOffscreen();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("gps-capture"));
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   gps::bench::CollectingReporter results;
-  benchmark::RunSpecifiedBenchmarks(&results);
-  benchmark::Shutdown();
+  if (!gps::bench::RunBenchmarks(&argc, argv, results)) return 1;
 
   using gps::bench::Fixed;
   bool ok = !results.AnyFailed();

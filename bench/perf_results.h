@@ -49,4 +49,14 @@ class CollectingReporter : public benchmark::ConsoleReporter {
   bool failed_ = false;
 };
 
+// Runs the benchmarks named on the command line (all by default) and collects their times.
+// Returns false when the command line holds arguments it does not know.
+inline bool RunBenchmarks(int* argc, char** argv, CollectingReporter& results) {
+  benchmark::Initialize(argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(*argc, argv)) return false;
+  benchmark::RunSpecifiedBenchmarks(&results);
+  benchmark::Shutdown();
+  return true;
+}
+
 }  // namespace gps::bench
