@@ -1,16 +1,18 @@
-// Program start: the application object, the main window and its message loop.
+// Program start: the application object, the capture store and the receiver's port, the main
+// window and its message loop.
 
 #include <QApplication>
 
 #include "capture_store.h"
 #include "gps1.h"
 #include "port_names.h"
+#include "serial_port.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("gps-capture"));
-  gps::UseSystemPortNames();  // COMn is the machine's /dev/ttyS{n-1}
-  TForm1 form(gps::ProgramStore());
+  gps::SerialPort port(&gps::SystemPortPath);  // COMn is the machine's /dev/ttyS{n-1}
+  TForm1 form(gps::ProgramStore(), port);      // ends its reader before the port goes
   form.show();
   return QApplication::exec();
 }

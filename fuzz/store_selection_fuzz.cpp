@@ -14,6 +14,7 @@
 #include "cp1251.h"
 #include "fuzz_support.h"
 #include "gga_fields.h"
+#include "reference_selection.h"
 #include "selection.h"
 
 namespace gps::fuzz {
@@ -91,31 +92,9 @@ void AppendOne(CaptureStore& store, Model& m, uint8_t b) {
   if (room) GPS_CHECK(store.At(m.writePos - 1) == b);
 }
 
-// A field split written another way: every separator becomes one LF, then cut at LFs.
-std::vector<std::string> ReferenceFields(std::string_view text) {
-  std::string t;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-    t += (c == ',' || c == '\r') ? '\n' : c;
-  }
-  std::vector<std::string> out;
-  std::string cur;
-  for (char c : t) {
-    if (c == '\n') {
-      out.push_back(cur);
-      cur.clear();
-    } else {
-      cur += c;
-    }
-  }
-  if (!cur.empty()) out.push_back(cur);
-  return out;
-}
-
 void CheckSplitAndDecode(std::string_view text) {
   const std::vector<std::string> fields = SplitFields(text);
-  GPS_CHECK(fields == ReferenceFields(text));
+  GPS_CHECK(fields == test::ReferenceFields(text));
   std::size_t kept = 0;
   for (const std::string& f : fields) {
     GPS_CHECK(f.find_first_of(",\r\n") == std::string::npos);
@@ -137,36 +116,9 @@ void CheckSplitAndDecode(std::string_view text) {
   GPS_CHECK(std::equal(g.fields.begin(), g.fields.end(), fields.begin()));
 }
 
-struct Reference {
-  std::vector<std::vector<uint8_t>> items;  // raw bytes after the "$", cut at a 0 byte
-  int32_t count = 0;
-};
-
 // The selection as a plain scan over the written bytes only.
-Reference ReferenceSelection(const Model& m, const std::string& key) {
-  Reference r;
-  if (key.size() != 6) return r;
-  const auto n = static_cast<std::size_t>(m.Stored());
-  std::size_t i = 0;
-  while (i < n) {
-    bool match = m.bytes[i] == '$' && i + 6 <= n;
-    for (std::size_t k = 0; match && k < 6; ++k) {
-      match = m.bytes[i + k] == static_cast<uint8_t>(key[k]);
-    }
-    if (!match) {
-      ++i;
-      continue;
-    }
-    std::size_t end = i;
-    while (end < n && m.bytes[end] != '\n') ++end;
-    if (end < n) ++end;  // the LF belongs to the sentence
-    std::vector<uint8_t> item;
-    for (std::size_t k = i + 1; k < end && m.bytes[k] != 0; ++k) item.push_back(m.bytes[k]);
-    r.items.push_back(item);
-    r.count += static_cast<int32_t>(end - i);
-    i = end;
-  }
-  return r;
+std::vector<test::ReferenceSentence> ReferenceOf(const Model& m, const std::string& key) {
+  return test::ReferenceSelection({m.bytes.data(), static_cast<std::size_t>(m.Stored())}, key);
 }
 
 // What every item listed for key starts with: the key without its "$", ended early by a 0
@@ -188,14 +140,16 @@ void Select(CaptureStore& store, const Model& m, const std::string& key) {
   CheckCounters(store, m);  // the selection changes neither counter
   GPS_CHECK(store.ScanPos >= 1 && store.ScanPos <= kStoreSize + 1);
 
-  const Reference ref = ReferenceSelection(m, key);
-  GPS_CHECK(sel.byteCount == ref.count);
-  GPS_CHECK(sel.items.size() == ref.items.size());
+  const std::vector<test::ReferenceSentence> ref = ReferenceOf(m, key);
+  int32_t refCount = 0;
+  for (const test::ReferenceSentence& r : ref) refCount += r.bytes;
+  GPS_CHECK(sel.byteCount == refCount);
+  GPS_CHECK(sel.items.size() == ref.size());
   GPS_CHECK(sel.byteCount <= m.Stored());
   const std::string lead = ItemLead(key);
   for (std::size_t i = 0; i < sel.items.size(); ++i) {
     const std::string& item = sel.items[i];
-    GPS_CHECK(item == Cp1251ToUtf8(ref.items[i]));
+    GPS_CHECK(item == Cp1251ToUtf8(ref[i].text));
     // An ASCII lead shows unchanged in the text; any other is checked through the round trip.
     if (IsAscii(lead)) GPS_CHECK(item.starts_with(lead));
     if (key == kSelectionKey) GPS_CHECK(item.starts_with("GPGGA"));
@@ -203,7 +157,7 @@ void Select(CaptureStore& store, const Model& m, const std::string& key) {
     // The item's text leads back to exactly the bytes it came from.
     const auto back = Utf8ToCp1251(item);
     GPS_CHECK(back.has_value());
-    GPS_CHECK(std::equal(back->begin(), back->end(), ref.items[i].begin(), ref.items[i].end(),
+    GPS_CHECK(std::equal(back->begin(), back->end(), ref[i].text.begin(), ref[i].text.end(),
                          [](char a, uint8_t b) { return static_cast<uint8_t>(a) == b; }));
     GPS_CHECK(back->starts_with(lead));
     CheckSplitAndDecode(item);

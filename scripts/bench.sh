@@ -10,7 +10,7 @@ build=${BENCH_BUILD_DIR:-build-bench}
 reps=${1:-5}
 
 scripts/deps.sh
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --preset bench -B "$build" -DGPS_WERROR="${GPS_WERROR:-OFF}" >/dev/null
 cmake --build "$build" --parallel "$(nproc)" --target perf_suite
 
 export QT_QPA_PLATFORM=offscreen

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Configures and builds into build/ (or $BUILD_DIR), passing extra arguments to CMake.
+# Configures (preset "default") and builds into build/ (or $BUILD_DIR), passing extra
+# arguments to CMake. GPS_WERROR=ON in the environment turns warnings into errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build}
-cmake -S . -B "$build" -G Ninja "$@" >/dev/null
+cmake --preset default -B "$build" -DGPS_WERROR="${GPS_WERROR:-OFF}" "$@" >/dev/null
 cmake --build "$build" --parallel "$(nproc)"

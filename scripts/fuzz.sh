@@ -10,8 +10,7 @@ seconds=${1:-30}
 build=${FUZZ_BUILD_DIR:-build-fuzz}
 
 scripts/deps.sh
-CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
-  -DGPS_BUILD_UI=OFF -DGPS_BUILD_TESTS=OFF -DGPS_BUILD_BENCH=OFF -DGPS_BUILD_FUZZ=ON >/dev/null
+cmake --preset fuzz -B "$build" -DGPS_WERROR="${GPS_WERROR:-OFF}" >/dev/null
 cmake --build "$build" --parallel "$(nproc)"
 
 # Operations on the store come from short inputs; file contents reach past the store's

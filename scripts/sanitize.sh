@@ -8,10 +8,9 @@ cd "$(dirname "$0")/.."
 build=${ASAN_BUILD_DIR:-build-asan}
 
 scripts/deps.sh
-# Everything that has tests is built, whatever an earlier run left in the cache; the
-# benchmarks are left out, since no test runs them.
-cmake -S . -B "$build" -G Ninja -DGPS_SANITIZE=address,undefined -DGPS_BUILD_UI=ON \
-  -DGPS_BUILD_TESTS=ON -DGPS_BUILD_BENCH=OFF "$@" >/dev/null
+# Preset "asan": everything that has tests is built, whatever an earlier run left in the
+# cache; the benchmarks are left out, since no test runs them.
+cmake --preset asan -B "$build" -DGPS_WERROR="${GPS_WERROR:-OFF}" "$@" >/dev/null
 cmake --build "$build" --parallel "$(nproc)"
 
 export QT_QPA_PLATFORM=offscreen

@@ -8,8 +8,7 @@ cd "$(dirname "$0")/.."
 build=${TSAN_BUILD_DIR:-build-tsan}
 
 scripts/deps.sh
-cmake -S . -B "$build" -G Ninja -DGPS_SANITIZE=thread -DGPS_BUILD_BENCH=OFF -DGPS_BUILD_UI=ON \
-  "$@" >/dev/null
+cmake --preset tsan -B "$build" -DGPS_WERROR="${GPS_WERROR:-OFF}" "$@" >/dev/null
 cmake --build "$build" --parallel "$(nproc)" --target reader_tests serial_tests live_tests fault_tests \
   fault_source_tests
 

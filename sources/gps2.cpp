@@ -1,12 +1,19 @@
 #include "gps2.h"
 
-#include "cp1251.h"
+#include <string>
+
 #include "serial_port.h"
+#include "store_step.h"
 
 namespace gps {
 
+PortReadFns PortReadFnsOf(SerialPort& port) {
+  return {[&port](uint8_t* dest, uint16_t n) { return port.Read(dest, n); },
+          [&port] { port.CancelRead(); }};
+}
+
 PortReadFns SystemPortReadFns() {
-  return {[](uint8_t* dest, uint16_t n) { return ReadPort(dest, n); }, [] { CancelPortRead(); }};
+  return PortReadFnsOf(DefaultPort());
 }
 
 TCOMTHREAD::TCOMTHREAD(CaptureStore& store, CaptureDisplay& display, UiPost post, PortReadFns port)
@@ -106,10 +113,9 @@ void TCOMTHREAD::UpdateDisplay(const std::vector<uint8_t>& batch, uint64_t epoch
     }
   }
   if (stale) return;
-  const AppendResult r = AppendCounting(store_, batch, '\n');
-  if (r.stored > 0) {
-    display_.AppendCapturedText(Cp1251ToUtf8({batch.data(), static_cast<std::size_t>(r.stored)}));
-  }
+  std::string text;
+  const AppendResult r = StoreBytes(store_, batch, kLiveLineEnd, text);
+  if (r.stored > 0) display_.AppendCapturedText(text);
   const bool full = store_.Full();
   if (full) {
     display_.ShowCounters(store_.WritePos, store_.LineCount);

@@ -27,11 +27,16 @@ class CaptureDisplay {
   virtual void StoreFull() = 0;
 };
 
-// How the reader reaches the port; the program uses ReadPort and CancelPortRead.
+class SerialPort;
+
+// How the reader reaches the port; the program uses its port's Read and CancelRead.
 struct PortReadFns {
   std::function<int(uint8_t* dest, uint16_t n)> read;
   std::function<void()> cancel;  // makes a read under way return at once
 };
+// Reads from port, which must outlive the reader.
+PortReadFns PortReadFnsOf(SerialPort& port);
+// Reads from the default port (ReadPort and CancelPortRead).
 PortReadFns SystemPortReadFns();
 
 // Queues a task for the UI thread; tasks run in the order they were queued.

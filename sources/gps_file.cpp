@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "cp1251.h"
+#include "store_step.h"
 
 namespace gps {
 
@@ -75,11 +75,10 @@ FileLoad LoadGpsFileInto(CaptureStore& store, const std::string& path) {
       done = true;
     }
     const std::span<const uint8_t> bytes(block.data(), n);
-    const AppendResult r = AppendCounting(store, bytes, '\r');
+    const AppendResult r = StoreBytes(store, bytes, kFileLineEnd, load.viewText);
     load.stored += r.stored;
     load.lines += r.lineEnds;
     load.leftOut += static_cast<int64_t>(n) - r.stored;
-    AppendCp1251AsUtf8(load.viewText, bytes.first(static_cast<std::size_t>(r.stored)));
     if (store.Full() && !endsByItself) break;
   }
   return load;

@@ -1,33 +1,10 @@
 #include "port_names.h"
 
-#include <mutex>
 #include <utility>
 
+#include "serial_port.h"
+
 namespace gps {
-namespace {
-
-std::mutex& MapMutex() {
-  static std::mutex m;
-  return m;
-}
-
-PortPathMap& CurrentMap() {
-  static PortPathMap map;
-  return map;
-}
-
-}  // namespace
-
-void SetPortPathMap(PortPathMap map) {
-  std::lock_guard lock(MapMutex());
-  CurrentMap() = std::move(map);
-}
-
-std::string PortPath(int comNumber) {
-  std::lock_guard lock(MapMutex());
-  const PortPathMap& map = CurrentMap();
-  return map ? map(comNumber) : std::string();
-}
 
 std::string ComName(int comNumber) {
   return "COM" + std::to_string(comNumber);
@@ -36,6 +13,14 @@ std::string ComName(int comNumber) {
 std::string SystemPortPath(int comNumber) {
   if (comNumber < 1) return {};
   return "/dev/ttyS" + std::to_string(comNumber - 1);
+}
+
+void SetPortPathMap(PortPathMap map) {
+  DefaultPort().SetPathMap(std::move(map));
+}
+
+std::string PortPath(int comNumber) {
+  return DefaultPort().Path(comNumber);
 }
 
 void UseSystemPortNames() {

@@ -1,6 +1,6 @@
 #pragma once
-// Where each "COMn" name lives on this machine. The map starts empty: until the program
-// installs the system names, no COM name reaches a device (an empty path fails to open).
+// Where each "COMn" name lives on this machine. A port's map starts empty: until it is
+// given one, no COM name reaches a device (an empty path fails to open).
 
 #include <functional>
 #include <string>
@@ -13,20 +13,18 @@ inline constexpr int kLastProbedCom = 32;
 
 using PortPathMap = std::function<std::string(int comNumber)>;
 
-// Installs map for every later open and probe; an empty map restores the default one,
-// which maps nothing.
-void SetPortPathMap(PortPathMap map);
-
-// The device path of "COM" + comNumber, or "" when it maps to nothing.
-std::string PortPath(int comNumber);
-
 // "COM" followed by the number in decimal.
 std::string ComName(int comNumber);
 
 // The machine's serial ports: COMn is /dev/ttyS{n-1}; "" below COM1.
 std::string SystemPortPath(int comNumber);
 
-// Maps the COM names to the machine's serial ports. Only the program's start calls this.
+// The default port's map (see DefaultPort): installs map for every later open and probe of
+// it; an empty map restores the one that maps nothing.
+void SetPortPathMap(PortPathMap map);
+// The device path the default port opens for "COM" + comNumber, or "" when none.
+std::string PortPath(int comNumber);
+// Maps the default port's COM names to the machine's serial ports.
 void UseSystemPortNames();
 
 }  // namespace gps

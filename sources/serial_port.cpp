@@ -12,12 +12,18 @@
 #include "port_read.h"
 
 namespace gps {
-namespace {
 
-// The port layer's state. Created on first use and never destroyed, so a reader thread
-// still running while the process ends never meets a destroyed lock.
-struct PortLayer {
-  PortLayer() : wake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+struct PortState {
+  explicit PortState(PortPathMap pathMap)
+      : map(std::move(pathMap)), wake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+  ~PortState() {
+    if (wake >= 0) ::close(wake);
+  }
+  PortState(const PortState&) = delete;
+  PortState& operator=(const PortState&) = delete;
+
+  // Where each COM name lives; guarded by `control`, which every open and probe holds.
+  PortPathMap map;
 
   // One change of the port (open, close) or probe at a time; taken before `m`.
   std::mutex control;
@@ -31,7 +37,7 @@ struct PortLayer {
   int ProbeHandle = -1;  // guarded by `control`
 
   bool changeWaiting = false;  // a change waits for reads to end; new reads wait for it
-  bool cancelPending = false;  // see CancelPortRead
+  bool cancelPending = false;  // see SerialPort::CancelRead
   int readsUnderWay = 0;       // reads polling PortHandle without holding `m`
 
   // Poked, under `m` and with a flag above set, to end a poll under way. Every read drains
@@ -40,10 +46,9 @@ struct PortLayer {
   const int wake;
 };
 
-PortLayer& Layer() {
-  static PortLayer* const layer = new PortLayer;
-  return *layer;
-}
+namespace {
+
+using PortLayer = PortState;
 
 void Poke(const PortLayer& l) {
   const uint64_t one = 1;
@@ -89,16 +94,37 @@ void CloseHeldPort(PortLayer& l) {
   l.PortConfig = {};
 }
 
+// With `control` held.
+std::string MappedPath(const PortLayer& l, int comNumber) {
+  return l.map ? l.map(comNumber) : std::string();
+}
+
 }  // namespace
 
-bool OpenPort() {
-  PortLayer& l = Layer();
+SerialPort::SerialPort(PortPathMap map) : s_(std::make_unique<PortState>(std::move(map))) {}
+
+SerialPort::~SerialPort() {
+  Close();
+}
+
+void SerialPort::SetPathMap(PortPathMap map) {
+  std::lock_guard lock(s_->control);
+  s_->map = std::move(map);
+}
+
+std::string SerialPort::Path(int comNumber) const {
+  std::lock_guard lock(s_->control);
+  return s_->map ? s_->map(comNumber) : std::string();
+}
+
+bool SerialPort::Open() {
+  PortLayer& l = *s_;
   PortChange change(l);
   // A repeated open neither leaks the earlier descriptor nor fails because it still holds
   // the lock on COM1.
   CloseHeldPort(l);
 
-  const int fd = OpenDeviceLocked(PortPath(kReceiverComNumber));
+  const int fd = OpenDeviceLocked(MappedPath(l, kReceiverComNumber));
   if (fd < 0) return false;
   termios t{};
   if (!MakeDeviceExclusive(fd) || ::tcgetattr(fd, &t) != 0) {
@@ -116,11 +142,11 @@ bool OpenPort() {
   return true;
 }
 
-int ReadPort(uint8_t* dest, uint16_t n) {
+int SerialPort::Read(uint8_t* dest, uint16_t n) {
   if (n == 0 || dest == nullptr) return 0;
   std::memset(dest, 0, n);
 
-  PortLayer& l = Layer();
+  PortLayer& l = *s_;
   std::unique_lock lock(l.m);
   l.cv.wait(lock, [&l] { return !l.changeWaiting; });
   if (l.cancelPending) {
@@ -146,31 +172,31 @@ int ReadPort(uint8_t* dest, uint16_t n) {
   return got;
 }
 
-void CancelPortRead() {
-  PortLayer& l = Layer();
+void SerialPort::CancelRead() {
+  PortLayer& l = *s_;
   std::lock_guard lock(l.m);
   l.cancelPending = true;
   Poke(l);
 }
 
-void ClosePort() {
-  PortLayer& l = Layer();
+void SerialPort::Close() {
+  PortLayer& l = *s_;
   PortChange change(l);
   CloseHeldPort(l);
 }
 
-bool PortIsOpen() {
-  PortLayer& l = Layer();
+bool SerialPort::IsOpen() const {
+  PortLayer& l = *s_;
   std::lock_guard lock(l.m);
   return l.PortHandle >= 0;
 }
 
-std::vector<std::string> ProbePorts() {
-  PortLayer& l = Layer();
+std::vector<std::string> SerialPort::Probe() {
+  PortLayer& l = *s_;
   std::lock_guard lock(l.control);
   std::vector<std::string> names;
   for (int i = kFirstProbedCom; i <= kLastProbedCom; ++i) {
-    l.ProbeHandle = OpenDeviceLocked(PortPath(i));
+    l.ProbeHandle = OpenDeviceLocked(MappedPath(l, i));
     if (l.ProbeHandle < 0) continue;
     names.push_back(ComName(i));
     ::close(l.ProbeHandle);
@@ -179,16 +205,46 @@ std::vector<std::string> ProbePorts() {
   return names;
 }
 
-PortSettings CurrentPortSettings() {
-  PortLayer& l = Layer();
+PortSettings SerialPort::Settings() const {
+  PortLayer& l = *s_;
   std::lock_guard lock(l.m);
   return l.PortConfig;
 }
 
-CommTimeouts CurrentPortTimeouts() {
-  PortLayer& l = Layer();
+CommTimeouts SerialPort::Timeouts() const {
+  PortLayer& l = *s_;
   std::lock_guard lock(l.m);
   return l.PortTimeouts;
+}
+
+SerialPort& DefaultPort() {
+  static SerialPort port;
+  return port;
+}
+
+bool OpenPort() {
+  return DefaultPort().Open();
+}
+int ReadPort(uint8_t* dest, uint16_t n) {
+  return DefaultPort().Read(dest, n);
+}
+void CancelPortRead() {
+  DefaultPort().CancelRead();
+}
+void ClosePort() {
+  DefaultPort().Close();
+}
+bool PortIsOpen() {
+  return DefaultPort().IsOpen();
+}
+std::vector<std::string> ProbePorts() {
+  return DefaultPort().Probe();
+}
+PortSettings CurrentPortSettings() {
+  return DefaultPort().Settings();
+}
+CommTimeouts CurrentPortTimeouts() {
+  return DefaultPort().Timeouts();
 }
 
 }  // namespace gps

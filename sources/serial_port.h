@@ -1,12 +1,14 @@
 #pragma once
 // The receiver's serial port: opening and configuring COM1, reading from it, and the probe
-// of COM1 to COM32. The port handle is the layer's own; one per program.
+// of COM1 to COM32. One SerialPort object owns the COM-name map, the open descriptor, its
+// lock and the read cancel; the program's start creates it and hands it to the window.
 //
-// Threads: ReadPort runs on the reader thread; every other routine on the UI thread.
-// OpenPort and ClosePort end a ReadPort under way at once (the bytes it did not read stay
-// queued in the port) and never close a descriptor a read is still using.
+// Threads: Read runs on the reader thread; every other method on the UI thread.
+// Open and Close end a Read under way at once (the bytes it did not read stay queued in the
+// port) and never close a descriptor a read is still using.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,38 +17,73 @@
 
 namespace gps {
 
-// Closes the port this layer opened before, if any, then opens COM1 exclusively and sets
-// it to raw 9600 baud, 8 data bits, no parity, one stop bit. Stops silently at the first
-// step that fails and then holds no port. Nothing is written to the receiver. The result
-// is for tests and logging; the program goes on either way.
+struct PortState;
+
+class SerialPort {
+ public:
+  // map says where each "COMn" lives; an empty map (the default) maps no name to a device.
+  explicit SerialPort(PortPathMap map = {});
+  // Closes the port. No Read may still be under way (the reader ends before its port).
+  ~SerialPort();
+  SerialPort(const SerialPort&) = delete;
+  SerialPort& operator=(const SerialPort&) = delete;
+
+  // Installs map for every later Open and Probe; an empty map maps nothing.
+  void SetPathMap(PortPathMap map);
+  // The device path of "COM" + comNumber, or "" when it maps to nothing.
+  std::string Path(int comNumber) const;
+
+  // Closes the port this object opened before, if any, then opens COM1 exclusively and sets
+  // it to raw 9600 baud, 8 data bits, no parity, one stop bit. Stops silently at the first
+  // step that fails and then holds no port. Nothing is written to the receiver. The result
+  // is for tests and logging; the program goes on either way.
+  bool Open();
+
+  // Fills dest[0..n) with 0, then reads up to n bytes into it. Returns the number of bytes
+  // that arrived: as soon as any are there (without waiting for n), or 0 after about
+  // 1 ms * n + 50 ms without any. With no open port it waits about as long and returns 0, so
+  // a loop around it never spins. Ends early, returning 0, when the port is changed or on
+  // CancelRead; a zero-length read returns 0 at once.
+  int Read(uint8_t* dest, uint16_t n);
+
+  // Makes the Read under way return 0 at once; given while no read is under way, it ends
+  // the next one at once. Either way the cancel is used up by the one read that ends after
+  // it. Set the reader's own pause or stop flag first: a reader that checks that flag and
+  // then calls Read cannot then miss a cancel given between the two, and one whose read
+  // ended with bytes just before the cancel sees the flag on its next check.
+  void CancelRead();
+
+  // Ends any read under way and closes the port.
+  void Close();
+
+  bool IsOpen() const;
+
+  // The names among COM1 to COM32, in ascending order, whose port could be opened
+  // exclusively at this moment; each is opened non-blocking, its settings left untouched, and
+  // closed at once. The port this object holds through Open is not listed.
+  std::vector<std::string> Probe();
+
+  // The settings and timeouts recorded by the Open that opened the current port; zeros
+  // while no port is open.
+  PortSettings Settings() const;
+  CommTimeouts Timeouts() const;
+
+ private:
+  std::unique_ptr<PortState> s_;
+};
+
+// The default port: what the free functions below and a window built without a port of its
+// own use. It maps no COM name until SetPortPathMap gives it a map; the program's start does
+// not use it but makes a SerialPort of its own.
+SerialPort& DefaultPort();
+
+// The default port's methods, under the names the rest of the program knows them by.
 bool OpenPort();
-
-// Fills dest[0..n) with 0, then reads up to n bytes into it. Returns the number of bytes
-// that arrived: as soon as any are there (without waiting for n), or 0 after about
-// 1 ms * n + 50 ms without any. With no open port it waits about as long and returns 0, so
-// a loop around it never spins. Ends early, returning 0, when the port is changed or on
-// CancelPortRead; a zero-length read returns 0 at once.
 int ReadPort(uint8_t* dest, uint16_t n);
-
-// Makes the ReadPort under way return 0 at once; given while no read is under way, it ends
-// the next one at once. Either way the cancel is used up by the one read that ends after
-// it. Set the reader's own pause or stop flag first: a reader that checks that flag and then
-// calls ReadPort cannot then miss a cancel given between the two, and one whose read ended
-// with bytes just before the cancel sees the flag on its next check.
 void CancelPortRead();
-
-// Ends any read under way and closes the port. Used at program exit.
 void ClosePort();
-
 bool PortIsOpen();
-
-// The names among COM1 to COM32, in ascending order, whose port could be opened exclusively
-// at this moment; each is opened non-blocking, its settings left untouched, and closed at
-// once. The port this program holds through OpenPort is not listed.
 std::vector<std::string> ProbePorts();
-
-// The settings and timeouts recorded by the OpenPort that opened the current port; zeros
-// while no port is open.
 PortSettings CurrentPortSettings();
 CommTimeouts CurrentPortTimeouts();
 

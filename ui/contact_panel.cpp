@@ -5,6 +5,8 @@
 
 namespace gps::ui {
 
+LinkLabel::LinkLabel(QWidget* parent) : LinkLabel(QString(), parent) {}
+
 LinkLabel::LinkLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
   setMouseTracking(true);  // moves over the label arrive without a pressed button
 }

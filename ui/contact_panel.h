@@ -8,6 +8,7 @@ class QEnterEvent;
 
 namespace gps::ui {
 
+// The texts shown in the panel (its captions live in the window's design, gps1.ui).
 inline const QString kAuthorName = QStringLiteral("Команда GPS-просмотрщика");
 inline const QString kMailAddress = QStringLiteral("gps-viewer@example.org");
 inline const QString kWebShown = QStringLiteral("example.org/gps-viewer");
@@ -18,6 +19,7 @@ inline const QString kNotice = QStringLiteral("Учебная программа
 class LinkLabel : public QLabel {
   Q_OBJECT
  public:
+  explicit LinkLabel(QWidget* parent = nullptr);
   explicit LinkLabel(const QString& text, QWidget* parent = nullptr);
 
  signals:

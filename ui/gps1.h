@@ -22,10 +22,16 @@ class QPlainTextEdit;
 class QPushButton;
 class QTextEdit;
 
+namespace gps {
+class SerialPort;
+}
 namespace gps::ui {
 class LinkLabel;
 class StringGrid;
 }  // namespace gps::ui
+namespace Ui {
+class TForm1;
+}
 
 class TForm1 : public QMainWindow, private gps::CaptureDisplay {
   Q_OBJECT
@@ -34,7 +40,10 @@ class TForm1 : public QMainWindow, private gps::CaptureDisplay {
   using MessageReporter = std::function<void(const gps::ui::MessageBoxRequest&)>;
   using UrlOpener = std::function<void(const QUrl&)>;
 
-  // The window works on store, which outlives it.
+  // The window works on store and port, which outlive it. The design of its controls lives in
+  // gps1.ui; this class binds them to their commands.
+  TForm1(gps::CaptureStore& store, gps::SerialPort& port, QWidget* parent = nullptr);
+  // On the default port (gps::DefaultPort).
   explicit TForm1(gps::CaptureStore& store, QWidget* parent = nullptr);
   // Stops the port reader and closes the port.
   ~TForm1() override;
@@ -47,7 +56,7 @@ class TForm1 : public QMainWindow, private gps::CaptureDisplay {
   static constexpr int kClientWidth = 759;
   static constexpr int kClientHeight = 701;
 
-  // Controls, named as in the window's design.
+  // Controls, named as in the window's design (gps1.ui).
   QLabel* Label2 = nullptr;
   QLabel* Label1 = nullptr;
   QLabel* Label3 = nullptr;
@@ -99,11 +108,8 @@ class TForm1 : public QMainWindow, private gps::CaptureDisplay {
   void sait_d();
 
  private:
-  void BuildControls();
-  void BuildContactPanel();
-  void BuildMenu();
+  void TakeControls(const Ui::TForm1& ui);
   void ConnectCommands();
-  void PlaceWindow();
 
   void LoadGpsFile();
   void SelectSentences();
@@ -116,10 +122,10 @@ class TForm1 : public QMainWindow, private gps::CaptureDisplay {
   void ShowCounters(int32_t writePos, int32_t lineCount) override;
   void StoreFull() override;
 
-  QString ChooseFileWithDialog();
   void ReportError(const QString& message);
 
   gps::CaptureStore& store_;
+  gps::SerialPort& port_;
   std::unique_ptr<gps::ui::RawTextAppender> memo1Text_;
   FileChooser chooseFile_;
   MessageReporter report_;

@@ -20,11 +20,9 @@ class FixedHeightDelegate : public QStyledItemDelegate {
 
 }  // namespace
 
-QListWidget* NewListBox(int itemHeight, QWidget* parent) {
-  auto* list = new QListWidget(parent);
+void SetItemHeight(QListWidget* list, int itemHeight) {
   list->setItemDelegate(new FixedHeightDelegate(itemHeight, list));
   list->setUniformItemSizes(true);
-  return list;
 }
 
 }  // namespace gps::ui

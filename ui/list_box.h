@@ -5,6 +5,7 @@
 
 namespace gps::ui {
 
-QListWidget* NewListBox(int itemHeight, QWidget* parent);
+// Gives every line of list the given height.
+void SetItemHeight(QListWidget* list, int itemHeight);
 
 }  // namespace gps::ui

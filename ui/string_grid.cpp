@@ -44,6 +44,8 @@ class FixedCellsDelegate : public QStyledItemDelegate {
 
 }  // namespace
 
+StringGrid::StringGrid(QWidget* parent) : StringGrid(0, 0, parent) {}
+
 StringGrid::StringGrid(int rows, int columns, QWidget* parent)
     : QTableWidget(rows, columns, parent) {
   horizontalHeader()->hide();

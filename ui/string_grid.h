@@ -8,6 +8,7 @@ namespace gps::ui {
 class StringGrid : public QTableWidget {
   Q_OBJECT
  public:
+  explicit StringGrid(QWidget* parent = nullptr);
   StringGrid(int rows, int columns, QWidget* parent = nullptr);
 
   int FixedRows() const { return fixedRows_; }

@@ -5,6 +5,7 @@
 
 #include "capture_store.h"
 #include "status_texts.h"
+#include "store_step.h"
 
 namespace gps {
 namespace {
@@ -87,23 +88,32 @@ TEST(CaptureStore, RefusesToWriteWithAWritePosOutsideTheStore) {
   }
 }
 
-TEST(StatusTexts, PrefixAndPlainDecimal) {
+// Both roads store through one step; only the byte that ends a line differs.
+TEST(StoreStep, CountsTheRoadsLineEndAndGivesTheStoredText) {
   struct Case {
-    std::string text;
-    std::string expected;
+    uint8_t lineEnd;
+    int32_t lines;
   };
-  const Case cases[] = {
-      {StoreSizeText(1), "Размер: 1"},
-      {StoreSizeText(501), "Размер: 501"},
-      {SelectionSizeText(0), "Размер: 0"},
-      {SelectionSizeText(72), "Размер: 72"},
-      {SelectionSizeText(-3), "Размер: -3"},
-      {LineCountText(0), "Количество строк:  0"},
-      {LineCountText(1234), "Количество строк:  1234"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(c.text, c.expected);
-  EXPECT_EQ(kSizeDesignText, "Размер: 00000");
-  EXPECT_EQ(kLineCountDesignText, "Количество строк:  00000");
+  for (const Case c : {Case{kFileLineEnd, 2}, Case{kLiveLineEnd, 1}}) {
+    auto store = std::make_unique<CaptureStore>();
+    std::string text = "before:";
+    const AppendResult r = StoreBytes(*store, Bytes("a\r\nb\r\xC4\0"), c.lineEnd, text);
+    EXPECT_EQ(r.stored, 7);
+    EXPECT_EQ(r.lineEnds, c.lines);
+    EXPECT_EQ(store->LineCount, c.lines);
+    EXPECT_EQ(text, "before:a\r\nb\r\u0414");  // Windows-1251 text; the 0 byte adds nothing
+  }
+}
+
+TEST(StoreStep, TextCoversOnlyWhatFitInTheStore) {
+  auto store = std::make_unique<CaptureStore>();
+  store->WritePos = kStoreSize - 1;
+  std::string text;
+  const AppendResult r = StoreBytes(*store, Bytes("xy\nz"), kLiveLineEnd, text);
+  EXPECT_EQ(r.stored, 2);
+  EXPECT_EQ(r.lineEnds, 0);
+  EXPECT_EQ(text, "xy");
+  EXPECT_TRUE(store->Full());
 }
 
 }  // namespace

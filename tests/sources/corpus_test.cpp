@@ -13,53 +13,13 @@
 #include "cp1251.h"
 #include "gga_fields.h"
 #include "gps_file.h"
+#include "reference_selection.h"
 #include "selection.h"
 
 namespace gps {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Reference {
-  std::vector<std::string> items;
-  int32_t count = 0;
-};
-
-// The selection written another way: find the key, take everything through the next LF.
-Reference ReferenceSelection(std::string_view s) {
-  Reference r;
-  std::size_t pos = 0;
-  while ((pos = s.find("$GPGGA", pos)) != std::string_view::npos) {
-    const std::size_t lf = s.find('\n', pos);
-    const std::size_t end = lf == std::string_view::npos ? s.size() : lf + 1;
-    std::string_view item = s.substr(pos + 1, end - pos - 1);
-    item = item.substr(0, item.find('\0'));
-    r.items.push_back(Cp1251ToUtf8({reinterpret_cast<const uint8_t*>(item.data()), item.size()}));
-    r.count += static_cast<int32_t>(end - pos);
-    pos = end;
-  }
-  return r;
-}
-
-// The field split written another way: unify line ends, then cut at every line end.
-std::vector<std::string> ReferenceFields(std::string item) {
-  std::string t;
-  for (std::size_t i = 0; i < item.size(); ++i) {
-    if (item[i] == '\r' && i + 1 < item.size() && item[i + 1] == '\n') continue;
-    t += (item[i] == ',' || item[i] == '\r') ? '\n' : item[i];
-  }
-  if (!t.empty() && t.back() == '\n') t.pop_back();
-  std::vector<std::string> out;
-  if (item.empty()) return out;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i <= t.size(); ++i) {
-    if (i == t.size() || t[i] == '\n') {
-      out.push_back(t.substr(start, i - start));
-      start = i + 1;
-    }
-  }
-  return out;
-}
 
 class CorpusFile : public ::testing::TestWithParam<fs::path> {};
 
@@ -80,12 +40,17 @@ TEST_P(CorpusFile, LoadSelectAndDecode) {
   EXPECT_EQ(load.viewText, Cp1251ToUtf8({bytes.data(), fits}));
 
   const SelectionResult sel = SelectSentences(*store, kSelectionKey);
-  const Reference ref = ReferenceSelection({reinterpret_cast<const char*>(bytes.data()), fits});
-  EXPECT_EQ(sel.items, ref.items);
-  EXPECT_EQ(sel.byteCount, ref.count);
+  std::vector<std::string> refItems;
+  int32_t refCount = 0;
+  for (const test::ReferenceSentence& r : test::ReferenceSelection({bytes.data(), fits})) {
+    refItems.push_back(Cp1251ToUtf8(r.text));
+    refCount += r.bytes;
+  }
+  EXPECT_EQ(sel.items, refItems);
+  EXPECT_EQ(sel.byteCount, refCount);
 
   for (const std::string& item : sel.items) {
-    std::vector<std::string> expected = ReferenceFields(item);
+    std::vector<std::string> expected = test::ReferenceFields(item);
     const GgaFields g = DecodeGga(item);
     if (expected.size() >= kGgaRows) {
       expected.resize(kGgaRows);

@@ -22,6 +22,7 @@
 #include "cp1251.h"
 #include "error_box.h"
 #include "gps1.h"
+#include "reference_selection.h"
 #include "string_grid.h"
 
 namespace gps::test {
@@ -58,18 +59,11 @@ struct GgaSentence {
   int bytes = 0;
 };
 
-// Every "$GPGGA" sentence of LF-terminated text, found without the program's own scanner.
+// Every "$GPGGA" sentence of bytes, found by the reference scan, not the program's own.
 inline std::vector<GgaSentence> GgaSentences(const std::vector<uint8_t>& bytes) {
   std::vector<GgaSentence> out;
-  const std::string text(bytes.begin(), bytes.end());
-  std::size_t at = 0;
-  while ((at = text.find("$GPGGA", at)) != std::string::npos) {
-    const std::size_t lf = text.find('\n', at);
-    const std::size_t end = lf == std::string::npos ? text.size() : lf + 1;
-    const std::string body = text.substr(at + 1, end - at - 1);
-    out.push_back({Q(Cp1251ToUtf8({reinterpret_cast<const uint8_t*>(body.data()), body.size()})),
-                   static_cast<int>(end - at)});
-    at = end;
+  for (const ReferenceSentence& s : ReferenceSelection(bytes)) {
+    out.push_back({Q(Cp1251ToUtf8(s.text)), s.bytes});
   }
   return out;
 }

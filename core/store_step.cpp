@@ -1,0 +1,14 @@
+#include "store_step.h"
+
+#include "cp1251.h"
+
+namespace gps {
+
+AppendResult StoreBytes(CaptureStore& store, std::span<const uint8_t> bytes, uint8_t lineEnd,
+                        std::string& text) {
+  const AppendResult r = AppendCounting(store, bytes, lineEnd);
+  AppendCp1251AsUtf8(text, bytes.first(static_cast<std::size_t>(r.stored)));
+  return r;
+}
+
+}  // namespace gps

@@ -1,0 +1,37 @@
+#include "field_table.h"
+
+#include <QScrollBar>
+
+#include "string_grid.h"
+
+namespace gps::ui {
+
+namespace {
+
+constexpr int kDecodedRows = 20;
+
+QString FromUtf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+void ShowFieldTable(StringGrid* grid, const GgaFields& decoded) {
+  grid->SetRowCount(1);
+  grid->SetRowCount(kDecodedRows);
+  grid->setCurrentCell(0, 1);
+  grid->scrollToTop();
+  grid->horizontalScrollBar()->setValue(0);
+  for (int row = 0; row < kGgaRows; ++row) {
+    grid->SetCell(row, 0, FromUtf8(GgaRowLabels[static_cast<std::size_t>(row)]));
+  }
+  const int present = static_cast<int>(decoded.fields.size());
+  for (int row = 0; row < kGgaRows; ++row) {
+    // A short sentence leaves no value of an earlier one beside its own.
+    grid->SetCell(
+        row, 1,
+        row < present ? FromUtf8(decoded.fields[static_cast<std::size_t>(row)]) : QString());
+  }
+}
+
+}  // namespace gps::ui
