@@ -97,7 +97,7 @@ TEST(StoreStep, CountsTheRoadsLineEndAndGivesTheStoredText) {
   for (const Case c : {Case{kFileLineEnd, 2}, Case{kLiveLineEnd, 1}}) {
     auto store = std::make_unique<CaptureStore>();
     std::string text = "before:";
-    const AppendResult r = StoreBytes(*store, Bytes("a\r\nb\r\xC4\0"), c.lineEnd, text);
+    const AppendResult r = StoreBytes(*store, Bytes({"a\r\nb\r\xC4\0", 7}), c.lineEnd, text);
     EXPECT_EQ(r.stored, 7);
     EXPECT_EQ(r.lineEnds, c.lines);
     EXPECT_EQ(store->LineCount, c.lines);

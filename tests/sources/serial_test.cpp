@@ -105,6 +105,52 @@ TEST_F(SerialPortTest, DefaultMapReachesNoDevice) {
   EXPECT_TRUE(ProbePorts().empty());
 }
 
+PortPathMap ComOneAt(const std::string& path) {
+  return [path](int n) { return n == kReceiverComNumber ? path : std::string(); };
+}
+
+Bytes ReadFrom(SerialPort& port, std::size_t want) {
+  Bytes got;
+  Bytes buf(64);
+  for (int tries = 0; got.size() < want && tries < 40; ++tries) {
+    const int k = port.Read(buf.data(), static_cast<uint16_t>(buf.size()));
+    got.insert(got.end(), buf.begin(), buf.begin() + std::max(k, 0));
+  }
+  return got;
+}
+
+// A port object keeps its map and its descriptor to itself: two of them hold two terminals
+// side by side, the default port stays untouched, and an object going away lets its terminal go.
+TEST(SerialPortObject, OwnsItsMapAndItsDescriptor) {
+  Pty a;
+  Pty b;
+  SerialPort first(ComOneAt(a.path()));
+  {
+    SerialPort second(ComOneAt(b.path()));
+    EXPECT_EQ(first.Path(kReceiverComNumber), a.path());
+    EXPECT_EQ(second.Path(kReceiverComNumber), b.path());
+    EXPECT_EQ(PortPath(kReceiverComNumber), "");
+    ASSERT_TRUE(first.Open());
+    ASSERT_TRUE(second.Open());
+    EXPECT_FALSE(PortIsOpen());
+    EXPECT_EQ(first.Settings(), kReceiverSettings);
+    EXPECT_EQ(second.Timeouts(), kReceiverTimeouts);
+    EXPECT_FALSE(OthersCanTake(a.path()));
+    EXPECT_FALSE(OthersCanTake(b.path()));
+
+    ASSERT_TRUE(a.Send("first"));
+    ASSERT_TRUE(b.Send("second"));
+    EXPECT_EQ(ReadFrom(first, 5), ToBytes("first"));
+    EXPECT_EQ(ReadFrom(second, 6), ToBytes("second"));
+    // Each probes through its own map; neither lists the terminal it holds itself.
+    EXPECT_TRUE(second.Probe().empty());
+  }
+  EXPECT_TRUE(OthersCanTake(b.path()));
+  EXPECT_TRUE(first.IsOpen());
+  first.Close();
+  EXPECT_TRUE(OthersCanTake(a.path()));
+}
+
 TEST(PortNamesTest, SystemNamesAndComNames) {
   // Only the text of the mapping: nothing here opens a device. COMn is serial line n - 1.
   const std::string line = "/dev/ttyS";

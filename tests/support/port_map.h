@@ -1,6 +1,8 @@
 #pragma once
-// Points COM names at test paths for one scope, then restores the default map, which maps
-// nothing, and closes the port the layer may hold.
+// Points the default port's COM names (see gps::DefaultPort, which a window built without a
+// port of its own uses) at test paths for one scope, then restores its map, which maps
+// nothing, and closes the port it may hold. Tests of a port on its own build a SerialPort on
+// a map instead.
 
 #include <map>
 #include <string>

@@ -130,5 +130,26 @@ TEST_P(ProbeTest, ListsTheOpenableNamesInAscendingOrder) {
 INSTANTIATE_TEST_SUITE_P(Window, ProbeTest, ::testing::Bool(),
                          [](const auto& param) { return param.param ? "ByMenu" : "ByButton"; });
 
+// A window built on a port of its own (as main builds it) opens, probes and reads that port,
+// not the default one.
+TEST(WindowOnItsOwnPort, DeviceCommandProbeAndCaptureUseIt) {
+  Pty pty;
+  SerialPort port([&pty](int n) { return n == kReceiverComNumber ? pty.path() : std::string(); });
+  auto store = std::make_unique<CaptureStore>();
+  TForm1 form(*store, port);
+  form.Button2->click();
+  EXPECT_TRUE(port.IsOpen());
+  EXPECT_FALSE(PortIsOpen());
+  form.Button4->click();
+  EXPECT_EQ(form.ListBox2->count(), 0);  // COM1 is held by the window itself
+
+  const std::string sentence = "$GPGGA,1\r\n";
+  ASSERT_TRUE(pty.Send(sentence));
+  form.Button5->click();
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return store->Stored() == static_cast<int32_t>(sentence.size()); }, kWaitMs));
+  EXPECT_EQ(store->LineCount, 1);
+}
+
 }  // namespace
 }  // namespace gps::test
