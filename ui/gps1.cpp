@@ -97,8 +97,7 @@ void TForm1::Button2Click() {
   ComThread->DiscardQueued();
   memo1Text_->Clear();
   gps::Reset(store_);
-  SetLabelText(Label1, FromUtf8(gps::StoreSizeText(store_.WritePos)));
-  SetLabelText(Label3, FromUtf8(gps::LineCountText(store_.LineCount)));
+  ShowCounters(store_.WritePos, store_.LineCount);
   Button5->setEnabled(true);
   Button6->setEnabled(true);
   port_.Open();  // a port that fails to open is not reported
@@ -178,8 +177,7 @@ void TForm1::LoadGpsFile() {
       ReportError(FromUtf8(*load.error));
       return;
     }
-    SetLabelText(Label1, FromUtf8(gps::StoreSizeText(store_.WritePos)));
-    SetLabelText(Label3, FromUtf8(gps::LineCountText(store_.LineCount)));
+    ShowCounters(store_.WritePos, store_.LineCount);
     EnableSelectionCommands();
     if (load.leftOut > 0) {
       report_(gps::ui::InformationBoxRequest(
