@@ -4,12 +4,16 @@
 
 #include "capture_store.h"
 #include "gps1.h"
+#include "no_saved_state.h"
 #include "port_names.h"
+#include "qt_translations.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("gps-capture"));
-  gps::UseSystemPortNames();  // COMn is the machine's /dev/ttyS{n-1}
+  gps::ui::KeepNothingOnDisk();
+  gps::ui::InstallRussianQtTexts();  // Qt keeps its English texts when they are not installed
+  gps::UseSystemPortNames();         // COMn is the machine's /dev/ttyS{n-1}
   TForm1 form(gps::ProgramStore());
   form.show();
   return QApplication::exec();

@@ -32,6 +32,7 @@
 #include "serial_port.h"
 #include "status_texts.h"
 #include "string_grid.h"
+#include "window_access.h"
 
 using gps::ui::LinkLabel;
 using gps::ui::StringGrid;
@@ -139,6 +140,7 @@ TForm1::TForm1(gps::CaptureStore& store, QWidget* parent)
   PlaceWindow();
   Memo1->setFocus();
   FormCreate();
+  gps::ui::MakeWindowAccessible(*this, [this](const QString& path) { LoadFile(path); });
 }
 
 TForm1::~TForm1() {
@@ -263,7 +265,8 @@ void TForm1::ConnectCommands() {
   connect(N3, &QAction::triggered, this, &TForm1::N3Click);
   connect(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
   connect(Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
-  connect(ListBox1, &QListWidget::currentRowChanged, this, &TForm1::ListBox1Click);
+  // The line the user selects, not the current one: focus alone makes a line current.
+  connect(ListBox1, &QListWidget::itemSelectionChanged, this, &TForm1::ListBox1Click);
   connect(Label5, &LinkLabel::clicked, this, &TForm1::mail);
   connect(Label5, &LinkLabel::mouseMoved, this, &TForm1::mail_n);
   connect(Label5, &LinkLabel::mouseLeft, this, &TForm1::mail_d);
@@ -385,7 +388,10 @@ void TForm1::sait_d() {
 }
 
 void TForm1::LoadGpsFile() {
-  const QString path = chooseFile_();
+  LoadFile(chooseFile_());
+}
+
+void TForm1::LoadFile(const QString& path) {
   if (!path.isEmpty()) {
     const gps::FileLoad load = gps::LoadGpsFileInto(store_, QFile::encodeName(path).toStdString());
     // What was stored is shown, also when reading stopped on an error.
@@ -436,8 +442,9 @@ void TForm1::SelectSentences() {
 }
 
 void TForm1::ShowSentenceFields() {
-  const QListWidgetItem* item = ListBox1->currentItem();
-  if (item == nullptr) return;
+  const QList<QListWidgetItem*> selected = ListBox1->selectedItems();
+  if (selected.isEmpty()) return;
+  const QListWidgetItem* item = selected.front();
   const QByteArray text = item->data(Qt::UserRole).toString().toUtf8();
   const gps::GgaFields decoded =
       gps::DecodeGga(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
