@@ -12,8 +12,9 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("gps-capture"));
   gps::ui::KeepNothingOnDisk();
-  gps::ui::InstallRussianQtTexts();  // Qt keeps its English texts when they are not installed
-  gps::UseSystemPortNames();         // COMn is the machine's /dev/ttyS{n-1}
+  // Qt's dialogs speak Russian when its translations are installed, English otherwise.
+  gps::ui::InstallRussianQtTexts();
+  gps::UseSystemPortNames();  // COMn is the machine's /dev/ttyS{n-1}
   TForm1 form(gps::ProgramStore());
   form.show();
   return QApplication::exec();
