@@ -5,6 +5,8 @@
 #include <QString>
 
 class QEnterEvent;
+class QKeyEvent;
+class QPaintEvent;
 
 namespace gps::ui {
 
@@ -15,7 +17,9 @@ inline const QString kWebShown = QStringLiteral("example.org/gps-viewer");
 inline const QString kWebUrl = QStringLiteral("https://example.org/gps-viewer");
 inline const QString kNotice = QStringLiteral("Учебная программа, без гарантий");
 
-// A label that reports clicks, mouse moves over it and the mouse leaving it.
+// A label that reports clicks, mouse moves over it and the mouse leaving it. The keyboard
+// reaches it with Tab and follows it with Enter or Space; screen readers see a link that can
+// be pressed.
 class LinkLabel : public QLabel {
   Q_OBJECT
  public:
@@ -33,6 +37,8 @@ class LinkLabel : public QLabel {
   void leaveEvent(QEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   bool pressed_ = false;

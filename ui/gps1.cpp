@@ -19,6 +19,7 @@
 #include "serial_port.h"
 #include "status_texts.h"
 #include "ui_gps1.h"
+#include "window_access.h"
 
 using gps::ui::SetLabelText;
 
@@ -49,6 +50,7 @@ TForm1::TForm1(gps::CaptureStore& store, gps::SerialPort& port, QWidget* parent)
   gps::ui::PlaceOnScreen(*this, {kClientWidth, kClientHeight});
   Memo1->setFocus();
   FormCreate();
+  gps::ui::MakeWindowAccessible(*this, [this](const QString& path) { LoadFile(path); });
 }
 
 TForm1::~TForm1() {
@@ -166,7 +168,10 @@ void TForm1::sait_d() {
 }
 
 void TForm1::LoadGpsFile() {
-  const QString path = chooseFile_();
+  LoadFile(chooseFile_());
+}
+
+void TForm1::LoadFile(const QString& path) {
   if (!path.isEmpty()) {
     const gps::FileLoad load = gps::LoadGpsFileInto(store_, QFile::encodeName(path).toStdString());
     // What was stored is shown, also when reading stopped on an error.
@@ -204,9 +209,9 @@ void TForm1::SelectSentences() {
 }
 
 void TForm1::ShowSentenceFields() {
-  const QListWidgetItem* item = ListBox1->currentItem();
-  if (item == nullptr) return;
-  const QByteArray text = gps::ui::SentenceOf(item).toUtf8();
+  const QList<QListWidgetItem*> selected = ListBox1->selectedItems();
+  if (selected.isEmpty()) return;
+  const QByteArray text = gps::ui::SentenceOf(selected.front()).toUtf8();
   const gps::GgaFields decoded =
       gps::DecodeGga(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
   gps::ui::ShowFieldTable(StringGrid1, decoded);

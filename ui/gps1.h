@@ -112,6 +112,7 @@ class TForm1 : public QMainWindow, private gps::CaptureDisplay {
   void ConnectCommands();
 
   void LoadGpsFile();
+  void LoadFile(const QString& path);  // an empty path is a cancelled choice
   void SelectSentences();
   void ShowSentenceFields();
   void EnableSelectionCommands();

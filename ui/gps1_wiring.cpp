@@ -51,7 +51,8 @@ void TForm1::ConnectCommands() {
   connect(N3, &QAction::triggered, this, &TForm1::N3Click);
   connect(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
   connect(Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
-  connect(ListBox1, &QListWidget::currentRowChanged, this, &TForm1::ListBox1Click);
+  // The line the user selects, not the current one: focus alone makes a line current.
+  connect(ListBox1, &QListWidget::itemSelectionChanged, this, &TForm1::ListBox1Click);
   connect(Label5, &LinkLabel::clicked, this, &TForm1::mail);
   connect(Label5, &LinkLabel::mouseMoved, this, &TForm1::mail_n);
   connect(Label5, &LinkLabel::mouseLeft, this, &TForm1::mail_d);

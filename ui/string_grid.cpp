@@ -2,18 +2,21 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 #include <algorithm>
 
 namespace gps::ui {
 
 namespace {
 
-// Paints the fixed cells as header sections and the others as ordinary cells.
+// Paints the fixed cells as header sections and the others as ordinary cells. A fixed cell's
+// tooltip is its whole text, which a narrow column may cut off.
 class FixedCellsDelegate : public QStyledItemDelegate {
  public:
   explicit FixedCellsDelegate(StringGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
@@ -36,6 +39,19 @@ class FixedCellsDelegate : public QStyledItemDelegate {
     painter->setFont(option.font);
     style->drawControl(QStyle::CE_Header, &header, painter, option.widget);
     painter->restore();
+  }
+
+  bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) override {
+    if (event != nullptr && event->type() == QEvent::ToolTip && index.isValid() &&
+        grid_->IsFixed(index.row(), index.column())) {
+      const QString text = index.data(Qt::DisplayRole).toString();
+      if (!text.isEmpty()) {
+        QToolTip::showText(event->globalPos(), text, view, option.rect);
+        return true;
+      }
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
   }
 
  private:

@@ -1,5 +1,6 @@
 #pragma once
-// A text grid with fixed leading rows and columns drawn like header cells.
+// A text grid with fixed leading rows and columns drawn like header cells; a fixed cell shows
+// its whole text as a tooltip.
 
 #include <QTableWidget>
 

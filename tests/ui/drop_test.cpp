@@ -1,0 +1,161 @@
+// A recording dropped on the window loads as the file command loads it.
+
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <cstring>
+
+#include "file_drop.h"
+#include "form_fixture.h"
+
+namespace gps::test {
+namespace {
+
+std::unique_ptr<QMimeData> UrlData(const QList<QUrl>& urls) {
+  auto data = std::make_unique<QMimeData>();
+  data->setUrls(urls);
+  return data;
+}
+
+QUrl Local(const std::filesystem::path& path) {
+  return QUrl::fromLocalFile(QString::fromStdString(path.string()));
+}
+
+TEST(DroppedGpsFile, TakesExactlyOneLocalGpsFile) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::filesystem::path folder = std::filesystem::path(dir.path().toStdString()) / "x.gps";
+  std::filesystem::create_directory(folder);
+  const std::filesystem::path gps = CorpusDir() / "hemi.gps";
+  const std::filesystem::path upper = "/media/cd/TRACK.GPS";
+
+  struct Case {
+    const char* what;
+    QList<QUrl> urls;
+    bool taken;
+  };
+  const std::vector<Case> cases = {
+      {"a .gps file", {Local(gps)}, true},
+      {"upper-case suffix", {Local(upper)}, true},
+      {"another suffix", {Local(CorpusDir() / "README.md")}, false},
+      {"two files", {Local(gps), Local(gps)}, false},
+      {"a folder named .gps", {Local(folder)}, false},
+      {"a web address", {QUrl(QStringLiteral("https://example.org/a.gps"))}, false},
+      {"nothing", {}, false}};
+  for (const Case& c : cases) {
+    const auto data = UrlData(c.urls);
+    const QString path = ui::DroppedGpsFile(data.get());
+    EXPECT_EQ(!path.isEmpty(), c.taken) << c.what;
+    if (c.taken) {
+      EXPECT_EQ(path, c.urls.front().toLocalFile()) << c.what;
+    }
+  }
+  QMimeData text;
+  text.setText(QString::fromStdString(gps.string()));
+  EXPECT_TRUE(ui::DroppedGpsFile(&text).isEmpty());
+}
+
+class DropTest : public FormTest {
+ protected:
+  // Where a drop at `pos` in the window goes: the innermost widget there that takes drops.
+  QWidget* DropTarget(QPoint& pos) const {
+    QWidget* target = form->childAt(pos);
+    if (target == nullptr) target = form.get();
+    while (!target->isWindow() && !target->acceptDrops()) target = target->parentWidget();
+    pos = target->mapFrom(form.get(), pos);
+    return target->acceptDrops() ? target : nullptr;
+  }
+
+  // Drags the data over the control and drops it there; returns whether the drop was taken.
+  bool Drop(const char* over, const QMimeData* data) {
+    QWidget* control = Get<QWidget>(over);
+    QPoint pos = control->mapTo(form.get(), control->rect().center());
+    QWidget* target = DropTarget(pos);
+    if (target == nullptr) return false;
+    QDragEnterEvent enter(pos, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, {});
+    QApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted()) return false;
+    QDropEvent drop(QPointF(pos), Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, {});
+    QApplication::sendEvent(target, &drop);
+    QApplication::processEvents();
+    return drop.isAccepted();
+  }
+};
+
+// What the window and its store show after a load.
+struct Outcome {
+  std::vector<uint8_t> stored;
+  int32_t lineCount = 0;
+  QString view, size, lines, selection;
+  bool selectEnabled = false, menuSelectEnabled = false;
+  std::vector<QString> messages;
+
+  bool operator==(const Outcome&) const = default;
+};
+
+Outcome OutcomeOf(const TForm1& form, const CaptureStore& store,
+                  const std::vector<ui::MessageBoxRequest>& messages) {
+  Outcome o;
+  for (int32_t pos = 1; pos < store.WritePos; ++pos) o.stored.push_back(store.At(pos));
+  o.lineCount = store.LineCount;
+  o.view = form.Memo1->toPlainText();
+  o.size = form.Label1->text();
+  o.lines = form.Label3->text();
+  o.selection = form.Label2->text();
+  o.selectEnabled = form.Vybor1->isEnabled();
+  o.menuSelectEnabled = form.N4->isEnabled();
+  for (const auto& m : messages) o.messages.push_back(QString::number(m.icon) + m.text);
+  return o;
+}
+
+TEST_F(DropTest, DroppedFileLoadsAsTheFileCommandLoadsIt) {
+  const std::vector<std::pair<const char*, std::filesystem::path>> files = {
+      {"Memo1", CorpusDir() / "hemi.gps"},                // over the raw view, which takes drops
+      {"Button4", CorpusDir() / "garmin17n.gps"},         // over a button: the window takes it
+      {"StringGrid1", CorpusDir() / "bundg_zeus_9.gps"},  // more than the store holds
+      {"Memo4", CorpusDir() / "no_such_file.gps"}};       // cannot be read: the error box
+  for (const auto& [over, path] : files) {
+    // The file command on a window of its own.
+    CaptureStore commandStore;
+    std::vector<ui::MessageBoxRequest> commandMessages;
+    TForm1 byCommand(commandStore);
+    byCommand.SetFileChooser([&path] { return QString::fromStdString(path.string()); });
+    byCommand.SetMessageReporter(
+        [&](const ui::MessageBoxRequest& m) { commandMessages.push_back(m); });
+    byCommand.Button3->click();
+
+    // The drop, on a fresh capture of this window.
+    form = std::make_unique<TForm1>(*store);
+    form->SetFileChooser([this] {
+      ++chooserCalls;
+      return QString();
+    });
+    messages.clear();
+    form->SetMessageReporter([this](const ui::MessageBoxRequest& m) { messages.push_back(m); });
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    const auto data = UrlData({Local(path)});
+    EXPECT_TRUE(Drop(over, data.get())) << over;
+
+    EXPECT_EQ(chooserCalls, 0);
+    EXPECT_TRUE(byCommand.Vybor1->isEnabled() || !commandMessages.empty()) << over;
+    EXPECT_TRUE(OutcomeOf(*form, *store, messages) ==
+                OutcomeOf(byCommand, commandStore, commandMessages))
+        << over << " " << path;
+  }
+}
+
+TEST_F(DropTest, OtherDropsAreRefusedAndLoadNothing) {
+  const auto text = UrlData({Local(CorpusDir() / "README.md")});
+  const auto two = UrlData({Local(CorpusDir() / "hemi.gps"), Local(CorpusDir() / "hemi.gps")});
+  for (const char* over : {"Memo1", "Button3", "ListBox2"}) {
+    EXPECT_FALSE(Drop(over, text.get())) << over;
+    EXPECT_FALSE(Drop(over, two.get())) << over;
+  }
+  EXPECT_EQ(store->WritePos, 1);
+  EXPECT_TRUE(Get<QPlainTextEdit>("Memo1")->toPlainText().isEmpty());
+  EXPECT_FALSE(Get<QPushButton>("Vybor1")->isEnabled());
+}
+
+}  // namespace
+}  // namespace gps::test

@@ -1,0 +1,13 @@
+#pragma once
+// What the keyboard reaches on the window: the tab chain and the menu shortcuts.
+
+class TForm1;
+
+namespace gps::ui {
+
+// Tab and Shift+Tab leave the field grid (its arrow keys still move between cells), the
+// two contact links follow the port list in the tab chain, and the menu's "Загрузить
+// GPS-файл" and "Выход" answer Ctrl+O and Ctrl+Q.
+void SetUpKeyboard(TForm1& form);
+
+}  // namespace gps::ui
