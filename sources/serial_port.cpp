@@ -8,7 +8,9 @@
 #include <cstring>
 #include <mutex>
 
+#include "port_claim.h"
 #include "port_device.h"
+#include "port_speed.h"
 #include "port_read.h"
 
 namespace gps {
@@ -91,27 +93,35 @@ void CloseHeldPort(PortLayer& l) {
 
 }  // namespace
 
-bool OpenPort() {
+bool OpenPort(PortFailure* why) {
   PortLayer& l = Layer();
   PortChange change(l);
   // A repeated open neither leaks the earlier descriptor nor fails because it still holds
   // the lock on COM1.
   CloseHeldPort(l);
 
-  const int fd = OpenDeviceLocked(PortPath(kReceiverComNumber));
-  if (fd < 0) return false;
+  PortClaim claim = ClaimPort(PortPath(kReceiverComNumber), PortUse());
+  const int fd = claim.fd;
+  if (fd < 0) {
+    if (why != nullptr) *why = std::move(claim.failure);
+    return false;
+  }
+  auto refused = [fd, why] {
+    if (why != nullptr) {
+      *why = PortFailure{};
+      why->reason = PortFailure::Reason::kSettings;
+      why->path = PortPath(kReceiverComNumber);
+    }
+    CloseDevice(fd);
+    return false;
+  };
   termios t{};
-  if (!MakeDeviceExclusive(fd) || ::tcgetattr(fd, &t) != 0) {
-    CloseDevice(fd);
-    return false;
-  }
+  if (!MakeDeviceExclusive(fd) || ::tcgetattr(fd, &t) != 0) return refused();
   MakeReceiverTermios(t);
-  if (!ApplyTermios(fd, t)) {
-    CloseDevice(fd);
-    return false;
-  }
+  if (!ApplyTermios(fd, t)) return refused();
   l.PortHandle = fd;
   l.PortConfig = kReceiverSettings;
+  l.PortConfig.baudRate = ReceiverSpeed();
   l.PortTimeouts = kReceiverTimeouts;
   return true;
 }
@@ -169,8 +179,9 @@ std::vector<std::string> ProbePorts() {
   PortLayer& l = Layer();
   std::lock_guard lock(l.control);
   std::vector<std::string> names;
+  const PortUse use;  // one look at the system for all the names
   for (int i = kFirstProbedCom; i <= kLastProbedCom; ++i) {
-    l.ProbeHandle = OpenDeviceLocked(PortPath(i));
+    l.ProbeHandle = ClaimPort(PortPath(i), use).fd;
     if (l.ProbeHandle < 0) continue;
     names.push_back(ComName(i));
     ::close(l.ProbeHandle);

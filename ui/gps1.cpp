@@ -20,13 +20,17 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
+#include "capture_save.h"
+#include "capture_save_dialog.h"
 #include "contact_panel.h"
 #include "cp1251.h"
 #include "gga_fields.h"
 #include "gps_file.h"
 #include "list_box.h"
+#include "port_failure_text.h"
 #include "reference_texts.h"
 #include "selection.h"
 #include "serial_port.h"
@@ -129,6 +133,7 @@ TForm1::TForm1(gps::CaptureStore& store, QWidget* parent)
   setPalette(palette);
 
   chooseFile_ = [this] { return ChooseFileWithDialog(); };
+  chooseSaveFile_ = [this] { return gps::ui::ChooseCaptureSavePath(this); };
   report_ = [this](const gps::ui::MessageBoxRequest& request) {
     gps::ui::ShowMessageBox(this, request);
   };
@@ -148,6 +153,9 @@ TForm1::~TForm1() {
 
 void TForm1::SetFileChooser(FileChooser chooser) {
   chooseFile_ = std::move(chooser);
+}
+void TForm1::SetSaveFileChooser(FileChooser chooser) {
+  chooseSaveFile_ = std::move(chooser);
 }
 void TForm1::SetMessageReporter(MessageReporter reporter) {
   report_ = std::move(reporter);
@@ -242,6 +250,8 @@ void TForm1::BuildMenu() {
   N1->setObjectName(QStringLiteral("N1"));
   GPS1 = N1->addAction(QStringLiteral("Загрузить GPS-файл"));
   GPS1->setObjectName(QStringLiteral("GPS1"));
+  N5 = N1->addAction(QStringLiteral("Сохранить GPS-файл"));
+  N5->setObjectName(QStringLiteral("N5"));
   N4 = N1->addAction(QStringLiteral("Выборка"));
   N4->setObjectName(QStringLiteral("N4"));
   N4->setEnabled(false);
@@ -255,6 +265,7 @@ void TForm1::BuildMenu() {
 void TForm1::ConnectCommands() {
   connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
   connect(GPS1, &QAction::triggered, this, &TForm1::GPS1Click);
+  connect(N5, &QAction::triggered, this, &TForm1::N5Click);
   connect(Vybor1, &QPushButton::clicked, this, &TForm1::Vybor1Click);
   connect(N4, &QAction::triggered, this, &TForm1::N4Click);
   connect(N2, &QAction::triggered, this, &TForm1::N2Click);
@@ -297,6 +308,14 @@ void TForm1::Button3Click() {
 void TForm1::GPS1Click() {
   LoadGpsFile();
 }
+// Saves the capture as it is stored, for the file road to load again.
+void TForm1::N5Click() {
+  const QString path = chooseSaveFile_();
+  if (path.isEmpty()) return;
+  if (const auto error = gps::SaveCapture(store_, QFile::encodeName(path).toStdString())) {
+    ReportError(FromUtf8(*error));
+  }
+}
 void TForm1::Vybor1Click() {
   SelectSentences();
 }
@@ -319,7 +338,11 @@ void TForm1::Button2Click() {
   SetLabelText(Label3, FromUtf8(gps::LineCountText(store_.LineCount)));
   Button5->setEnabled(true);
   Button6->setEnabled(true);
-  gps::OpenPort();  // a port that fails to open is not reported
+  gps::PortFailure why;
+  // The window stays silent; the reason goes to the terminal the program was started from.
+  if (!gps::OpenPort(&why)) {
+    std::fprintf(stderr, "%s\n", gps::PortFailureText(gps::kReceiverComNumber, why).c_str());
+  }
 }
 
 void TForm1::Button4Click() {

@@ -1,0 +1,27 @@
+#include "program_options.h"
+
+#include <QLineEdit>
+#include <string>
+
+#include "gps1.h"
+#include "port_names.h"
+#include "port_speed.h"
+
+namespace gps::app {
+
+void UsePortOptions(const Options& options) {
+  if (options.com1Path.isEmpty()) {
+    UseSystemPortNames();
+  } else {
+    SetPortPathMap([com1 = options.com1Path.toLocal8Bit().toStdString()](int n) {
+      return n == kReceiverComNumber ? com1 : SystemPortPath(n);
+    });
+  }
+  SetReceiverSpeed(options.baud);
+}
+
+void UseWindowOptions(const Options& options, TForm1& form) {
+  form.Edit1->setText(options.SelectionKey());
+}
+
+}  // namespace gps::app

@@ -1,0 +1,18 @@
+#pragma once
+// Puts the command line's choices into effect: COM1's device and speed before any port is
+// opened, the selection key once the window exists.
+
+#include "command_line.h"
+
+class TForm1;
+
+namespace gps::app {
+
+// COM1 becomes options.com1Path when one is given (other COM names keep the machine's
+// serial lines) and the device command sets options.baud.
+void UsePortOptions(const Options& options);
+
+// Edit1 shows the talker's key, which the selection then uses.
+void UseWindowOptions(const Options& options, TForm1& form);
+
+}  // namespace gps::app
