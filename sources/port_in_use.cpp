@@ -174,11 +174,13 @@ void PortUse::ScanProcesses() const {
   const long self = static_cast<long>(::getpid());
   DIR* proc = ::opendir(sources_.procRoot.c_str());
   if (proc == nullptr) return;
+  const int procFd = ::dirfd(proc);
+  std::string fdDir;
   while (const dirent* p = ::readdir(proc)) {
     const auto pid = ParsePid(p->d_name);
     if (!pid || *pid == self) continue;
-    const std::string fdDir = sources_.procRoot + "/" + p->d_name + "/fd";
-    const int dirFd = ::open(fdDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    fdDir.assign(p->d_name).append("/fd");
+    const int dirFd = ::openat(procFd, fdDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0) continue;  // gone, or not ours to see
     DIR* fds = ::fdopendir(dirFd);
     if (fds == nullptr) {
