@@ -32,13 +32,14 @@ std::string GroupName(gid_t gid) {
   return std::to_string(gid);
 }
 
-// The driver of the device or of the nearest parent with one that is not the serial core's
-// own "port" layer.
+// The driver of the device or of the nearest parent with one that is not one of the serial
+// core's own layers ("port", "ctrl").
 std::string DriverOf(fs::path device) {
   for (int up = 0; up < 4 && !device.empty(); ++up, device = device.parent_path()) {
     std::error_code ec;
     const fs::path driver = fs::read_symlink(device / "driver", ec);
-    if (!ec && driver.filename() != "port") return driver.filename().string();
+    const std::string name = driver.filename().string();
+    if (!ec && name != "port" && name != "ctrl") return name;
   }
   return {};
 }

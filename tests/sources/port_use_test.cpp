@@ -194,6 +194,7 @@ TEST_F(TempTree, ListsTheSerialDevicesWithWhatAUserNeedsToChoose) {
   fs::create_directories(sys / "bus/pnp/drivers/serial");
   Link(pnp / "driver", sys / "bus/pnp/drivers/serial");
   fs::create_directories(sys / "bus/serial-base/drivers/port");
+  Link(pnp / "00:04:0/driver", sys / "bus/serial-base/drivers/ctrl");
   Link(pnp / "00:04:0/00:04:0.0/driver", sys / "bus/serial-base/drivers/port");
   Link(sys / "class/tty/ttyS0/device", pnp / "00:04:0/00:04:0.0");
   Write(sys / "class/tty/ttyS0/type", "4\n");
