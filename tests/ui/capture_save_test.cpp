@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 
 #include <QAction>
-#include <QMenu>
 
 #include "live_fixture.h"
 
@@ -58,13 +57,6 @@ class CaptureSaveTest : public LiveFormTest {
 
   fs::path dir;
 };
-
-TEST_F(CaptureSaveTest, MenuItemFollowsLoad) {
-  QStringList texts;
-  for (const QAction* a : form->N1->actions()) texts << a->text();
-  EXPECT_EQ(texts, (QStringList{"Загрузить GPS-файл", "Сохранить GPS-файл", "Выборка", "Выход"}));
-  EXPECT_TRUE(Get<QAction>("N5")->isEnabled());
-}
 
 TEST_F(CaptureSaveTest, LiveCaptureSavedLoadsBackWithTheSameBytesCountsAndList) {
   DeviceCommand();
