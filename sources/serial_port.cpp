@@ -10,8 +10,8 @@
 
 #include "port_claim.h"
 #include "port_device.h"
-#include "port_speed.h"
 #include "port_read.h"
+#include "port_speed.h"
 
 namespace gps {
 namespace {
