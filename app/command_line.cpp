@@ -19,6 +19,43 @@ QString SpeedList() {
   return speeds.join(QStringLiteral(", "));
 }
 
+// The options QApplication takes for itself (and removes before the window sees them), with
+// and without a value; they are left to it.
+QStringList WithoutQtOptions(const QStringList& arguments) {
+  static const QStringList kWithValue = {QStringLiteral("platform"),
+                                         QStringLiteral("platformpluginpath"),
+                                         QStringLiteral("platformtheme"),
+                                         QStringLiteral("plugin"),
+                                         QStringLiteral("qwindowgeometry"),
+                                         QStringLiteral("qwindowicon"),
+                                         QStringLiteral("qwindowtitle"),
+                                         QStringLiteral("style"),
+                                         QStringLiteral("stylesheet"),
+                                         QStringLiteral("session"),
+                                         QStringLiteral("display"),
+                                         QStringLiteral("geometry"),
+                                         QStringLiteral("title")};
+  static const QStringList kAlone = {QStringLiteral("reverse"), QStringLiteral("widgetcount"),
+                                     QStringLiteral("nograb"), QStringLiteral("dograb"),
+                                     QStringLiteral("sync")};
+  QStringList kept;
+  for (qsizetype i = 0; i < arguments.size(); ++i) {
+    const QString& a = arguments[i];
+    if (i == 0 || !a.startsWith(QLatin1Char('-')) || a.startsWith(QStringLiteral("--"))) {
+      kept << a;
+      continue;
+    }
+    const QString name = a.mid(1).section(QLatin1Char('='), 0, 0);
+    if (kAlone.contains(name) && !a.contains(QLatin1Char('='))) continue;
+    if (kWithValue.contains(name)) {
+      if (!a.contains(QLatin1Char('='))) ++i;  // its value follows
+      continue;
+    }
+    kept << a;
+  }
+  return kept;
+}
+
 CommandLine Refused(const QString& program, const QString& message) {
   CommandLine line;
   line.action = CommandLine::Action::kRefuse;
@@ -66,7 +103,7 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
                      "opening any, and exit."));
   parser.addOptions({help, version, com1, baud, talker, listPorts});
 
-  if (!parser.parse(arguments)) return Refused(program, parser.errorText());
+  if (!parser.parse(WithoutQtOptions(arguments))) return Refused(program, parser.errorText());
 
   CommandLine line;
   if (parser.isSet(help)) {

@@ -43,6 +43,12 @@ TEST(CommandLineTest, AcceptedLinesSetMappingSpeedAndKey) {
       {{"--baud", "57600", "--talker", "BD"}, Action::kRun, "", 57600, "$BDGGA"},
       {{"--talker", "G1"}, Action::kRun, "", 9600, "$G1GGA"},
       {{"--list-ports"}, Action::kListPorts, "", 9600, "$GPGGA"},
+      // Qt's own options stay for QApplication.
+      {{"-platform", "offscreen", "--talker", "GN", "-style=fusion", "-reverse"},
+       Action::kRun,
+       "",
+       9600,
+       "$GNGGA"},
   };
   for (const Accepted& c : cases) {
     const CommandLine line = Parse(c.args);
