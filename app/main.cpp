@@ -1,23 +1,57 @@
-// Program start: the application object, the capture store and the receiver's port, the main
-// window and its message loop.
+// Program start: the command line, the application object, the capture store and the
+// receiver's port, the main window and its message loop.
 
 #include <QApplication>
+#include <cstdio>
 
 #include "capture_store.h"
+#include "command_line.h"
 #include "gps1.h"
 #include "no_saved_state.h"
-#include "port_names.h"
+#include "port_list.h"
+#include "program_options.h"
 #include "qt_translations.h"
 #include "serial_port.h"
 
+namespace {
+
+QStringList Arguments(int argc, char* argv[]) {
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  return arguments;
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+  // Read before any window exists: help, the port list and a refused line need no display.
+  const gps::app::CommandLine line = gps::app::ParseCommandLine(Arguments(argc, argv));
+  using Action = gps::app::CommandLine::Action;
+  switch (line.action) {
+    case Action::kRun:
+      break;
+    case Action::kRefuse:
+      std::fputs(line.text.toLocal8Bit().constData(), stderr);
+      return line.exitStatus;
+    case Action::kListPorts:
+      std::fputs(gps::PortListText(gps::ListSerialDevices({}, gps::PortUse())).c_str(), stdout);
+      return 0;
+    case Action::kHelp:
+    case Action::kVersion:
+      std::fputs(line.text.toLocal8Bit().constData(), stdout);
+      return line.exitStatus;
+  }
+
+  const gps::app::Options& options = line.options;
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("gps-capture"));
   gps::ui::KeepNothingOnDisk();
   // Qt's dialogs speak Russian when its translations are installed, English otherwise.
   gps::ui::InstallRussianQtTexts();
-  gps::SerialPort port(&gps::SystemPortPath);  // COMn is the machine's /dev/ttyS{n-1}
-  TForm1 form(gps::ProgramStore(), port);      // ends its reader before the port goes
+  gps::SerialPort port;
+  gps::app::UsePortOptions(options, port);  // COMn is the machine's /dev/ttyS{n-1} unless chosen
+  TForm1 form(gps::ProgramStore(), port);   // ends its reader before the port goes
+  gps::app::UseWindowOptions(options, form);
   form.show();
   return QApplication::exec();
 }

@@ -33,6 +33,7 @@ run() {
 echo "machine: $(nproc) cores, $(uname -m), load average $(cut -d' ' -f1-3 /proc/loadavg)"
 run core "$b/bench_core" "${gbench[@]}"
 run window "$b/perf_form" "${gbench[@]}"
+run port_use "$b/perf_port_use" 500 10
 run live "$b/perf_live"
 run startup "$b/perf_startup" --plugins "$b/plugins" --app "$build/app/gps-capture" \
   --empty "$b/perf_empty_window" --text "$b/perf_text_window" --driver "$b/perf_load_driver" \
@@ -40,7 +41,7 @@ run startup "$b/perf_startup" --plugins "$b/plugins" --app "$build/app/gps-captu
 
 echo
 echo "== summary (figure, value, target, verdict)"
-all=("$logs"/core.log "$logs"/window.log "$logs"/live.log "$logs"/startup.log)
+all=("$logs"/core.log "$logs"/port_use.log "$logs"/window.log "$logs"/live.log "$logs"/startup.log)
 grep -h -E '^TARGET ' "${all[@]}" | sed 's/^TARGET  //' | sort -s -n -k1,1
 missed=$(cat "${all[@]}" | grep -c -E '^TARGET .*MISSED$' || true)
 echo "targets missed: $missed"

@@ -7,19 +7,16 @@
 
 namespace gps {
 
-// Opens path for reading and writing, non-blocking, without making it the controlling
-// terminal, and takes it the way a serial port admits one opener: the device must be a
-// terminal, must not be in exclusive mode already (which root could otherwise open past),
-// and its flock(LOCK_EX | LOCK_NB) must be free. Changes nothing on the device.
-// Returns the descriptor, or -1.
+// ClaimPort (see port_claim.h) with a fresh look at who holds what. Returns the descriptor,
+// or -1.
 int OpenDeviceLocked(const std::string& path);
 
 // Turns on the terminal's exclusive mode, so that later opens by others fail.
 bool MakeDeviceExclusive(int fd);
 
 // Raw input and output (CR and LF pass unchanged, nothing is echoed or sent back),
-// 9600 baud in and out, 8 data bits, no parity, one stop bit, receiver on, modem lines
-// ignored, no software flow control (which would send XOFF to the receiver).
+// the receiver's speed (ReceiverSpeed) in and out, 8 data bits, no parity, one stop bit, receiver
+// on, modem lines ignored, no software flow control (which would send XOFF to the receiver).
 void MakeReceiverTermios(termios& t);
 
 // tcsetattr, then checks that the settings MakeReceiverTermios touches were all taken.

@@ -8,8 +8,10 @@
 #include <cstring>
 #include <mutex>
 
+#include "port_claim.h"
 #include "port_device.h"
 #include "port_read.h"
+#include "port_speed.h"
 
 namespace gps {
 
@@ -117,27 +119,36 @@ std::string SerialPort::Path(int comNumber) const {
   return s_->map ? s_->map(comNumber) : std::string();
 }
 
-bool SerialPort::Open() {
+bool SerialPort::Open(PortFailure* why) {
   PortLayer& l = *s_;
   PortChange change(l);
   // A repeated open neither leaks the earlier descriptor nor fails because it still holds
   // the lock on COM1.
   CloseHeldPort(l);
 
-  const int fd = OpenDeviceLocked(MappedPath(l, kReceiverComNumber));
-  if (fd < 0) return false;
+  const std::string path = MappedPath(l, kReceiverComNumber);
+  PortClaim claim = ClaimPort(path, PortUse());
+  const int fd = claim.fd;
+  if (fd < 0) {
+    if (why != nullptr) *why = std::move(claim.failure);
+    return false;
+  }
+  auto refused = [fd, why, &path] {
+    if (why != nullptr) {
+      *why = PortFailure{};
+      why->reason = PortFailure::Reason::kSettings;
+      why->path = path;
+    }
+    CloseDevice(fd);
+    return false;
+  };
   termios t{};
-  if (!MakeDeviceExclusive(fd) || ::tcgetattr(fd, &t) != 0) {
-    CloseDevice(fd);
-    return false;
-  }
+  if (!MakeDeviceExclusive(fd) || ::tcgetattr(fd, &t) != 0) return refused();
   MakeReceiverTermios(t);
-  if (!ApplyTermios(fd, t)) {
-    CloseDevice(fd);
-    return false;
-  }
+  if (!ApplyTermios(fd, t)) return refused();
   l.PortHandle = fd;
   l.PortConfig = kReceiverSettings;
+  l.PortConfig.baudRate = ReceiverSpeed();
   l.PortTimeouts = kReceiverTimeouts;
   return true;
 }
@@ -195,8 +206,9 @@ std::vector<std::string> SerialPort::Probe() {
   PortLayer& l = *s_;
   std::lock_guard lock(l.control);
   std::vector<std::string> names;
+  const PortUse use;  // one look at the system for all the names
   for (int i = kFirstProbedCom; i <= kLastProbedCom; ++i) {
-    l.ProbeHandle = OpenDeviceLocked(MappedPath(l, i));
+    l.ProbeHandle = ClaimPort(MappedPath(l, i), use).fd;
     if (l.ProbeHandle < 0) continue;
     names.push_back(ComName(i));
     ::close(l.ProbeHandle);
@@ -222,8 +234,8 @@ SerialPort& DefaultPort() {
   return port;
 }
 
-bool OpenPort() {
-  return DefaultPort().Open();
+bool OpenPort(PortFailure* why) {
+  return DefaultPort().Open(why);
 }
 int ReadPort(uint8_t* dest, uint16_t n) {
   return DefaultPort().Read(dest, n);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "port_claim.h"
 #include "port_names.h"
 #include "port_settings.h"
 
@@ -34,10 +35,11 @@ class SerialPort {
   std::string Path(int comNumber) const;
 
   // Closes the port this object opened before, if any, then opens COM1 exclusively and sets
-  // it to raw 9600 baud, 8 data bits, no parity, one stop bit. Stops silently at the first
-  // step that fails and then holds no port. Nothing is written to the receiver. The result
-  // is for tests and logging; the program goes on either way.
-  bool Open();
+  // it to raw ReceiverSpeed() baud (9600 unless chosen at start), 8 data bits, no parity, one
+  // stop bit. A port another program, a lock file or the console holds is left untouched.
+  // Stops at the first step that fails, then holds no port and, given why, says why there.
+  // Nothing is written to the receiver.
+  bool Open(PortFailure* why = nullptr);
 
   // Fills dest[0..n) with 0, then reads up to n bytes into it. Returns the number of bytes
   // that arrived: as soon as any are there (without waiting for n), or 0 after about
@@ -78,7 +80,7 @@ class SerialPort {
 SerialPort& DefaultPort();
 
 // The default port's methods, under the names the rest of the program knows them by.
-bool OpenPort();
+bool OpenPort(PortFailure* why = nullptr);
 int ReadPort(uint8_t* dest, uint16_t n);
 void CancelPortRead();
 void ClosePort();

@@ -5,14 +5,18 @@
 #include <QFile>
 #include <QScrollBar>
 #include <QTextCursor>
+#include <cstdio>
 #include <string>
 
+#include "capture_save.h"
+#include "capture_save_dialog.h"
 #include "cp1251.h"
 #include "field_table.h"
 #include "form_look.h"
 #include "gga_fields.h"
 #include "gps_file.h"
 #include "gps_file_dialog.h"
+#include "port_failure_text.h"
 #include "post_to_ui.h"
 #include "selection.h"
 #include "sentence_list.h"
@@ -39,6 +43,7 @@ TForm1::TForm1(gps::CaptureStore& store, gps::SerialPort& port, QWidget* parent)
       store_(store),
       port_(port),
       chooseFile_([this] { return gps::ui::ChooseGpsFile(this); }),
+      chooseSaveFile_([this] { return gps::ui::ChooseCaptureSavePath(this); }),
       report_([this](const gps::ui::MessageBoxRequest& r) { gps::ui::ShowMessageBox(this, r); }),
       openUrl_([](const QUrl& url) { QDesktopServices::openUrl(url); }) {
   Ui::TForm1 ui;
@@ -61,6 +66,9 @@ TForm1::~TForm1() {
 void TForm1::SetFileChooser(FileChooser chooser) {
   chooseFile_ = std::move(chooser);
 }
+void TForm1::SetSaveFileChooser(FileChooser chooser) {
+  chooseSaveFile_ = std::move(chooser);
+}
 void TForm1::SetMessageReporter(MessageReporter reporter) {
   report_ = std::move(reporter);
 }
@@ -80,6 +88,14 @@ void TForm1::Button3Click() {
 }
 void TForm1::GPS1Click() {
   LoadGpsFile();
+}
+// Saves the capture as it is stored, for the file road to load again.
+void TForm1::N5Click() {
+  const QString path = chooseSaveFile_();
+  if (path.isEmpty()) return;
+  if (const auto error = gps::SaveCapture(store_, QFile::encodeName(path).toStdString())) {
+    ReportError(FromUtf8(*error));
+  }
 }
 void TForm1::Vybor1Click() {
   SelectSentences();
@@ -102,7 +118,11 @@ void TForm1::Button2Click() {
   ShowCounters(store_.WritePos, store_.LineCount);
   Button5->setEnabled(true);
   Button6->setEnabled(true);
-  port_.Open();  // a port that fails to open is not reported
+  gps::PortFailure why;
+  // The window stays silent; the reason goes to the terminal the program was started from.
+  if (!port_.Open(&why)) {
+    std::fprintf(stderr, "%s\n", gps::PortFailureText(gps::kReceiverComNumber, why).c_str());
+  }
 }
 
 void TForm1::Button4Click() {

@@ -50,6 +50,8 @@ class TForm1 : public QMainWindow, private gps::CaptureDisplay {
 
   // The defaults are the open-file dialog, a modal message box and the desktop's opener.
   void SetFileChooser(FileChooser chooser);
+  // Where "Сохранить GPS-файл" writes; the default is the save-file dialog.
+  void SetSaveFileChooser(FileChooser chooser);
   void SetMessageReporter(MessageReporter reporter);
   void SetUrlOpener(UrlOpener opener);
 
@@ -80,6 +82,7 @@ class TForm1 : public QMainWindow, private gps::CaptureDisplay {
   QLabel* Label7 = nullptr;
   QMenu* N1 = nullptr;
   QAction* GPS1 = nullptr;
+  QAction* N5 = nullptr;  // "Сохранить GPS-файл"
   QAction* N4 = nullptr;
   QAction* N2 = nullptr;
   QAction* N3 = nullptr;
@@ -91,6 +94,7 @@ class TForm1 : public QMainWindow, private gps::CaptureDisplay {
   void FormCreate();
   void Button3Click();
   void GPS1Click();
+  void N5Click();
   void Vybor1Click();
   void N4Click();
   void ListBox1Click();
@@ -129,6 +133,7 @@ class TForm1 : public QMainWindow, private gps::CaptureDisplay {
   gps::SerialPort& port_;
   std::unique_ptr<gps::ui::RawTextAppender> memo1Text_;
   FileChooser chooseFile_;
+  FileChooser chooseSaveFile_;
   MessageReporter report_;
   UrlOpener openUrl_;
 };

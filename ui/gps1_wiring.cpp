@@ -35,6 +35,7 @@ void TForm1::TakeControls(const Ui::TForm1& ui) {
   Label7 = ui.Label7;
   N1 = ui.N1;
   GPS1 = ui.GPS1;
+  N5 = ui.N5;
   N4 = ui.N4;
   N2 = ui.N2;
   N3 = ui.N3;
@@ -43,6 +44,7 @@ void TForm1::TakeControls(const Ui::TForm1& ui) {
 void TForm1::ConnectCommands() {
   connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
   connect(GPS1, &QAction::triggered, this, &TForm1::GPS1Click);
+  connect(N5, &QAction::triggered, this, &TForm1::N5Click);
   connect(Vybor1, &QPushButton::clicked, this, &TForm1::Vybor1Click);
   connect(N4, &QAction::triggered, this, &TForm1::N4Click);
   connect(N2, &QAction::triggered, this, &TForm1::N2Click);

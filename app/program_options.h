@@ -1,0 +1,22 @@
+#pragma once
+// Puts the command line's choices into effect: COM1's device and speed before any port is
+// opened, the selection key once the window exists.
+
+#include "command_line.h"
+
+class TForm1;
+
+namespace gps {
+class SerialPort;
+}
+
+namespace gps::app {
+
+// port's COM names are the machine's serial lines, except COM1 when options.com1Path is
+// given, and the device command sets options.baud.
+void UsePortOptions(const Options& options, SerialPort& port);
+
+// Edit1 shows the talker's key, which the selection then uses.
+void UseWindowOptions(const Options& options, TForm1& form);
+
+}  // namespace gps::app

@@ -1,0 +1,16 @@
+#pragma once
+// Writes a capture to a file that the file road loads back byte for byte.
+
+#include <optional>
+#include <string>
+
+#include "capture_store.h"
+
+namespace gps {
+
+// Writes the stored bytes (positions 1 to WritePos - 1), unchanged, to path: first to a new
+// file beside it, which is then renamed over path, so path is never left half written.
+// Returns the error text (as for a failed load) when that fails; nothing is left behind then.
+std::optional<std::string> SaveCapture(const CaptureStore& store, const std::string& path);
+
+}  // namespace gps

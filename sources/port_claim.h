@@ -1,0 +1,41 @@
+#pragma once
+// Taking a serial device for this program alone, or learning why it cannot be taken. Nothing
+// on the device is changed before it is ours.
+
+#include <string>
+
+#include "port_in_use.h"
+
+namespace gps {
+
+struct PortFailure {
+  enum class Reason {
+    kNone,
+    kNoDevice,     // the path leads nowhere
+    kPermission,   // the user may not open it
+    kNotTerminal,  // not a serial device
+    kHeld,         // another program, a lock file or the console has it
+    kSettings,     // it would not take the receiver's settings
+    kOther,
+  };
+  Reason reason = Reason::kNone;
+  std::string path;
+  int error = 0;      // errno, where one applies
+  std::string group;  // for kPermission: the group that owns the device, if known
+  PortHolder holder;  // for kHeld: who, when it can be seen
+  explicit operator bool() const { return reason != Reason::kNone; }
+};
+
+struct PortClaim {
+  int fd = -1;
+  PortFailure failure;
+};
+
+// Checks that nobody holds path (see PortUse), then opens it read-write, non-blocking, not as
+// the controlling terminal, and takes it the way a serial port admits one opener: a terminal,
+// not in exclusive mode already (which root could open past), its flock(LOCK_EX | LOCK_NB)
+// free. The device number is checked again on the open descriptor, so a path changed in
+// between is not taken.
+PortClaim ClaimPort(const std::string& path, const PortUse& use);
+
+}  // namespace gps

@@ -1,0 +1,45 @@
+#include "port_speed.h"
+
+#include <algorithm>
+#include <atomic>
+
+namespace gps {
+namespace {
+
+std::atomic<uint32_t>& Chosen() {
+  static std::atomic<uint32_t> baud{kDefaultReceiverSpeed};
+  return baud;
+}
+
+}  // namespace
+
+bool IsReceiverSpeed(uint32_t baud) {
+  return std::find(kReceiverSpeeds.begin(), kReceiverSpeeds.end(), baud) != kReceiverSpeeds.end();
+}
+
+speed_t TermiosSpeed(uint32_t baud) {
+  switch (baud) {
+    case 4800:
+      return B4800;
+    case 19200:
+      return B19200;
+    case 38400:
+      return B38400;
+    case 57600:
+      return B57600;
+    case 115200:
+      return B115200;
+    default:
+      return B9600;
+  }
+}
+
+void SetReceiverSpeed(uint32_t baud) {
+  Chosen() = IsReceiverSpeed(baud) ? baud : kDefaultReceiverSpeed;
+}
+
+uint32_t ReceiverSpeed() {
+  return Chosen();
+}
+
+}  // namespace gps

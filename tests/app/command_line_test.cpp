@@ -1,0 +1,161 @@
+#include "command_line.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace gps::app {
+namespace {
+
+using Action = CommandLine::Action;
+
+CommandLine Parse(std::vector<const char*> args) {
+  QStringList list{QStringLiteral("/usr/bin/gps-capture")};
+  for (const char* a : args) list << QString::fromUtf8(a);
+  return ParseCommandLine(list);
+}
+
+struct Accepted {
+  std::vector<const char*> args;
+  Action action;
+  const char* com1;
+  uint32_t baud;
+  const char* key;
+};
+
+TEST(CommandLineTest, AcceptedLinesSetMappingSpeedAndKey) {
+  const std::vector<Accepted> cases = {
+      {{}, Action::kRun, "", 9600, "$GPGGA"},
+      {{"--com1", "/dev/ttyACM0"}, Action::kRun, "/dev/ttyACM0", 9600, "$GPGGA"},
+      {{"--com1=/dev/rfcomm0", "--baud", "4800", "--talker", "GN"},
+       Action::kRun,
+       "/dev/rfcomm0",
+       4800,
+       "$GNGGA"},
+      {{"--baud=115200"}, Action::kRun, "", 115200, "$GPGGA"},
+      {{"--baud", "19200", "--baud", "38400"}, Action::kRun, "", 38400, "$GPGGA"},
+      {{"--baud", "57600", "--talker", "BD"}, Action::kRun, "", 57600, "$BDGGA"},
+      {{"--talker", "G1"}, Action::kRun, "", 9600, "$G1GGA"},
+      {{"--list-ports"}, Action::kListPorts, "", 9600, "$GPGGA"},
+      // Qt's own options stay for QApplication.
+      {{"-platform", "offscreen", "--talker", "GN", "-style=fusion", "-reverse"},
+       Action::kRun,
+       "",
+       9600,
+       "$GNGGA"},
+  };
+  for (const Accepted& c : cases) {
+    const CommandLine line = Parse(c.args);
+    SCOPED_TRACE(line.text.toStdString());
+    EXPECT_EQ(line.action, c.action) << c.args.size();
+    EXPECT_EQ(line.options.com1Path, QString::fromUtf8(c.com1));
+    EXPECT_EQ(line.options.baud, c.baud);
+    EXPECT_EQ(line.options.SelectionKey(), QString::fromUtf8(c.key));
+  }
+}
+
+TEST(CommandLineTest, RefusedLinesExitTwoNamingTheProblem) {
+  const std::vector<std::pair<std::vector<const char*>, const char*>> cases = {
+      {{"--frobnicate"}, "frobnicate"},
+      {{"-x"}, "'x'"},
+      {{"--baud", "1234"}, "--baud 1234"},
+      {{"--baud", "fast"}, "--baud fast"},
+      {{"--baud", "-9600"}, "--baud -9600"},
+      {{"--baud"}, "--baud"},
+      {{"--talker", "G"}, "--talker 'G'"},
+      {{"--talker", "gn"}, "--talker 'gn'"},
+      {{"--talker", "GNS"}, "--talker 'GNS'"},
+      {{"--talker", "G$"}, "--talker 'G$'"},
+      {{"--com1"}, "--com1"},
+      {{"--com1", ""}, "--com1 needs a device path"},
+      {{"capture.gps"}, "'capture.gps'"},
+      {{"--com1", "/dev/ttyUSB0", "extra"}, "'extra'"},
+  };
+  for (const auto& [args, problem] : cases) {
+    const CommandLine line = Parse(args);
+    const std::string text = line.text.toStdString();
+    SCOPED_TRACE(text);
+    EXPECT_EQ(line.action, Action::kRefuse) << problem;
+    EXPECT_EQ(line.exitStatus, kBadCommandLine) << problem;
+    EXPECT_EQ(text.rfind("gps-capture: ", 0), 0u);
+    EXPECT_NE(text.find(problem), std::string::npos) << problem;
+    EXPECT_NE(text.find("gps-capture --help"), std::string::npos);
+  }
+  // A bad speed names the ones that are taken.
+  EXPECT_TRUE(Parse({"--baud", "1234"})
+                  .text.contains(QStringLiteral("4800, 9600, 19200, 38400, 57600, 115200")));
+}
+
+TEST(CommandLineTest, HelpAndVersion) {
+  for (const char* option : {"--help", "-h"}) {
+    const CommandLine line = Parse({option});
+    EXPECT_EQ(line.action, Action::kHelp);
+    EXPECT_EQ(line.exitStatus, 0);
+    for (const char* listed : {"gps-capture [options]", "--com1 <PATH>", "--baud <N>",
+                               "--talker <XX>", "--list-ports", "--version", "--help"}) {
+      EXPECT_TRUE(line.text.contains(QString::fromUtf8(listed))) << listed;
+    }
+  }
+  const CommandLine version = Parse({"--version", "--baud", "1"});
+  EXPECT_EQ(version.action, Action::kVersion);
+  EXPECT_TRUE(version.text.startsWith(QStringLiteral("gps-capture ")));
+}
+
+struct ProgramRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// The built program with args, its output collected; it must end by itself.
+ProgramRun RunProgram(const std::string& args) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path();
+  const fs::path out = dir / ("gps_cl_out_" + std::to_string(::getpid()));
+  const fs::path err = dir / ("gps_cl_err_" + std::to_string(::getpid()));
+  // No display at all: none of these may need one.
+  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb timeout 60 " +
+                              std::string(GPS_CAPTURE_BINARY) + " " + args + " >" + out.string() +
+                              " 2>" + err.string() + " </dev/null";
+  ProgramRun run;
+  const int raw = std::system(command.c_str());
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  auto read = [](const fs::path& p) {
+    std::ifstream in(p);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  run.out = read(out);
+  run.err = read(err);
+  fs::remove(out);
+  fs::remove(err);
+  return run;
+}
+
+TEST(ProgramCommandLineTest, EndsBeforeAnyWindow) {
+  const ProgramRun bad = RunProgram("--baud 1234");
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_NE(bad.err.find("--baud 1234"), std::string::npos) << bad.err;
+  EXPECT_EQ(bad.out, "");
+
+  const ProgramRun unknown = RunProgram("--colour blue");
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_NE(unknown.err.find("colour"), std::string::npos) << unknown.err;
+
+  const ProgramRun help = RunProgram("--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("--list-ports"), std::string::npos) << help.out;
+  EXPECT_EQ(help.err, "");
+
+  const ProgramRun version = RunProgram("--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("gps-capture ", 0), 0u) << version.out;
+}
+
+}  // namespace
+}  // namespace gps::app
