@@ -28,7 +28,8 @@ struct PortLayer {
   int PortHandle = -1;
   CommTimeouts PortTimeouts{};
   PortSettings PortConfig{};
-  int ProbeHandle = -1;  // guarded by `control`
+  int ProbeHandle = -1;     // guarded by `control`
+  uint64_t generation = 0;  // raised with each change of the port
 
   bool changeWaiting = false;  // a change waits for reads to end; new reads wait for it
   bool cancelPending = false;  // see CancelPortRead
@@ -66,6 +67,9 @@ class PortChange {
     l_.changeWaiting = true;
     Poke(l_);
     l_.cv.wait(lock_, [this] { return l_.readsUnderWay == 0; });
+    // No read is under way and none starts before the change is done: every later read
+    // reports the new generation.
+    ++l_.generation;
   }
   ~PortChange() {
     l_.changeWaiting = false;
@@ -117,6 +121,12 @@ bool OpenPort() {
 }
 
 int ReadPort(uint8_t* dest, uint16_t n) {
+  uint64_t generation = 0;
+  return ReadPort(dest, n, generation);
+}
+
+int ReadPort(uint8_t* dest, uint16_t n, uint64_t& generation) {
+  generation = PortGeneration();
   if (n == 0 || dest == nullptr) return 0;
   std::memset(dest, 0, n);
 
@@ -129,6 +139,7 @@ int ReadPort(uint8_t* dest, uint16_t n) {
   }
   Drain(l);
   const int fd = l.PortHandle;
+  generation = l.generation;
   // With no port, wait as long as a read would, so that a loop around it does not spin.
   const uint64_t waitMs = ReadWaitMs(fd >= 0 ? l.PortTimeouts : kReceiverTimeouts, n);
   ++l.readsUnderWay;
@@ -157,6 +168,12 @@ void ClosePort() {
   PortLayer& l = Layer();
   PortChange change(l);
   CloseHeldPort(l);
+}
+
+uint64_t PortGeneration() {
+  PortLayer& l = Layer();
+  std::lock_guard lock(l.m);
+  return l.generation;
 }
 
 bool PortIsOpen() {

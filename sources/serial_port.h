@@ -27,6 +27,12 @@ bool OpenPort();
 // a loop around it never spins. Ends early, returning 0, when the port is changed or on
 // CancelPortRead; a zero-length read returns 0 at once.
 int ReadPort(uint8_t* dest, uint16_t n);
+// The same, and sets generation to that of the port the bytes came from (see PortGeneration).
+int ReadPort(uint8_t* dest, uint16_t n, uint64_t& generation);
+
+// Raised by every OpenPort and ClosePort before it lets reads go on: bytes read with an older
+// generation came from a port that is gone.
+uint64_t PortGeneration();
 
 // Makes the ReadPort under way return 0 at once; given while no read is under way, it ends
 // the next one at once. Either way the cancel is used up by the one read that ends after

@@ -283,11 +283,16 @@ void TForm1::PlaceWindow() {
 }
 
 void TForm1::FormCreate() {
+  // A reader being replaced ends first (it posts nothing more); then its context goes, and
+  // with it every update it queued, which would otherwise run on the freed reader.
+  ComThread.reset();
+  readerContext_ = std::make_unique<QObject>();
   gps::Reset(store_);
+  QObject* context = readerContext_.get();
   ComThread = std::make_unique<gps::TCOMTHREAD>(
-      store_, static_cast<gps::CaptureDisplay&>(*this), [this](std::function<void()> task) {
-        // Queued in order on the UI thread; dropped if the window is already gone.
-        QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
+      store_, static_cast<gps::CaptureDisplay&>(*this), [context](std::function<void()> task) {
+        // Queued in order on the UI thread; dropped if the reader or the window is gone.
+        QMetaObject::invokeMethod(context, std::move(task), Qt::QueuedConnection);
       });
 }
 
@@ -312,7 +317,6 @@ void TForm1::N2Click() {
 
 // The device command: a fresh capture from COM1.
 void TForm1::Button2Click() {
-  ComThread->DiscardQueued();
   memo1Text_->Clear();
   gps::Reset(store_);
   SetLabelText(Label1, FromUtf8(gps::StoreSizeText(store_.WritePos)));
@@ -320,6 +324,8 @@ void TForm1::Button2Click() {
   Button5->setEnabled(true);
   Button6->setEnabled(true);
   gps::OpenPort();  // a port that fails to open is not reported
+  // Bytes of the port just replaced, read but not yet shown, stay out of the fresh capture.
+  ComThread->DiscardOlderThan(gps::PortGeneration());
 }
 
 void TForm1::Button4Click() {
@@ -404,6 +410,11 @@ void TForm1::LoadGpsFile() {
           QStringLiteral("Хранилище заполнено (%1 байт): не загружено %2 байт файла.")
               .arg(gps::kStoreSize)
               .arg(load.leftOut)));
+    } else if (load.restLeftOut) {
+      // A pipe or a device: how much more it had is unknown.
+      report_(gps::ui::InformationBoxRequest(
+          QStringLiteral("Хранилище заполнено (%1 байт): остаток файла не загружен.")
+              .arg(gps::kStoreSize)));
     }
     return;
   }

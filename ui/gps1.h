@@ -120,6 +120,9 @@ class TForm1 : public QMainWindow, private gps::CaptureDisplay {
   void ReportError(const QString& message);
 
   gps::CaptureStore& store_;
+  // Receives the display updates of the current ComThread; replaced with it, so an update
+  // still queued for a replaced reader is dropped with its context, never run.
+  std::unique_ptr<QObject> readerContext_;
   std::unique_ptr<gps::ui::RawTextAppender> memo1Text_;
   FileChooser chooseFile_;
   MessageReporter report_;
