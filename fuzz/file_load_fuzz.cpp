@@ -72,6 +72,13 @@ class DiskPlaces {
     GPS_CHECK(::mkfifo(pipe_.c_str(), 0600) == 0);
     ::signal(SIGPIPE, SIG_IGN);  // a writer whose reader stopped early gets EPIPE instead
   }
+  ~DiskPlaces() {
+    ::unlink(file_.c_str());
+    ::unlink(pipe_.c_str());
+    ::rmdir(dir_.c_str());
+  }
+  DiskPlaces(const DiskPlaces&) = delete;
+  DiskPlaces& operator=(const DiskPlaces&) = delete;
   const std::string& Dir() const { return dir_; }
   const std::string& Pipe() const { return pipe_; }
   const std::string& Fill(const std::vector<uint8_t>& bytes) {
