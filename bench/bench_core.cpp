@@ -73,6 +73,22 @@ void BM_LoadFileIntoStoreAndViewText(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadFileIntoStoreAndViewText);
 
+// A file far beyond the store: only what fits is read, the rest is counted from its size.
+void BM_LoadSparse32GbFile(benchmark::State& state) {
+  const auto path = std::filesystem::temp_directory_path() / "gps-bench-32g.gps";
+  std::ofstream(path, std::ios::binary).write("$GPGGA,1\r\n", 10);
+  std::filesystem::resize_file(path, std::uintmax_t{32} << 30);  // holes: no disk is used
+  auto store = std::make_unique<gps::CaptureStore>();
+  for (auto _ : state) {
+    gps::Reset(*store);
+    auto load = gps::LoadGpsFileInto(*store, path.string());
+    if (load.stored != gps::kStoreSize) state.SkipWithError("the store was not filled");
+    benchmark::DoNotOptimize(load);
+  }
+  std::filesystem::remove(path);
+}
+BENCHMARK(BM_LoadSparse32GbFile);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -82,10 +98,17 @@ int main(int argc, char** argv) {
   using gps::bench::Fixed;
   const double scan = results.Seconds("BM_MemchrDollarScan");
   const double select = results.Seconds("BM_SelectSentencesFullStore");
-  if (results.AnyFailed() || scan <= 0 || select <= 0) return 1;
+  const double load = results.Seconds("BM_LoadFileIntoStoreAndViewText");
+  const double huge = results.Seconds("BM_LoadSparse32GbFile");
+  if (results.AnyFailed() || scan <= 0 || select <= 0 || load <= 0 || huge <= 0) return 1;
   gps::bench::Figure("2. memchr scan for \"$\", full store (us)", Fixed(scan * 1e6, 1));
   gps::bench::Figure("2. SelectSentences, full store (us)", Fixed(select * 1e6, 1));
   const bool holds = gps::bench::Verdict(
       "2. selection / memchr scan", Fixed(select / scan, 2) + "x", "<= 3x", select / scan <= 3.0);
-  return holds ? 0 : 1;
+  gps::bench::Figure("8. load of a 100000-byte file (us)", Fixed(load * 1e6, 1));
+  gps::bench::Figure("8. load of a 32 GB sparse file (us)", Fixed(huge * 1e6, 1));
+  const bool hugeHolds =
+      gps::bench::Verdict("8. 32 GB sparse file / 100000-byte file load",
+                          Fixed(huge / load, 2) + "x", "<= 2x", huge / load <= 2.0);
+  return holds && hugeHolds ? 0 : 1;
 }

@@ -87,6 +87,8 @@ std::optional<std::string> Utf8ToCp1251(std::string_view utf8) {
       if ((cont & 0xC0) != 0x80) return std::nullopt;
       c = (c << 6) | (cont & 0x3F);
     }
+    // The shortest form only: an overlong one could smuggle in any ASCII byte.
+    if ((len == 2 && c < 0x80) || (len == 3 && c < 0x800)) return std::nullopt;
     i += len;
     if (c < 0x80) {
       out.push_back(static_cast<char>(c));

@@ -8,7 +8,9 @@
 namespace gps {
 
 PortReadFns PortReadFnsOf(SerialPort& port) {
-  return {[&port](uint8_t* dest, uint16_t n) { return port.Read(dest, n); },
+  return {[&port](uint8_t* dest, uint16_t n, uint64_t& generation) {
+            return port.Read(dest, n, generation);
+          },
           [&port] { port.CancelRead(); }};
 }
 
@@ -53,9 +55,9 @@ void TCOMTHREAD::Terminate() {
   if (thread_.joinable()) thread_.join();
 }
 
-void TCOMTHREAD::DiscardQueued() {
+void TCOMTHREAD::DiscardOlderThan(uint64_t portGeneration) {
   std::lock_guard lock(mutex_);
-  ++epoch_;
+  captureGeneration_ = portGeneration;
 }
 
 bool TCOMTHREAD::Running() const {
@@ -67,17 +69,17 @@ void TCOMTHREAD::Execute() {
   // RxBuf belongs to this thread; the UI thread only ever sees copies of it.
   auto& rx = store_.RxBuf;
   for (;;) {
-    uint64_t epoch = 0;
     {
       std::unique_lock lock(mutex_);
       wake_.wait(lock, [this] { return run_ || terminated_; });
       if (terminated_) return;
-      // Taken before the read: bytes read before a reset belong to the capture it ended, also
-      // when they are held across a pause and handed over after the reset.
-      epoch = epoch_;
     }
     ++passes_;
-    const int got = port_.read(rx.data(), static_cast<uint16_t>(rx.size()));
+    // The port tells which port the bytes came from: bytes of a port replaced by a device
+    // command are dropped, also when held across a pause, while those of the new port are
+    // kept, also when the read began before the command.
+    uint64_t generation = 0;
+    const int got = port_.read(rx.data(), static_cast<uint16_t>(rx.size()), generation);
     if (got <= 0) continue;
     std::vector<uint8_t> batch(rx.begin(), rx.begin() + got);
     {
@@ -86,27 +88,27 @@ void TCOMTHREAD::Execute() {
       wake_.wait(lock, [this] { return run_ || terminated_; });
       if (terminated_) return;
     }
-    HandOff(std::move(batch), epoch);
+    HandOff(std::move(batch), generation);
   }
 }
 
-void TCOMTHREAD::HandOff(std::vector<uint8_t> batch, uint64_t epoch) {
+void TCOMTHREAD::HandOff(std::vector<uint8_t> batch, uint64_t generation) {
   {
     std::lock_guard lock(mutex_);
     handOffPending_ = true;
   }
-  post_([this, b = std::move(batch), epoch] { UpdateDisplay(b, epoch); });
+  post_([this, b = std::move(batch), generation] { UpdateDisplay(b, generation); });
   // Wait until the batch is shown, so unread bytes wait in the port's queue while the UI
   // thread lags. A pause or the end releases the wait; the queued batch is still shown.
   std::unique_lock lock(mutex_);
   wake_.wait(lock, [this] { return !handOffPending_ || !run_ || terminated_; });
 }
 
-void TCOMTHREAD::UpdateDisplay(const std::vector<uint8_t>& batch, uint64_t epoch) {
+void TCOMTHREAD::UpdateDisplay(const std::vector<uint8_t>& batch, uint64_t generation) {
   bool stale = false;
   {
     std::lock_guard lock(mutex_);
-    stale = epoch != epoch_;
+    stale = generation < captureGeneration_;
     if (stale) {
       handOffPending_ = false;
       wake_.notify_all();

@@ -31,7 +31,8 @@ class SerialPort;
 
 // How the reader reaches the port; the program uses its port's Read and CancelRead.
 struct PortReadFns {
-  std::function<int(uint8_t* dest, uint16_t n)> read;
+  // Returns the bytes read and sets generation to that of the port they came from.
+  std::function<int(uint8_t* dest, uint16_t n, uint64_t& generation)> read;
   std::function<void()> cancel;  // makes a read under way return at once
 };
 // Reads from port, which must outlive the reader.
@@ -57,9 +58,9 @@ class TCOMTHREAD {
   // Ends the thread and waits for it; interrupts a read or a hand-off under way.
   void Terminate();
   bool Running() const;
-  // UI thread, before a reset: batches read before now and not yet shown are dropped, so a
-  // fresh capture starts with what the port delivers after it.
-  void DiscardQueued();
+  // UI thread, for a fresh capture on the port of the given generation: batches read from an
+  // older port and not yet shown are dropped, those of this port or a newer one are kept.
+  void DiscardOlderThan(uint64_t portGeneration);
 
   // Passes through the read loop so far; lets tests see that an idle reader does not spin.
   uint64_t Passes() const { return passes_.load(); }
@@ -67,9 +68,9 @@ class TCOMTHREAD {
  private:
   void Execute();
   // UI thread: stores a batch, shows it, and releases the reader.
-  void UpdateDisplay(const std::vector<uint8_t>& batch, uint64_t epoch);
-  // epoch: the one current when the batch's read began.
-  void HandOff(std::vector<uint8_t> batch, uint64_t epoch);
+  void UpdateDisplay(const std::vector<uint8_t>& batch, uint64_t generation);
+  // generation: that of the port the batch was read from.
+  void HandOff(std::vector<uint8_t> batch, uint64_t generation);
 
   CaptureStore& store_;
   CaptureDisplay& display_;
@@ -81,7 +82,7 @@ class TCOMTHREAD {
   bool run_ = false;
   bool terminated_ = false;
   bool handOffPending_ = false;
-  uint64_t epoch_ = 0;  // raised by DiscardQueued
+  uint64_t captureGeneration_ = 0;  // set by DiscardOlderThan
   std::atomic<uint64_t> passes_{0};
   std::thread thread_;
 };

@@ -6,15 +6,16 @@
 #include <string>
 
 #include "capture_store.h"
+#include "stream_read.h"
 
 namespace gps {
 
 struct FileLoad {
   int32_t stored = 0;  // bytes appended to the store
-  // Bytes before the end of input that found no room in the store. An input that is not a
-  // regular file (a pipe, a device) is read no further once the store is full, as it may
-  // never end: then this counts only what was read of it.
+  // Bytes of a regular file that found no room in the store: its size less what was read.
   int64_t leftOut = 0;
+  // An input of unknown size (a pipe, a device) still had bytes when the store filled.
+  bool restLeftOut = false;
   int32_t lines = 0;     // CR bytes among the stored ones (LineCount rose by this)
   std::string viewText;  // UTF-8 text of the stored bytes, for the raw-text view
   // Set when the file could not be opened or read; what was stored before stays stored.
@@ -22,8 +23,10 @@ struct FileLoad {
 };
 
 // Appends the file's bytes, unchanged, up to its end or its first 0x1A byte (which is
-// neither stored nor shown). Never resets the store and never writes past its end.
-FileLoad LoadGpsFileInto(CaptureStore& store, const std::string& path);
+// neither stored nor shown). Never resets the store and never writes past its end. Never
+// blocks for long: a regular file is read only as far as the store takes; a pipe, socket or
+// terminal gives what it holds and what arrives until it falls silent (see StreamWait).
+FileLoad LoadGpsFileInto(CaptureStore& store, const std::string& path, StreamWait wait = {});
 
 // The text the platform gives for an errno value: "The specified file was not found",
 // "File access denied", "Too many open files", or "I/O error N".

@@ -36,7 +36,8 @@ struct PortState {
   int PortHandle = -1;
   CommTimeouts PortTimeouts{};
   PortSettings PortConfig{};
-  int ProbeHandle = -1;  // guarded by `control`
+  int ProbeHandle = -1;     // guarded by `control`
+  uint64_t generation = 0;  // raised with each change of the port
 
   bool changeWaiting = false;  // a change waits for reads to end; new reads wait for it
   bool cancelPending = false;  // see SerialPort::CancelRead
@@ -73,6 +74,9 @@ class PortChange {
     l_.changeWaiting = true;
     Poke(l_);
     l_.cv.wait(lock_, [this] { return l_.readsUnderWay == 0; });
+    // No read is under way and none starts before the change is done: every later read
+    // reports the new generation.
+    ++l_.generation;
   }
   ~PortChange() {
     l_.changeWaiting = false;
@@ -154,6 +158,12 @@ bool SerialPort::Open(PortFailure* why) {
 }
 
 int SerialPort::Read(uint8_t* dest, uint16_t n) {
+  uint64_t generation = 0;
+  return Read(dest, n, generation);
+}
+
+int SerialPort::Read(uint8_t* dest, uint16_t n, uint64_t& generation) {
+  generation = Generation();
   if (n == 0 || dest == nullptr) return 0;
   std::memset(dest, 0, n);
 
@@ -166,6 +176,7 @@ int SerialPort::Read(uint8_t* dest, uint16_t n) {
   }
   Drain(l);
   const int fd = l.PortHandle;
+  generation = l.generation;
   // With no port, wait as long as a read would, so that a loop around it does not spin.
   const uint64_t waitMs = ReadWaitMs(fd >= 0 ? l.PortTimeouts : kReceiverTimeouts, n);
   ++l.readsUnderWay;
@@ -194,6 +205,12 @@ void SerialPort::Close() {
   PortLayer& l = *s_;
   PortChange change(l);
   CloseHeldPort(l);
+}
+
+uint64_t SerialPort::Generation() const {
+  PortLayer& l = *s_;
+  std::lock_guard lock(l.m);
+  return l.generation;
 }
 
 bool SerialPort::IsOpen() const {
@@ -239,6 +256,12 @@ bool OpenPort(PortFailure* why) {
 }
 int ReadPort(uint8_t* dest, uint16_t n) {
   return DefaultPort().Read(dest, n);
+}
+int ReadPort(uint8_t* dest, uint16_t n, uint64_t& generation) {
+  return DefaultPort().Read(dest, n, generation);
+}
+uint64_t PortGeneration() {
+  return DefaultPort().Generation();
 }
 void CancelPortRead() {
   DefaultPort().CancelRead();

@@ -47,6 +47,12 @@ class SerialPort {
   // a loop around it never spins. Ends early, returning 0, when the port is changed or on
   // CancelRead; a zero-length read returns 0 at once.
   int Read(uint8_t* dest, uint16_t n);
+  // The same, and sets generation to that of the port the bytes came from.
+  int Read(uint8_t* dest, uint16_t n, uint64_t& generation);
+
+  // Raised by every Open and Close before it lets reads go on: bytes read with an older
+  // generation came from a port that is gone.
+  uint64_t Generation() const;
 
   // Makes the Read under way return 0 at once; given while no read is under way, it ends
   // the next one at once. Either way the cancel is used up by the one read that ends after
@@ -82,6 +88,9 @@ SerialPort& DefaultPort();
 // The default port's methods, under the names the rest of the program knows them by.
 bool OpenPort(PortFailure* why = nullptr);
 int ReadPort(uint8_t* dest, uint16_t n);
+// The same, and sets generation to that of the port the bytes came from (see PortGeneration).
+int ReadPort(uint8_t* dest, uint16_t n, uint64_t& generation);
+uint64_t PortGeneration();
 void CancelPortRead();
 void ClosePort();
 bool PortIsOpen();

@@ -77,10 +77,14 @@ void TForm1::SetUrlOpener(UrlOpener opener) {
 }
 
 void TForm1::FormCreate() {
+  // A reader being replaced ends first (it posts nothing more); then its context goes, and
+  // with it every update it queued, which would otherwise run on the freed reader.
+  ComThread.reset();
+  readerContext_ = std::make_unique<QObject>();
   gps::Reset(store_);
-  ComThread =
-      std::make_unique<gps::TCOMTHREAD>(store_, static_cast<gps::CaptureDisplay&>(*this),
-                                        gps::ui::UiThreadPoster(this), gps::PortReadFnsOf(port_));
+  ComThread = std::make_unique<gps::TCOMTHREAD>(store_, static_cast<gps::CaptureDisplay&>(*this),
+                                                gps::ui::UiThreadPoster(readerContext_.get()),
+                                                gps::PortReadFnsOf(port_));
 }
 
 void TForm1::Button3Click() {
@@ -112,7 +116,6 @@ void TForm1::N2Click() {
 
 // The device command: a fresh capture from COM1.
 void TForm1::Button2Click() {
-  ComThread->DiscardQueued();
   memo1Text_->Clear();
   gps::Reset(store_);
   ShowCounters(store_.WritePos, store_.LineCount);
@@ -123,6 +126,8 @@ void TForm1::Button2Click() {
   if (!port_.Open(&why)) {
     std::fprintf(stderr, "%s\n", gps::PortFailureText(gps::kReceiverComNumber, why).c_str());
   }
+  // Bytes of the port just replaced, read but not yet shown, stay out of the fresh capture.
+  ComThread->DiscardOlderThan(port_.Generation());
 }
 
 void TForm1::Button4Click() {
@@ -209,6 +214,11 @@ void TForm1::LoadFile(const QString& path) {
           QStringLiteral("Хранилище заполнено (%1 байт): не загружено %2 байт файла.")
               .arg(gps::kStoreSize)
               .arg(load.leftOut)));
+    } else if (load.restLeftOut) {
+      // A pipe or a device: how much more it had is unknown.
+      report_(gps::ui::InformationBoxRequest(
+          QStringLiteral("Хранилище заполнено (%1 байт): остаток файла не загружен.")
+              .arg(gps::kStoreSize)));
     }
     return;
   }

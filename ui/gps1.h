@@ -131,6 +131,9 @@ class TForm1 : public QMainWindow, private gps::CaptureDisplay {
 
   gps::CaptureStore& store_;
   gps::SerialPort& port_;
+  // Receives the display updates of the current ComThread; replaced with it, so an update
+  // still queued for a replaced reader is dropped with its context, never run.
+  std::unique_ptr<QObject> readerContext_;
   std::unique_ptr<gps::ui::RawTextAppender> memo1Text_;
   FileChooser chooseFile_;
   FileChooser chooseSaveFile_;

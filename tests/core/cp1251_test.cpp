@@ -39,5 +39,19 @@ TEST(Cp1251, TextOutsideTheCodePageHasNoBytes) {
   EXPECT_EQ(Utf8ToCp1251("$GPGGA"), "$GPGGA");
 }
 
+TEST(Cp1251, MalformedUtf8HasNoBytes) {
+  const char* const cases[] = {
+      "\xC0\xAF",              // "/" in two bytes: an overlong form
+      "\xC1\x81",              // "A" in two bytes
+      "\xE0\x80\xA4",          // "$" in three bytes
+      "\xE0\x90\x90",          // "А" (U+0410) in three bytes
+      "\xED\xA0\x80",          // a surrogate
+      "\x80",                  // a continuation byte alone
+      "\xD0\x41",              // a lead byte followed by ASCII
+      "\xF8\x88\x80\x80\x80",  // five bytes
+  };
+  for (const char* text : cases) EXPECT_FALSE(Utf8ToCp1251(text).has_value()) << text;
+}
+
 }  // namespace
 }  // namespace gps

@@ -26,6 +26,7 @@ class CorpusFile : public ::testing::TestWithParam<fs::path> {};
 TEST_P(CorpusFile, LoadSelectAndDecode) {
   const fs::path& path = GetParam();
   auto bytes = test::ReadBytes(path);
+  const std::size_t size = bytes.size();
   if (auto eot = std::find(bytes.begin(), bytes.end(), 0x1A); eot != bytes.end()) {
     bytes.erase(eot, bytes.end());
   }
@@ -36,7 +37,8 @@ TEST_P(CorpusFile, LoadSelectAndDecode) {
   ASSERT_FALSE(load.error.has_value()) << *load.error;
   EXPECT_EQ(store->WritePos, static_cast<int32_t>(fits) + 1);
   EXPECT_EQ(store->LineCount, std::count(bytes.begin(), bytes.begin() + fits, '\r'));
-  EXPECT_EQ(load.leftOut, static_cast<int64_t>(bytes.size() - fits));
+  // A full store counts the rest of the file from its size.
+  EXPECT_EQ(load.leftOut, bytes.size() >= kStoreSize ? static_cast<int64_t>(size - fits) : 0);
   EXPECT_EQ(load.viewText, Cp1251ToUtf8({bytes.data(), fits}));
 
   const SelectionResult sel = SelectSentences(*store, kSelectionKey);

@@ -28,6 +28,8 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 constexpr std::size_t kBlock = 64 * 1024;  // what one read of the loader asks for
+// The pipes' writers start on threads of their own; a loaded machine may take its time.
+constexpr StreamWait kPatient{std::chrono::seconds(20), std::chrono::seconds(50)};
 
 // Receiver text, with a byte above 0x7F among it, as long as asked.
 std::string Pattern(std::size_t size) {
@@ -205,7 +207,7 @@ TEST_F(ChangingFileTest, PipeThatGrowsWhileReadEndsWhenItsWriterCloses) {
     }
   });
   test::Watchdog watchdog("loading a pipe that grows while read", 60s);
-  const FileLoad load = LoadGpsFileInto(*store_, path);
+  const FileLoad load = LoadGpsFileInto(*store_, path, kPatient);
   EXPECT_FALSE(load.error.has_value());
   ExpectLoaded(load, text, 0);
 }
@@ -224,11 +226,11 @@ TEST_F(ChangingFileTest, PipeThatNeverEndsStopsOnceTheStoreIsFull) {
   FileLoad load;
   {
     test::Watchdog watchdog("loading a pipe that never ends", 60s);
-    load = LoadGpsFileInto(*store_, path);
+    load = LoadGpsFileInto(*store_, path, kPatient);
   }
   EXPECT_FALSE(load.error.has_value());
-  EXPECT_GT(load.leftOut, 0);
-  ExpectLoaded(load, text.substr(0, kStoreSize), load.leftOut);
+  EXPECT_TRUE(load.restLeftOut);  // a pipe's rest has no known size
+  ExpectLoaded(load, text.substr(0, kStoreSize), 0);
 }
 
 }  // namespace

@@ -100,6 +100,36 @@ TEST_F(GpsFileTest, LargerThanTheStoreKeepsWhatFitsAndCountsTheRest) {
   EXPECT_EQ(load.viewText, Cp1251ToUtf8({bytes.data(), static_cast<std::size_t>(kStoreSize)}));
 }
 
+// Bytes this process has read through read() and its kin so far.
+int64_t BytesReadByThisProcess() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  int64_t value = 0;
+  while (io >> key >> value) {
+    if (key == "rchar:") return value;
+  }
+  return -1;
+}
+
+TEST_F(GpsFileTest, HugeFileIsReadOnlyAsFarAsTheStoreTakes) {
+  // 32 GB of holes: costs no disk, reads as zeros.
+  const std::string path = Write("huge.gps", "$GPGGA,1\r\n");
+  constexpr int64_t kSize = int64_t{32} << 30;
+  fs::resize_file(path, kSize);
+  const int64_t before = BytesReadByThisProcess();
+  ASSERT_GE(before, 0);
+  const FileLoad load = LoadGpsFileInto(*store_, path);
+  const int64_t read = BytesReadByThisProcess() - before;
+  EXPECT_FALSE(load.error.has_value());
+  EXPECT_EQ(load.stored, kStoreSize);
+  EXPECT_EQ(load.leftOut, kSize - kStoreSize);
+  EXPECT_EQ(load.lines, 1);
+  EXPECT_EQ(StoredText().substr(0, 10), "$GPGGA,1\r\n");
+  EXPECT_TRUE(store_->Full());
+  // What fits and no more (the slack is for reading /proc/self/io itself).
+  EXPECT_LE(read, kStoreSize + 64 * 1024);
+}
+
 TEST_F(GpsFileTest, FileAfterEarlierBytesFillsOnlyTheFreeRoom) {
   const std::string front(kStoreSize - 5, 'x');
   AppendCounting(*store_, {reinterpret_cast<const uint8_t*>(front.data()), front.size()}, '\r');
@@ -107,7 +137,9 @@ TEST_F(GpsFileTest, FileAfterEarlierBytesFillsOnlyTheFreeRoom) {
                                                        "123\r56789\x1A"
                                                        "abc"));
   EXPECT_EQ(load.stored, 5);
-  EXPECT_EQ(load.leftOut, 4);  // "6789"; nothing after the 0x1A counts
+  // The rest is counted from the file's size, without reading it: the 0x1A and what follows
+  // it count too.
+  EXPECT_EQ(load.leftOut, 8);
   EXPECT_EQ(load.lines, 1);
   EXPECT_EQ(load.viewText, "123\r5");
   EXPECT_TRUE(store_->Full());

@@ -29,7 +29,11 @@ class ScriptedPort {
   explicit ScriptedPort(std::vector<std::size_t> chunks = {}) : chunks_(std::move(chunks)) {}
 
   PortReadFns Fns() {
-    return {[this](uint8_t* d, uint16_t n) { return Read(d, n); }, [this] { Cancel(); }};
+    return {[this](uint8_t* d, uint16_t n, uint64_t& generation) {
+              generation = 0;  // one port all along
+              return Read(d, n);
+            },
+            [this] { Cancel(); }};
   }
 
   void Feed(const std::vector<uint8_t>& bytes) {
@@ -206,16 +210,21 @@ TEST(Reader, FillingTheStorePausesAndTellsTheUserOnce) {
 // bytes of a read that ends just as a pause comes in.
 class GatedPort {
  public:
+  // A read not released within wait returns nothing.
+  explicit GatedPort(std::chrono::milliseconds wait = 20ms) : wait_(wait) {}
   PortReadFns Fns() {
-    return {[this](uint8_t* d, uint16_t n) { return Read(d, n); }, [] {}};
+    return {[this](uint8_t* d, uint16_t n, uint64_t& generation) { return Read(d, n, generation); },
+            [this] { Cancel(); }};
   }
   void WaitForRead() {
     std::unique_lock lock(mutex_);
     cv_.wait(lock, [this] { return reading_; });
   }
-  void Release(std::vector<uint8_t> bytes) {
+  // Ends the read under way with bytes of the port of the given generation.
+  void Release(std::vector<uint8_t> bytes, uint64_t generation = 0) {
     std::lock_guard lock(mutex_);
     give_ = std::move(bytes);
+    generation_ = generation;
     released_ = true;
     cv_.notify_all();
   }
@@ -225,14 +234,16 @@ class GatedPort {
   }
 
  private:
-  int Read(uint8_t* dest, uint16_t n) {
+  int Read(uint8_t* dest, uint16_t n, uint64_t& generation) {
     std::fill(dest, dest + n, 0);
     std::unique_lock lock(mutex_);
     ++reads_;
     reading_ = true;
     cv_.notify_all();
-    cv_.wait_for(lock, 20ms, [this] { return released_; });
+    cv_.wait_for(lock, wait_, [this] { return released_ || cancelled_; });
     reading_ = false;
+    cancelled_ = false;
+    generation = generation_;
     if (!released_) return 0;
     released_ = false;
     const std::size_t k = std::min<std::size_t>(n, give_.size());
@@ -241,9 +252,18 @@ class GatedPort {
     return static_cast<int>(k);
   }
 
+  void Cancel() {
+    std::lock_guard lock(mutex_);
+    cancelled_ = true;
+    cv_.notify_all();
+  }
+
+  const std::chrono::milliseconds wait_;
   std::mutex mutex_;
   std::condition_variable cv_;
   std::vector<uint8_t> give_;
+  uint64_t generation_ = 0;
+  bool cancelled_ = false;
   bool reading_ = false;
   bool released_ = false;
   int reads_ = 0;
@@ -262,17 +282,38 @@ TEST(Reader, BytesHeldAcrossAPauseDoNotEnterTheCaptureAfterAReset) {
   port.Release({'o', 'l', 'd'});      // ...and the read ends with bytes all the same
   std::this_thread::sleep_for(50ms);  // the reader now holds them, paused
   EXPECT_EQ(ui.Pending(), 0u);
-  // The device command: a fresh capture.
-  reader.DiscardQueued();
+  // The device command: a fresh capture on a new port.
   Reset(*store);
+  reader.DiscardOlderThan(1);
   reader.Resume();
   ASSERT_TRUE(ui.PumpUntil([&] { return port.Reads() >= 3; }));
-  port.Release({'n', 'e', 'w'});
+  port.Release({'n', 'e', 'w'}, 1);
   ASSERT_TRUE(ui.PumpUntil([&] { return store->Stored() == 3; }));
   ui.PumpQuiet();
   EXPECT_EQ(store->Stored(), 3);
   EXPECT_EQ(display.text, "new");
   EXPECT_EQ(store->At(1), 'n');
+  reader.Terminate();
+}
+
+TEST(Reader, BytesOfTheNewPortReadAcrossADeviceCommandAreStored) {
+  auto store = std::make_unique<CaptureStore>();
+  RecordingDisplay display;
+  test::UiQueue ui;
+  GatedPort port(60s);
+  TCOMTHREAD reader(
+      *store, display, [&ui](std::function<void()> t) { ui.Post(std::move(t)); }, port.Fns());
+  reader.Resume();
+  port.WaitForRead();
+  // The device command runs to its end while the read waits, and the read then returns the
+  // new port's bytes.
+  Reset(*store);
+  reader.DiscardOlderThan(1);
+  port.Release({'n', 'e', 'w'}, 1);
+  ASSERT_TRUE(ui.PumpUntil([&] { return store->Stored() == 3; }, 5s));
+  ui.PumpQuiet();
+  EXPECT_EQ(display.text, "new");
+  EXPECT_EQ(store->Stored(), 3);
   reader.Terminate();
 }
 

@@ -324,6 +324,38 @@ TEST_F(SerialPortTest, CancelBeforeReadEndsTheNextAndLosesNothing) {
   EXPECT_EQ(ReadUpTo(3, kLongRead), ToBytes("ABC"));
 }
 
+TEST_F(SerialPortTest, ReadsReportTheGenerationOfThePortTheyReadFrom) {
+  Pty a;
+  Pty b;
+  const auto readWith = [](uint64_t& generation) {
+    Bytes buf(16);
+    int k = 0;
+    EXPECT_TRUE(Eventually([&] { return (k = ReadPort(buf.data(), 16, generation)) > 0; }));
+    return Bytes(buf.begin(), buf.begin() + std::max(k, 0));
+  };
+  const uint64_t before = PortGeneration();
+  map_.Set({{1, a.path()}});
+  ASSERT_TRUE(OpenPort());
+  const uint64_t first = PortGeneration();
+  EXPECT_GT(first, before);
+  ASSERT_TRUE(a.Send("A"));
+  uint64_t generation = 0;
+  EXPECT_EQ(readWith(generation), ToBytes("A"));
+  EXPECT_EQ(generation, first);
+
+  // COM1 opened anew, here on another terminal: its bytes carry a newer generation.
+  map_.Set({{1, b.path()}});
+  ASSERT_TRUE(OpenPort());
+  const uint64_t second = PortGeneration();
+  EXPECT_GT(second, first);
+  ASSERT_TRUE(b.Send("B"));
+  EXPECT_EQ(readWith(generation), ToBytes("B"));
+  EXPECT_EQ(generation, second);
+
+  ClosePort();
+  EXPECT_GT(PortGeneration(), second);
+}
+
 TEST_F(SerialPortTest, ReopenAndCloseWhileAReaderWaits) {
   Pty a;
   Pty b;
