@@ -59,7 +59,7 @@ done
 # A program that knows --version prints it and ends; one that does not opens its window and
 # keeps running, which only REQUIRE_VERSION=OFF tolerates.
 wait_s=60
-[ "$require_version" = ON ] || wait_s=15
+[ "$require_version" = ON ] || wait_s=10
 version=$(QT_QPA_PLATFORM=offscreen timeout "$wait_s" "$bin" --version 2>/dev/null)
 status=$?
 if [ "$status" -eq 124 ] && [ "$require_version" != ON ]; then
