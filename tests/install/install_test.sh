@@ -42,7 +42,9 @@ grep -qx "Icon=$id" "$desktop" || fail "desktop entry does not name the installe
 grep -qx 'Name\[ru\]=.*' "$desktop" || fail "desktop entry has no Russian name"
 grep -qx 'Comment\[ru\]=.*' "$desktop" || fail "desktop entry has no Russian comment"
 
+# Errors fail the validator; warnings and infos are findings here too (pedantic notes are not).
 out=$(appstreamcli validate --no-net "$metainfo" 2>&1) || fail "appstreamcli validate: $out"
+grep -qE '^[EWI]: ' <<<"$out" && fail "appstreamcli validate: $out"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
   fail "metainfo does not launch the installed desktop entry"
 
