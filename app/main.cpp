@@ -6,6 +6,7 @@
 
 #include "capture_store.h"
 #include "command_line.h"
+#include "desktop_identity.h"
 #include "gps1.h"
 #include "no_saved_state.h"
 #include "port_list.h"
@@ -48,6 +49,7 @@ int main(int argc, char* argv[]) {
   gps::ui::KeepNothingOnDisk();
   // Qt's dialogs speak Russian when its translations are installed, English otherwise.
   gps::ui::InstallRussianQtTexts();
+  gps::ApplyDesktopIdentity(app);
   gps::SerialPort port;
   gps::app::UsePortOptions(options, port);  // COMn is the machine's /dev/ttyS{n-1} unless chosen
   TForm1 form(gps::ProgramStore(), port);   // ends its reader before the port goes

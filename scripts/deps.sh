@@ -1,17 +1,29 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing need, when missing.
-# Usage: scripts/deps.sh [extra-package ...]
+# Installs the Debian packages that are missing, by set:
+#   run   building and running the program: compiler, CMake, Ninja, Qt, fonts, Qt's translations
+#   test  besides those, what the tests, sanitizers, fuzzers, benchmarks and the package need
+# Usage: scripts/deps.sh [--run|--test] [extra-package ...]   (default --test)
 set -euo pipefail
 
-packages=(
+run_packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
-  fonts-dejavu-core fonts-liberation
-  qt6-translations-l10n
-  "$@"
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libqt6svg6
+  fonts-dejavu-core fonts-liberation qt6-translations-l10n
 )
+test_packages=(
+  libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev ccache
+  desktop-file-utils appstream man-db libxml2-utils dpkg-dev
+)
+
+set_name=test
+case "${1:-}" in
+  --run) set_name=run; shift ;;
+  --test) shift ;;
+esac
+packages=("${run_packages[@]}")
+[ "$set_name" = test ] && packages+=("${test_packages[@]}")
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do

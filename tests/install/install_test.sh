@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix and checks what a desktop, a software centre and
+# `man` will read there: each file in its place, the desktop entry, the metainfo, the icon and
+# the manual page valid, and the installed program answering --version.
+# Usage: install_test.sh BUILD_DIR
+set -uo pipefail
+build=$1
+id=org.example.GpsCapture
+
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+if ! cmake --install "$build" --prefix "$prefix" >"$prefix.log" 2>&1; then
+  cat "$prefix.log"
+  rm -f "$prefix.log"
+  echo "FAIL: cmake --install"
+  exit 1
+fi
+rm -f "$prefix.log"
+
+bin=$prefix/bin/gps-capture
+desktop=$prefix/share/applications/$id.desktop
+icon=$prefix/share/icons/hicolor/scalable/apps/$id.svg
+metainfo=$prefix/share/metainfo/$id.metainfo.xml
+manpage=$prefix/share/man/man1/gps-capture.1
+for f in "$bin" "$desktop" "$icon" "$metainfo" "$manpage"; do
+  [ -f "$f" ] || fail "not installed: ${f#"$prefix"/}"
+done
+[ -x "$bin" ] || fail "bin/gps-capture is not executable"
+
+# Clean means no output at all: desktop-file-validate exits 0 on hints too.
+out=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate exit status"
+[ -z "$out" ] || fail "desktop-file-validate: $out"
+grep -qx 'Exec=gps-capture' "$desktop" || fail "desktop entry does not start bin/gps-capture"
+grep -qx "Icon=$id" "$desktop" || fail "desktop entry does not name the installed icon"
+grep -qx 'Name\[ru\]=.*' "$desktop" || fail "desktop entry has no Russian name"
+grep -qx 'Comment\[ru\]=.*' "$desktop" || fail "desktop entry has no Russian comment"
+
+# Errors fail the validator; warnings and infos are findings here too (pedantic notes are not).
+out=$(appstreamcli validate --no-net "$metainfo" 2>&1) || fail "appstreamcli validate: $out"
+grep -qE '^[EWI]: ' <<<"$out" && fail "appstreamcli validate: $out"
+grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
+  fail "metainfo does not launch the installed desktop entry"
+
+xmllint --noout "$icon" 2>&1 || fail "icon is not well-formed SVG"
+grep -q '<svg[^>]*viewBox=' "$icon" || fail "icon has no viewBox, so it does not scale"
+
+# Rendered as Debian's checks render manual pages; any warning fails.
+out=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$manpage" 2>&1 >/dev/null)
+[ -z "$out" ] || fail "man --warnings: $out"
+for option in --com1 --baud --talker --list-ports --help --version; do
+  grep -q -- "${option//-/\\\\-}" "$manpage" || fail "manual page does not document $option"
+done
+
+# --version prints the version and ends without a window; a timeout means it opened one.
+version=$(QT_QPA_PLATFORM=offscreen timeout 60 "$bin" --version 2>/dev/null)
+status=$?
+if [ "$status" -ne 0 ]; then
+  fail "gps-capture --version: exit status $status"
+elif [ -z "$version" ]; then
+  fail "gps-capture --version printed nothing"
+else
+  echo "gps-capture --version: $version"
+fi
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures check(s) failed"
+  exit 1
+fi
+echo "installed files valid"
