@@ -5,8 +5,18 @@
 
 namespace gps {
 
+namespace {
+// How long the reader lets further bytes queue up after the first ones arrive: a receiver
+// at 9600 baud sends about 4 bytes meanwhile, so each hand-off carries several of them
+// while a byte still reaches the store within a few milliseconds.
+constexpr int kGatherMs = 4;
+}  // namespace
+
 PortReadFns SystemPortReadFns() {
-  return {[](uint8_t* dest, uint16_t n) { return ReadPort(dest, n); }, [] { CancelPortRead(); }};
+  // No time limit: a silent port leaves the reader asleep until bytes, a pause, the end or a
+  // change of the port wake it.
+  return {[](uint8_t* dest, uint16_t n) { return ReadPortGathering(dest, n, kGatherMs); },
+          [] { CancelPortRead(); }};
 }
 
 TCOMTHREAD::TCOMTHREAD(CaptureStore& store, CaptureDisplay& display, UiPost post, PortReadFns port)

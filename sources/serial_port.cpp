@@ -116,7 +116,12 @@ bool OpenPort() {
   return true;
 }
 
-int ReadPort(uint8_t* dest, uint16_t n) {
+namespace {
+
+// One read under the layer's rules: waits for a change to end, uses up a pending cancel,
+// and keeps the descriptor open while `read` uses it.
+template <typename Read>
+int GuardedRead(uint8_t* dest, uint16_t n, Read read) {
   if (n == 0 || dest == nullptr) return 0;
   std::memset(dest, 0, n);
 
@@ -129,12 +134,11 @@ int ReadPort(uint8_t* dest, uint16_t n) {
   }
   Drain(l);
   const int fd = l.PortHandle;
-  // With no port, wait as long as a read would, so that a loop around it does not spin.
-  const uint64_t waitMs = ReadWaitMs(fd >= 0 ? l.PortTimeouts : kReceiverTimeouts, n);
+  const CommTimeouts timeouts = fd >= 0 ? l.PortTimeouts : kReceiverTimeouts;
   ++l.readsUnderWay;
   lock.unlock();
 
-  const int got = WaitAndRead(l.wake, fd, dest, n, waitMs);
+  const int got = read(l.wake, fd, timeouts);
 
   lock.lock();
   --l.readsUnderWay;
@@ -144,6 +148,23 @@ int ReadPort(uint8_t* dest, uint16_t n) {
   lock.unlock();
   if (changeWaits) l.cv.notify_all();
   return got;
+}
+
+}  // namespace
+
+int ReadPort(uint8_t* dest, uint16_t n) {
+  // With no port, wait as long as a read would, so that a loop around it does not spin.
+  return GuardedRead(dest, n, [&](int wake, int fd, const CommTimeouts& t) {
+    return WaitAndRead(wake, fd, dest, n, ReadWaitMs(t, n));
+  });
+}
+
+int ReadPortGathering(uint8_t* dest, uint16_t n, int gatherMs) {
+  return GuardedRead(dest, n, [&](int wake, int fd, const CommTimeouts&) {
+    const int got = WaitAndRead(wake, fd, dest, n, kWaitWithoutLimit);
+    if (got <= 0 || got >= n || gatherMs <= 0) return got;
+    return got + GatherMore(wake, fd, dest + got, static_cast<uint16_t>(n - got), gatherMs);
+  });
 }
 
 void CancelPortRead() {

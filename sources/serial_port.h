@@ -28,6 +28,13 @@ bool OpenPort();
 // CancelPortRead; a zero-length read returns 0 at once.
 int ReadPort(uint8_t* dest, uint16_t n);
 
+// The reader's read: like ReadPort, but with no time limit, so a silent port costs no
+// wake-ups. Waits until bytes arrive, then lets more of them queue up for about gatherMs
+// while there is room, so a fast receiver is taken in few large reads. Returns 0 only when
+// ended by CancelPortRead or a change of the port (also with no port open: it then waits
+// for the next change).
+int ReadPortGathering(uint8_t* dest, uint16_t n, int gatherMs);
+
 // Makes the ReadPort under way return 0 at once; given while no read is under way, it ends
 // the next one at once. Either way the cancel is used up by the one read that ends after
 // it. Set the reader's own pause or stop flag first: a reader that checks that flag and then

@@ -11,7 +11,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -167,16 +166,17 @@ void TForm1::BuildControls() {
   Label1 = NewLabel(client, "Label1", 8, 240, 72, 13, sizeDesign);
   Label3 = NewLabel(client, "Label3", 150, 240, 132, 13, FromUtf8(gps::kLineCountDesignText));
 
-  Memo1 = Place(new QPlainTextEdit(client), "Memo1", 8, 39, 385, 190);
+  Memo1 = Place(new gps::ui::RawTextView(client), "Memo1", 8, 39, 385, 190);
   Memo1->setFont(SmallSerifFont());
-  Memo1->document()->setDocumentMargin(2);
-  Memo1->setReadOnly(true);
-  Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  Memo1->setFocusPolicy(Qt::StrongFocus);
-  Memo1->setTabChangesFocus(true);
-  memo1Text_ = std::make_unique<gps::ui::RawTextAppender>(Memo1);
+  Memo1->setAccessibleName(QStringLiteral("Принятый текст"));
+  pacer_ = new gps::ui::DisplayPacer(
+      [this](const QString& text) { Memo1->Append(text); },
+      [this](int32_t writePos, int32_t lineCount) {
+        SetLabelText(Label1, FromUtf8(gps::StoreSizeText(writePos)));
+        SetLabelText(Label3, FromUtf8(gps::LineCountText(lineCount)));
+      },
+      this);
 
   Vybor1 = NewButton(client, "Vybor1", 304, 235, 75, 25, QStringLiteral("2.Выборка"), false);
 
@@ -307,13 +307,15 @@ void TForm1::ListBox1Click() {
   ShowSentenceFields();
 }
 void TForm1::N2Click() {
+  pacer_->Flush();
   QApplication::quit();
 }
 
 // The device command: a fresh capture from COM1.
 void TForm1::Button2Click() {
+  pacer_->Flush();
   ComThread->DiscardQueued();
-  memo1Text_->Clear();
+  Memo1->Clear();
   gps::Reset(store_);
   SetLabelText(Label1, FromUtf8(gps::StoreSizeText(store_.WritePos)));
   SetLabelText(Label3, FromUtf8(gps::LineCountText(store_.LineCount)));
@@ -340,6 +342,7 @@ void TForm1::Button5Click() {
 
 void TForm1::Button6Click() {
   ComThread->Suspend();
+  pacer_->Flush();
   Vybor1->setEnabled(true);
 }
 
@@ -348,18 +351,17 @@ void TForm1::ProbePorts() {
   for (const std::string& name : gps::ProbePorts()) ListBox2->addItem(FromUtf8(name));
 }
 
+// The store already holds these bytes; the view and the labels catch up with the next frame.
 void TForm1::AppendCapturedText(std::string_view utf8) {
-  memo1Text_->Append(FromUtf8(utf8));
-  // Follow the newest text while capturing.
-  Memo1->verticalScrollBar()->setValue(Memo1->verticalScrollBar()->maximum());
+  pacer_->AddText(FromUtf8(utf8));
 }
 
 void TForm1::ShowCounters(int32_t writePos, int32_t lineCount) {
-  SetLabelText(Label1, FromUtf8(gps::StoreSizeText(writePos)));
-  SetLabelText(Label3, FromUtf8(gps::LineCountText(lineCount)));
+  pacer_->SetCounters(writePos, lineCount);
 }
 
 void TForm1::StoreFull() {
+  pacer_->Flush();
   Vybor1->setEnabled(true);
   report_(gps::ui::InformationBoxRequest(
       QStringLiteral("Хранилище заполнено (%1 байт): приём остановлен.").arg(gps::kStoreSize)));
@@ -385,13 +387,14 @@ void TForm1::sait_d() {
 }
 
 void TForm1::LoadGpsFile() {
+  pacer_->Flush();
   const QString path = chooseFile_();
   if (!path.isEmpty()) {
     const gps::FileLoad load = gps::LoadGpsFileInto(store_, QFile::encodeName(path).toStdString());
     // What was stored is shown, also when reading stopped on an error.
-    memo1Text_->Append(FromUtf8(load.viewText));
-    Memo1->moveCursor(QTextCursor::Start);
-    Memo1->verticalScrollBar()->setValue(0);
+    pacer_->Flush();  // live text the dialog let in goes before the file's
+    Memo1->Append(FromUtf8(load.viewText));
+    Memo1->ScrollToStart();
     if (load.error) {
       ReportError(FromUtf8(*load.error));
       return;
@@ -416,6 +419,7 @@ void TForm1::EnableSelectionCommands() {
 }
 
 void TForm1::SelectSentences() {
+  pacer_->Flush();
   ListBox1->setEnabled(true);
   ListBox1->clear();
   const std::string key = gps::Utf8ToCp1251(Edit1->text().toStdString()).value_or(std::string());

@@ -10,6 +10,7 @@
 #include "capture_store.h"
 #include "error_box.h"
 #include "gps2.h"
+#include "display_pacer.h"
 #include "raw_text_view.h"
 
 class QAction;
@@ -18,7 +19,6 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
-class QPlainTextEdit;
 class QPushButton;
 class QTextEdit;
 
@@ -51,7 +51,7 @@ class TForm1 : public QMainWindow, private gps::CaptureDisplay {
   QLabel* Label2 = nullptr;
   QLabel* Label1 = nullptr;
   QLabel* Label3 = nullptr;
-  QPlainTextEdit* Memo1 = nullptr;
+  gps::ui::RawTextView* Memo1 = nullptr;
   QPushButton* Vybor1 = nullptr;
   QLineEdit* Edit1 = nullptr;
   QTextEdit* Memo3 = nullptr;
@@ -120,7 +120,8 @@ class TForm1 : public QMainWindow, private gps::CaptureDisplay {
   void ReportError(const QString& message);
 
   gps::CaptureStore& store_;
-  std::unique_ptr<gps::ui::RawTextAppender> memo1Text_;
+  // Live text and counters reach the view and labels at most once a frame.
+  gps::ui::DisplayPacer* pacer_ = nullptr;
   FileChooser chooseFile_;
   MessageReporter report_;
   UrlOpener openUrl_;

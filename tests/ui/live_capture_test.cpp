@@ -53,8 +53,10 @@ INSTANTIATE_TEST_SUITE_P(Corpus, CaptureRoadTest,
 TEST_F(LiveFormTest, SilentReceiverStoresNothingAndLeavesTheLabels) {
   DeviceCommand();
   Start();
-  ASSERT_TRUE(QTest::qWaitFor([this] { return form->ComThread->Passes() >= 3; }, kWaitMs));
-  QTest::qWait(200);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return form->ComThread->Passes() >= 1; }, kWaitMs));
+  QTest::qWait(400);
+  // The reader sleeps in its first read: a silent port wakes it for nothing.
+  EXPECT_EQ(form->ComThread->Passes(), 1u);
   EXPECT_EQ(store->WritePos, 1);
   EXPECT_TRUE(ViewShown().isEmpty());
   EXPECT_EQ(TextOf("Label1"), QStringLiteral("Размер: 1"));
@@ -173,7 +175,9 @@ TEST_F(LiveFormTest, FileLoadedDuringCaptureFollowsWhatWasCaptured) {
   // Live bytes count LF, the file's count CR.
   const int lines = CountByte(a, '\n') + CountByte(file, '\r') + CountByte(b, '\n');
   EXPECT_EQ(store->LineCount, lines);
-  EXPECT_EQ(TextOf("Label1"), Q(StoreSizeText(PosAfterLastLf(b, afterFile + 1))));
+  const QString size = Q(StoreSizeText(PosAfterLastLf(b, afterFile + 1)));
+  (void)QTest::qWaitFor([&] { return TextOf("Label1") == size; }, kWaitMs);  // next frame
+  EXPECT_EQ(TextOf("Label1"), size);
   EXPECT_EQ(TextOf("Label3"), Q(LineCountText(lines)));
   ExpectViewShows(ViewText(a) + ViewText(file) + ViewText(b));
 }
