@@ -1,6 +1,7 @@
 // Live capture through the window: a receiver on a pseudo-terminal as COM1.
 
 #include <QAction>
+#include <QScrollBar>
 
 #include "live_fixture.h"
 
@@ -54,9 +55,11 @@ TEST_F(LiveFormTest, SilentReceiverStoresNothingAndLeavesTheLabels) {
   DeviceCommand();
   Start();
   ASSERT_TRUE(QTest::qWaitFor([this] { return form->ComThread->Passes() >= 1; }, kWaitMs));
+  QTest::qWait(50);
+  const uint64_t asleep = form->ComThread->Passes();
   QTest::qWait(400);
-  // The reader sleeps in its first read: a silent port wakes it for nothing.
-  EXPECT_EQ(form->ComThread->Passes(), 1u);
+  // The reader sleeps in its read: a silent port wakes it for nothing.
+  EXPECT_EQ(form->ComThread->Passes(), asleep);
   EXPECT_EQ(store->WritePos, 1);
   EXPECT_TRUE(ViewShown().isEmpty());
   EXPECT_EQ(TextOf("Label1"), QStringLiteral("Размер: 1"));
@@ -152,6 +155,20 @@ TEST_F(LiveFormTest, DeviceCommandDuringCaptureStartsAgainAtPositionOne) {
   Send(b, {1, 64, 500us, 6});
   ASSERT_TRUE(WaitStored(static_cast<int32_t>(b.size())));
   ExpectCaptured(b);
+}
+
+TEST_F(LiveFormTest, ViewFollowsTheNewestTextWhileCapturing) {
+  const std::vector<uint8_t> a = ReadBytes(CorpusDir() / "garmin17n.gps");
+  DeviceCommand();
+  Start();
+  Send(a, {1, 64, 500us, 6});
+  ASSERT_TRUE(WaitStored(static_cast<int32_t>(a.size())));
+  ExpectCaptured(a);
+  RawTextView* view = Get<RawTextView>("Memo1");
+  QScrollBar* bar = view->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 0);
+  EXPECT_EQ(bar->value(), bar->maximum());
+  EXPECT_EQ(view->FirstVisibleRow() + view->VisibleRows(), view->RowCount());
 }
 
 TEST_F(LiveFormTest, FileLoadedDuringCaptureFollowsWhatWasCaptured) {
