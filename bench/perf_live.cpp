@@ -27,6 +27,7 @@
 #include <fstream>
 #include <sstream>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -247,21 +248,24 @@ struct LineRateResult {
   int32_t stored = 0;
 };
 
-// A receiver at 9600 baud, byte by byte, for the given time.
-LineRateResult LineRate(const std::vector<uint8_t>& bytes, int seconds) {
+// A receiver at 9600 baud, byte by byte, for the given time; with the timer probe or without
+// it (the probe's own wake-ups would count in the process CPU).
+LineRateResult LineRate(const std::vector<uint8_t>& bytes, int seconds, bool probed) {
   LineRateResult r;
   LiveWindow w;
   if (!w.shown || !w.Start()) return r;
   gps::bench::Serve(200);
-  TimerProbe probe;
+  std::optional<TimerProbe> probe;
+  if (probed) probe.emplace();
   const double cpu0 = ProcCpuSeconds();
   const auto start = Clock::now();
   {
     ChildWriter writer(w.pty.master(), bytes, 960);
     gps::bench::Serve(seconds * 1000);
     r.cpuShare = (ProcCpuSeconds() - cpu0) / gps::bench::SecondsSince(start) * 100.0;
+
   }
-  r.worstTimerMs = probe.WorstDelayMs();
+  r.worstTimerMs = probed ? probe->WorstDelayMs() : 0;
   r.stored = w.store->Stored();
   // About 960 bytes a second reached the store, and the view shows them.
   r.ok = r.stored > 900 * seconds && w.store->Stored() < 1000 * seconds + 100 &&
@@ -270,10 +274,11 @@ LineRateResult LineRate(const std::vector<uint8_t>& bytes, int seconds) {
 }
 
 bool MeasureLineRate(int seconds) {
-  const LineRateResult nmea = LineRate(gps::bench::Recording(), seconds);
-  const LineRateResult flat = LineRate(NoLineEnds(), seconds);
+  const LineRateResult nmea = LineRate(gps::bench::Recording(), seconds, false);
+  const LineRateResult flat = LineRate(NoLineEnds(), seconds, false);
+  const LineRateResult timed = LineRate(NoLineEnds(), std::max(1, seconds / 3), true);
   bool ok = true;
-  if (!nmea.ok || !flat.ok) {
+  if (!nmea.ok || !flat.ok || !timed.ok) {
     return gps::bench::Verdict("10. 960 bytes/s reached the store", "no", "yes", false);
   }
   gps::bench::Figure("10. 960 bytes/s: seconds / bytes stored",
@@ -284,10 +289,11 @@ bool MeasureLineRate(int seconds) {
   ok &= gps::bench::Verdict("11. live 960 bytes/s, no line ends: process CPU",
                             Fixed(flat.cpuShare, 2) + "%", "<= 3% of a core",
                             flat.cpuShare <= 3.0);
-  gps::bench::Figure("12. NMEA text: worst delay of a 10 ms UI timer (ms)",
-                     Fixed(nmea.worstTimerMs, 1));
+  gps::bench::Figure("12. timer run: seconds / process CPU",
+                     std::to_string(std::max(1, seconds / 3)) + " / " +
+                         Fixed(timed.cpuShare, 2) + "%");
   ok &= gps::bench::Verdict("12. no line ends: worst delay of a 10 ms UI timer (ms)",
-                            Fixed(flat.worstTimerMs, 1), "<= 16 ms", flat.worstTimerMs <= 16.0);
+                            Fixed(timed.worstTimerMs, 1), "<= 16 ms", timed.worstTimerMs <= 16.0);
   return ok;
 }
 
