@@ -150,7 +150,10 @@ BENCHMARK(BM_LoadGpsFileThroughForm)->UseManualTime()->MinTime(1.0)->Unit(benchm
 void BM_LoadNoLineEndThroughForm(benchmark::State& state) {
   LoadThroughForm(state, FileName(NoLineEndFile()), gps::kStoreSize);
 }
-BENCHMARK(BM_LoadNoLineEndThroughForm)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadNoLineEndThroughForm)
+    ->UseManualTime()
+    ->MinTime(1.0)
+    ->Unit(benchmark::kMillisecond);
 
 // Two GGA sentences with a fix, whole lines with their CR LF, taken from the recording.
 std::vector<std::string> TwoFixSentences() {
@@ -251,8 +254,8 @@ int main(int argc, char** argv) {
   if (flat > 0 && load > 0) {
     gps::bench::Figure("14. LoadGpsFile, 100000 bytes without line ends (ms)",
                        Fixed(flat * 1e3, 2));
-    ok &= gps::bench::Verdict("14. file load, no line ends / NMEA text", Fixed(flat / load, 2) + "x",
-                              "<= 1.5x", flat / load <= 1.5);
+    ok &= gps::bench::Verdict("14. file load, no line ends / NMEA text",
+                              Fixed(flat / load, 2) + "x", "<= 1.5x", flat / load <= 1.5);
   } else {
     ok = false;
   }

@@ -10,11 +10,11 @@
 // Usage: perf_live [line-rate seconds]   (default 60)
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
-#include <poll.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -25,9 +25,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -231,8 +231,8 @@ bool MeasureFill() {
                             "<= 50 ms", nmea.worstTimerMs <= 50.0);
   ok &= gps::bench::Verdict("8. live fill flat out, NMEA text: wall time (s)", Fixed(nmea.wall, 3),
                             "<= 0.1 s", nmea.wall <= 0.1);
-  ok &= gps::bench::Verdict("8. live fill flat out, NMEA text: process CPU (s)",
-                            Fixed(nmea.cpu, 3), "<= 0.05 s", nmea.cpu <= 0.05);
+  ok &= gps::bench::Verdict("8. live fill flat out, NMEA text: process CPU (s)", Fixed(nmea.cpu, 3),
+                            "<= 0.05 s", nmea.cpu <= 0.05);
   gps::bench::Figure("9. live fill flat out, no line ends: wall / CPU (s)",
                      Fixed(flat.wall, 3) + " / " + Fixed(flat.cpu, 3));
   const double ratio = flat.cpu / nmea.cpu;
@@ -263,7 +263,6 @@ LineRateResult LineRate(const std::vector<uint8_t>& bytes, int seconds, bool pro
     ChildWriter writer(w.pty.master(), bytes, 960);
     gps::bench::Serve(seconds * 1000);
     r.cpuShare = (ProcCpuSeconds() - cpu0) / gps::bench::SecondsSince(start) * 100.0;
-
   }
   r.worstTimerMs = probed ? probe->WorstDelayMs() : 0;
   r.stored = w.store->Stored();
@@ -284,14 +283,12 @@ bool MeasureLineRate(int seconds) {
   gps::bench::Figure("10. 960 bytes/s: seconds / bytes stored",
                      std::to_string(seconds) + " / " + std::to_string(nmea.stored));
   ok &= gps::bench::Verdict("10. live 960 bytes/s, NMEA text: process CPU",
-                            Fixed(nmea.cpuShare, 2) + "%", "<= 2% of a core",
-                            nmea.cpuShare <= 2.0);
+                            Fixed(nmea.cpuShare, 2) + "%", "<= 2% of a core", nmea.cpuShare <= 2.0);
   ok &= gps::bench::Verdict("11. live 960 bytes/s, no line ends: process CPU",
-                            Fixed(flat.cpuShare, 2) + "%", "<= 3% of a core",
-                            flat.cpuShare <= 3.0);
-  gps::bench::Figure("12. timer run: seconds / process CPU",
-                     std::to_string(std::max(1, seconds / 3)) + " / " +
-                         Fixed(timed.cpuShare, 2) + "%");
+                            Fixed(flat.cpuShare, 2) + "%", "<= 3% of a core", flat.cpuShare <= 3.0);
+  gps::bench::Figure(
+      "12. timer run: seconds / process CPU",
+      std::to_string(std::max(1, seconds / 3)) + " / " + Fixed(timed.cpuShare, 2) + "%");
   ok &= gps::bench::Verdict("12. no line ends: worst delay of a 10 ms UI timer (ms)",
                             Fixed(timed.worstTimerMs, 1), "<= 16 ms", timed.worstTimerMs <= 16.0);
   return ok;
@@ -308,15 +305,16 @@ bool MeasureLatency() {
     const int32_t before = w.store->WritePos;
     Clock::time_point seenAt{};
     QEventLoop loop;
-    // Checks the store on every pass of the event loop: the byte is seen as soon as stored.
+    // Checks the store every millisecond without keeping a processor busy.
     QTimer check;
+    check.setTimerType(Qt::PreciseTimer);
     QObject::connect(&check, &QTimer::timeout, [&] {
       if (w.store->WritePos != before) {
         seenAt = Clock::now();
         loop.quit();
       }
     });
-    check.start(0);
+    check.start(1);
     QTimer guard;
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
@@ -340,7 +338,7 @@ bool MeasureLatency() {
                                 "<= 10 ms", median <= 10.0);
   // The view shows them within a frame.
   gps::bench::Serve(100);
-  ok &= gps::bench::Verdict("5. the view shows every byte", 
+  ok &= gps::bench::Verdict("5. the view shows every byte",
                             w.form->Memo1->toPlainText().size() == kBytes ? "yes" : "no", "yes",
                             w.form->Memo1->toPlainText().size() == kBytes);
   return ok;

@@ -11,8 +11,7 @@ namespace gps {
 int WaitAndRead(int wake, int fd, uint8_t* dest, uint16_t n, uint64_t waitMs) {
   using Clock = std::chrono::steady_clock;
   const bool limited = waitMs != kWaitWithoutLimit;
-  const auto deadline =
-      Clock::now() + std::chrono::milliseconds(limited ? waitMs : uint64_t{0});
+  const auto deadline = Clock::now() + std::chrono::milliseconds(limited ? waitMs : uint64_t{0});
   for (;;) {
     int timeout = -1;
     if (limited) {

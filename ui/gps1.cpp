@@ -170,13 +170,13 @@ void TForm1::BuildControls() {
   Memo1->setFont(SmallSerifFont());
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Memo1->setAccessibleName(QStringLiteral("Принятый текст"));
-  pacer_ = new gps::ui::DisplayPacer(
-      [this](const QString& text) { Memo1->Append(text); },
-      [this](int32_t writePos, int32_t lineCount) {
-        SetLabelText(Label1, FromUtf8(gps::StoreSizeText(writePos)));
-        SetLabelText(Label3, FromUtf8(gps::LineCountText(lineCount)));
-      },
-      this);
+  pacer_ =
+      new gps::ui::DisplayPacer([this](const QString& text) { Memo1->Append(text); },
+                                [this](int32_t writePos, int32_t lineCount) {
+                                  SetLabelText(Label1, FromUtf8(gps::StoreSizeText(writePos)));
+                                  SetLabelText(Label3, FromUtf8(gps::LineCountText(lineCount)));
+                                },
+                                this);
 
   Vybor1 = NewButton(client, "Vybor1", 304, 235, 75, 25, QStringLiteral("2.Выборка"), false);
 

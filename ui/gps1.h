@@ -8,9 +8,9 @@
 #include <memory>
 
 #include "capture_store.h"
+#include "display_pacer.h"
 #include "error_box.h"
 #include "gps2.h"
-#include "display_pacer.h"
 #include "raw_text_view.h"
 
 class QAction;

@@ -232,9 +232,9 @@ qsizetype RawTextView::PosInRow(int row, qreal x) const {
 }
 
 qsizetype RawTextView::PositionAt(QPoint point) const {
-  const int row = std::clamp(FirstVisibleRow() + (point.y() - kMargin) / lineHeight_ -
-                                 (point.y() < kMargin ? 1 : 0),
-                             0, RowCount() - 1);
+  const int row = std::clamp(
+      FirstVisibleRow() + (point.y() - kMargin) / lineHeight_ - (point.y() < kMargin ? 1 : 0), 0,
+      RowCount() - 1);
   return PosInRow(row, point.x() - kMargin);
 }
 
@@ -262,8 +262,8 @@ void RawTextView::paintEvent(QPaintEvent* event) {
     const qsizetype end = RowEnd(row);
     const int baseline = top + ascent_;
     // Unselected part, selected part, unselected part.
-    const qsizetype cuts[4] = {start, std::clamp(selFrom, start, end), std::clamp(selTo, start, end),
-                               end};
+    const qsizetype cuts[4] = {start, std::clamp(selFrom, start, end),
+                               std::clamp(selTo, start, end), end};
     qreal x = kMargin;
     for (int part = 0; part < 3; ++part) {
       const qsizetype a = cuts[part];
@@ -275,7 +275,8 @@ void RawTextView::paintEvent(QPaintEvent* event) {
       const bool lineEndSelected = selected && b == end && selTo > end && end < text_.size();
       if (selected && (b > a || lineEndSelected)) {
         const qreal extra = lineEndSelected ? Advance(QLatin1Char(' ')) : 0;
-        painter.fillRect(QRectF(x, top, width + extra, lineHeight_), pal.brush(QPalette::Highlight));
+        painter.fillRect(QRectF(x, top, width + extra, lineHeight_),
+                         pal.brush(QPalette::Highlight));
       }
       if (b > a) {
         painter.setPen(pal.color(selected ? QPalette::HighlightedText : QPalette::Text));
@@ -458,20 +459,41 @@ void RawTextView::keyPressEvent(QKeyEvent* event) {
       wantedX_ = keep;
     };
     switch (move.kind) {
-      case kUp: toRow(row - 1); return;
-      case kDown: toRow(row + 1); return;
-      case kPageUp: toRow(row - VisibleRows()); return;
-      case kPageDown: toRow(row + VisibleRows()); return;
-      default: break;
+      case kUp:
+        toRow(row - 1);
+        return;
+      case kDown:
+        toRow(row + 1);
+        return;
+      case kPageUp:
+        toRow(row - VisibleRows());
+        return;
+      case kPageDown:
+        toRow(row + VisibleRows());
+        return;
+      default:
+        break;
     }
     wantedX_ = -1;
     switch (move.kind) {
-      case kLeft: MoveCursor(cursor_ - 1, extend); break;
-      case kRight: MoveCursor(cursor_ + 1, extend); break;
-      case kRowStart: MoveCursor(RowStart(row), extend); break;
-      case kRowEnd: MoveCursor(RowEnd(row), extend); break;
-      case kStart: MoveCursor(0, extend); break;
-      default: MoveCursor(text_.size(), extend); break;
+      case kLeft:
+        MoveCursor(cursor_ - 1, extend);
+        break;
+      case kRight:
+        MoveCursor(cursor_ + 1, extend);
+        break;
+      case kRowStart:
+        MoveCursor(RowStart(row), extend);
+        break;
+      case kRowEnd:
+        MoveCursor(RowEnd(row), extend);
+        break;
+      case kStart:
+        MoveCursor(0, extend);
+        break;
+      default:
+        MoveCursor(text_.size(), extend);
+        break;
     }
     return;
   }

@@ -1,6 +1,8 @@
 // The raw-text view on its own: the text it keeps, its wrapping, selection and copy, and
 // following the end.
 
+#include "raw_text_view.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -14,7 +16,6 @@
 #include "corpus.h"
 #include "cp1251.h"
 #include "form_fixture.h"
-#include "raw_text_view.h"
 
 namespace gps::test {
 namespace {
