@@ -171,6 +171,21 @@ TEST_F(LiveFormTest, ViewFollowsTheNewestTextWhileCapturing) {
   EXPECT_EQ(view->FirstVisibleRow() + view->VisibleRows(), view->RowCount());
 }
 
+TEST_F(LiveFormTest, PauseShowsEverythingStoredAtOnce) {
+  const std::vector<uint8_t> a = ReadBytes(CorpusDir() / "nmea-rtk.gps");
+  DeviceCommand();
+  Start();
+  Send(a, {1, 40, 300us, 5});
+  ASSERT_TRUE(QTest::qWaitFor([this] { return store->Stored() > 2000; }, kWaitMs));
+  // Mid-stream, with text waiting for the next frame: the pause shows it before returning
+  // (called directly, so no queued batch is stored in between).
+  form->Button6Click();
+  const std::vector<uint8_t> stored = StoredBytes();
+  EXPECT_EQ(ViewShown(), ViewText(stored));
+  EXPECT_EQ(TextOf("Label1"), Q(StoreSizeText(PosAfterLastLf(stored))));
+  EXPECT_EQ(TextOf("Label3"), Q(LineCountText(CountByte(stored, '\n'))));
+}
+
 TEST_F(LiveFormTest, FileLoadedDuringCaptureFollowsWhatWasCaptured) {
   const std::vector<uint8_t> a = ReadBytes(CorpusDir() / "garmin17n.gps");
   const auto filePath = CorpusDir() / "magellan315.gps";
