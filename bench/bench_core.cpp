@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
   gps::bench::Figure("8. load of a 100000-byte file (us)", Fixed(load * 1e6, 1));
   gps::bench::Figure("8. load of a 32 GB sparse file (us)", Fixed(huge * 1e6, 1));
   const bool hugeHolds =
-      gps::bench::Verdict("8. 32 GB sparse file / 100000-byte file load",
+      gps::bench::Verdict("17. 32 GB sparse file / 100000-byte file load",
                           Fixed(huge / load, 2) + "x", "<= 2x", huge / load <= 2.0);
   return holds && hugeHolds ? 0 : 1;
 }

@@ -9,8 +9,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QPlainTextEdit>
-#include <QTextDocument>
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
@@ -111,7 +109,7 @@ bool MeasureRate() {
       "capture rate: %.0f bytes in %.3f s = %.0f bytes/s (%.0f times 9600 baud's 960 "
       "bytes/s); CPU %.3f s (%.0f%% of one core); view %d characters\n",
       bytes, secs, bytes / secs, bytes / secs / 960.0, cpu, 100.0 * cpu / secs,
-      w.form->Memo1->document()->characterCount() - 1);
+      static_cast<int>(w.form->Memo1->toPlainText().size()));
   return w.store->Stored() == gps::kStoreSize && w.messages == 1;
 }
 

@@ -67,13 +67,13 @@ const QString& RecordingViewText() {
   return text;
 }
 
-// A view like Memo1: same widget type, font, size, margins, wrapping and scroll bar.
-void LikeMemo1(QPlainTextEdit& view, const QPlainTextEdit& memo1) {
+// Qt's plain-text view set up like Memo1: font, size, margins, word wrap and scroll bar.
+void LikeMemo1(QPlainTextEdit& view, const gps::ui::RawTextView& memo1) {
   view.setFont(memo1.font());
-  view.document()->setDocumentMargin(memo1.document()->documentMargin());
+  view.document()->setDocumentMargin(gps::ui::RawTextView::kMargin);
   view.setReadOnly(true);
-  view.setTextInteractionFlags(memo1.textInteractionFlags());
-  view.setLineWrapMode(memo1.lineWrapMode());
+  view.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  view.setLineWrapMode(QPlainTextEdit::WidgetWidth);
   view.setVerticalScrollBarPolicy(memo1.verticalScrollBarPolicy());
   view.resize(memo1.size());
 }
@@ -101,11 +101,29 @@ void BM_SetPlainTextAlone(benchmark::State& state) {
 }
 BENCHMARK(BM_SetPlainTextAlone)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
 
+// The recording without its line ends: one 100000-byte line.
+const std::vector<uint8_t>& NoLineEndBytes() {
+  static const std::vector<uint8_t> bytes = [] {
+    std::vector<uint8_t> one = RecordingBytes();
+    std::erase_if(one, [](uint8_t b) { return b == '\r' || b == '\n'; });
+    std::vector<uint8_t> all;
+    while (all.size() < static_cast<std::size_t>(gps::kStoreSize)) {
+      all.insert(all.end(), one.begin(), one.end());
+    }
+    all.resize(static_cast<std::size_t>(gps::kStoreSize));
+    return all;
+  }();
+  return bytes;
+}
+
+const gps::bench::TempFile& NoLineEndFile() {
+  static const gps::bench::TempFile file("gps-perf-no-line-end.gps", NoLineEndBytes());
+  return file;
+}
+
 // The button's handler with a fresh window and store each time; the window is built and
 // shown before the clock starts.
-void BM_LoadGpsFileThroughForm(benchmark::State& state) {
-  const QString file = FileName(RecordingFile());
-  const qsizetype expectedChars = RecordingViewText().size();
+void LoadThroughForm(benchmark::State& state, const QString& file, qsizetype expectedChars) {
   for (auto _ : state) {
     BenchForm f(file);
     if (!f.shown) {
@@ -117,13 +135,25 @@ void BM_LoadGpsFileThroughForm(benchmark::State& state) {
     Settle();
     state.SetIterationTime(ThreadCpuSeconds() - start);
     if (f.store->WritePos != gps::kStoreSize + 1 ||
-        f.form->Memo1->document()->characterCount() != expectedChars + 1 || f.messages != 0) {
+        f.form->Memo1->toPlainText().size() != expectedChars || f.messages != 0) {
       state.SkipWithError("the load did not fill store and view");
       break;
     }
   }
 }
+
+void BM_LoadGpsFileThroughForm(benchmark::State& state) {
+  LoadThroughForm(state, FileName(RecordingFile()), RecordingViewText().size());
+}
 BENCHMARK(BM_LoadGpsFileThroughForm)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
+
+void BM_LoadNoLineEndThroughForm(benchmark::State& state) {
+  LoadThroughForm(state, FileName(NoLineEndFile()), gps::kStoreSize);
+}
+BENCHMARK(BM_LoadNoLineEndThroughForm)
+    ->UseManualTime()
+    ->MinTime(1.0)
+    ->Unit(benchmark::kMillisecond);
 
 // Two GGA sentences with a fix, whole lines with their CR LF, taken from the recording.
 std::vector<std::string> TwoFixSentences() {
@@ -217,6 +247,15 @@ int main(int argc, char** argv) {
     gps::bench::Figure("1. LoadGpsFile, 100000 bytes via Button3Click (ms)", Fixed(load * 1e3, 2));
     ok &= gps::bench::Verdict("1. LoadGpsFile / setPlainText", Fixed(load / plain, 2) + "x",
                               "<= 1.5x", load / plain <= 1.5);
+  } else {
+    ok = false;
+  }
+  const double flat = results.Seconds("BM_LoadNoLineEndThroughForm");
+  if (flat > 0 && load > 0) {
+    gps::bench::Figure("14. LoadGpsFile, 100000 bytes without line ends (ms)",
+                       Fixed(flat * 1e3, 2));
+    ok &= gps::bench::Verdict("14. file load, no line ends / NMEA text",
+                              Fixed(flat / load, 2) + "x", "<= 1.5x", flat / load <= 1.5);
   } else {
     ok = false;
   }

@@ -1,21 +1,33 @@
-// Live capture through the window, offscreen, from a pseudo-terminal mapped to COM1:
-//   4. a writer as fast as it can: time to fill the store, worst delay of a UI timer;
+// Live capture through the window, offscreen, from a pseudo-terminal mapped to COM1. The
+// receiver is a child process, so the process CPU measured is the program's alone.
+//   4, 8, 9: a writer as fast as it can: time and CPU to fill the store, NMEA text and text
+//      without line ends, worst delay of a UI timer;
 //   5. single bytes spaced out: time from the write to the byte in the store (median);
-//   6. a silent port with the reader running: the process's CPU use over 10 s.
+//   6, 13. a silent port with the reader running: CPU use and the reader's wake-ups;
+//   10-12. a receiver at 9600 baud (960 bytes/s, byte by byte) for a minute: process CPU, NMEA
+//      text and text without line ends, worst delay of a UI timer.
+//
+// Usage: perf_live [line-rate seconds]   (default 60)
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <QApplication>
-#include <QPlainTextEdit>
 #include <QTimer>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -62,33 +74,45 @@ struct LiveWindow {
   Clock::time_point fullAt{};
 };
 
-// Writes bytes on the master side as fast as the terminal takes them, until done or stopped.
-class Writer {
+// A receiver in a child process: writes bytes on the master side, flat out (rate 0) or one
+// byte at a time at the given bytes per second, until done or stopped.
+class ChildWriter {
  public:
-  Writer(int master, const std::vector<uint8_t>& bytes)
-      : thread_([this, master, &bytes] { Run(master, bytes); }) {}
-  ~Writer() {
-    stop_ = true;
-    thread_.join();
+  ChildWriter(int master, const std::vector<uint8_t>& bytes, int bytesPerSecond) {
+    pid_ = ::fork();
+    if (pid_ != 0) return;
+    // The child: only calls that are safe after fork in a process with threads.
+    timespec next{};
+    ::clock_gettime(CLOCK_MONOTONIC, &next);
+    const long stepNs = bytesPerSecond > 0 ? 1000000000L / bytesPerSecond : 0;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      if (stepNs > 0) {
+        next.tv_nsec += stepNs;
+        if (next.tv_nsec >= 1000000000L) {
+          next.tv_nsec -= 1000000000L;
+          ++next.tv_sec;
+        }
+        ::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr);
+      }
+      const std::size_t n = stepNs > 0 ? 1 : bytes.size() - done;
+      const ssize_t got = ::write(master, bytes.data() + done, n);
+      if (got > 0) done += static_cast<std::size_t>(got);
+      if (got < 0 && errno != EINTR && errno != EAGAIN) break;
+    }
+    ::_exit(0);
   }
-  Writer(const Writer&) = delete;
-  Writer& operator=(const Writer&) = delete;
+  ~ChildWriter() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  ChildWriter(const ChildWriter&) = delete;
+  ChildWriter& operator=(const ChildWriter&) = delete;
+  bool Started() const { return pid_ > 0; }
 
  private:
-  void Run(int master, const std::vector<uint8_t>& bytes) {
-    // Never blocked inside write, so a stop is seen within one poll.
-    ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
-    std::size_t done = 0;
-    while (done < bytes.size() && !stop_) {
-      pollfd p{master, POLLOUT, 0};
-      if (::poll(&p, 1, 50) <= 0) continue;
-      const ssize_t n = ::write(master, bytes.data() + done, bytes.size() - done);
-      if (n > 0) done += static_cast<std::size_t>(n);
-      if (n < 0 && errno != EAGAIN && errno != EINTR) return;
-    }
-  }
-  std::atomic<bool> stop_{false};
-  std::thread thread_;
+  pid_t pid_ = -1;
 };
 
 // A 10 ms timer on the UI thread; keeps the worst lateness of its ticks.
@@ -118,15 +142,62 @@ class TimerProbe {
   int ticks_ = 0;
 };
 
-bool MeasureFill() {
-  const std::vector<uint8_t> bytes = gps::bench::Recording();
+double CpuSeconds() {
+  rusage u{};
+  ::getrusage(RUSAGE_SELF, &u);
+  auto seconds = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+  };
+  return seconds(u.ru_utime) + seconds(u.ru_stime);
+}
+
+// The process's CPU time as /proc reports it (user and system, in clock ticks).
+double ProcCpuSeconds() {
+  std::ifstream in("/proc/self/stat");
+  std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto close = all.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream fields(all.substr(close + 2));
+  std::string field;
+  double utime = 0;
+  double stime = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i == 14) utime = std::stod(field);
+    if (i == 15) stime = std::stod(field);
+  }
+  return (utime + stime) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+// The recording without its line ends, repeated to fill the store: a receiver set to the
+// wrong line ends, or one whose sentences run together.
+std::vector<uint8_t> NoLineEnds() {
+  std::vector<uint8_t> one = gps::bench::Recording();
+  std::erase_if(one, [](uint8_t b) { return b == '\r' || b == '\n'; });
+  std::vector<uint8_t> all;
+  while (all.size() < static_cast<std::size_t>(gps::kStoreSize)) {
+    all.insert(all.end(), one.begin(), one.end());
+  }
+  all.resize(static_cast<std::size_t>(gps::kStoreSize));
+  return all;
+}
+
+struct FillResult {
+  bool filled = false;
+  double wall = 0;
+  double cpu = 0;
+  double worstTimerMs = 0;
+};
+
+FillResult Fill(const std::vector<uint8_t>& bytes) {
+  FillResult r;
   LiveWindow w;
-  if (!w.shown) return gps::bench::Verdict("4. live fill", "window not shown", "", false);
+  if (!w.shown) return r;
   TimerProbe probe;
   gps::bench::Serve(100);  // the probe's first ticks, before any byte
-  if (!w.Start()) return gps::bench::Verdict("4. live fill", "COM1 did not open", "", false);
+  if (!w.Start()) return r;
+  const double cpu0 = CpuSeconds();
   {
-    Writer writer(w.pty.master(), bytes);
+    ChildWriter writer(w.pty.master(), bytes, 0);
     QEventLoop loop;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -135,21 +206,91 @@ bool MeasureFill() {
     });
     poll.start(1);
     loop.exec();
+    r.cpu = CpuSeconds() - cpu0;
   }
   gps::bench::Serve(100);  // the probe keeps answering after the store is full
-  const bool filled = w.fullAt != Clock::time_point{} && w.store->Full() &&
-                      std::equal(bytes.begin(), bytes.end(), w.store->CaptureBuffer.begin());
+  r.filled = w.fullAt != Clock::time_point{} && w.store->Full() &&
+             std::equal(bytes.begin(), bytes.end(), w.store->CaptureBuffer.begin()) &&
+             w.form->Memo1->toPlainText().size() > 0;
+  r.wall = std::chrono::duration<double>(w.fullAt - w.startedAt).count();
+  r.worstTimerMs = probe.WorstDelayMs();
+  return r;
+}
+
+bool MeasureFill() {
+  const FillResult nmea = Fill(gps::bench::Recording());
+  const FillResult flat = Fill(NoLineEnds());
   bool ok = true;
-  if (!filled) {
-    ok &= gps::bench::Verdict("4. store filled by the live capture", "no", "yes", false);
-  } else {
-    const double seconds = std::chrono::duration<double>(w.fullAt - w.startedAt).count();
-    gps::bench::Figure("4. live rate (bytes/s)", Fixed(gps::kStoreSize / seconds, 0));
-    ok &= gps::bench::Verdict("4. live: 100000-byte store fills in (s)", Fixed(seconds, 3),
-                              "<= 1 s", seconds <= 1.0);
+  if (!nmea.filled || !flat.filled) {
+    return gps::bench::Verdict("4. store filled by the live capture", "no", "yes", false);
   }
-  ok &= gps::bench::Verdict("4. live: worst UI timer delay (ms)", Fixed(probe.WorstDelayMs(), 1),
-                            "<= 50 ms", probe.WorstDelayMs() <= 50.0);
+  gps::bench::Figure("4. live rate (bytes/s)", Fixed(gps::kStoreSize / nmea.wall, 0));
+  ok &= gps::bench::Verdict("4. live: 100000-byte store fills in (s)", Fixed(nmea.wall, 3),
+                            "<= 1 s", nmea.wall <= 1.0);
+  ok &= gps::bench::Verdict("4. live: worst UI timer delay (ms)", Fixed(nmea.worstTimerMs, 1),
+                            "<= 50 ms", nmea.worstTimerMs <= 50.0);
+  ok &= gps::bench::Verdict("8. live fill flat out, NMEA text: wall time (s)", Fixed(nmea.wall, 3),
+                            "<= 0.1 s", nmea.wall <= 0.1);
+  ok &= gps::bench::Verdict("8. live fill flat out, NMEA text: process CPU (s)", Fixed(nmea.cpu, 3),
+                            "<= 0.05 s", nmea.cpu <= 0.05);
+  gps::bench::Figure("9. live fill flat out, no line ends: wall / CPU (s)",
+                     Fixed(flat.wall, 3) + " / " + Fixed(flat.cpu, 3));
+  const double ratio = flat.cpu / nmea.cpu;
+  ok &= gps::bench::Verdict("9. live fill CPU, no line ends / NMEA text", Fixed(ratio, 2) + "x",
+                            "<= 1.5x", ratio <= 1.5);
+  return ok;
+}
+
+struct LineRateResult {
+  bool ok = false;
+  double cpuShare = 0;  // % of a core
+  double worstTimerMs = 0;
+  int32_t stored = 0;
+};
+
+// A receiver at 9600 baud, byte by byte, for the given time; with the timer probe or without
+// it (the probe's own wake-ups would count in the process CPU).
+LineRateResult LineRate(const std::vector<uint8_t>& bytes, int seconds, bool probed) {
+  LineRateResult r;
+  LiveWindow w;
+  if (!w.shown || !w.Start()) return r;
+  gps::bench::Serve(200);
+  std::optional<TimerProbe> probe;
+  if (probed) probe.emplace();
+  const double cpu0 = ProcCpuSeconds();
+  const auto start = Clock::now();
+  {
+    ChildWriter writer(w.pty.master(), bytes, 960);
+    gps::bench::Serve(seconds * 1000);
+    r.cpuShare = (ProcCpuSeconds() - cpu0) / gps::bench::SecondsSince(start) * 100.0;
+  }
+  r.worstTimerMs = probed ? probe->WorstDelayMs() : 0;
+  r.stored = w.store->Stored();
+  // About 960 bytes a second reached the store, and the view shows them.
+  r.ok = r.stored > 900 * seconds && w.store->Stored() < 1000 * seconds + 100 &&
+         std::equal(bytes.begin(), bytes.begin() + r.stored, w.store->CaptureBuffer.begin());
+  return r;
+}
+
+bool MeasureLineRate(int seconds) {
+  const LineRateResult nmea = LineRate(gps::bench::Recording(), seconds, false);
+  const LineRateResult flat = LineRate(NoLineEnds(), seconds, false);
+  const LineRateResult timed = LineRate(NoLineEnds(), std::max(1, seconds / 3), true);
+  bool ok = true;
+  if (!nmea.ok || !flat.ok || !timed.ok) {
+    return gps::bench::Verdict("10. 960 bytes/s reached the store", "no", "yes", false);
+  }
+  gps::bench::Figure("10. 960 bytes/s: seconds / bytes stored",
+                     std::to_string(seconds) + " / " + std::to_string(nmea.stored));
+  ok &= gps::bench::Verdict("10. live 960 bytes/s, NMEA text: process CPU",
+                            Fixed(nmea.cpuShare, 2) + "%", "<= 2% of a core", nmea.cpuShare <= 2.0);
+  ok &= gps::bench::Verdict("11. live 960 bytes/s, no line ends: process CPU",
+                            Fixed(flat.cpuShare, 2) + "%", "<= 3% of a core", flat.cpuShare <= 3.0);
+  gps::bench::Figure(
+      "12. timer run: seconds / process CPU",
+      std::to_string(std::max(1, seconds / 3)) + " / " + Fixed(timed.cpuShare, 2) + "%");
+  ok &= gps::bench::Verdict("12. no line ends: worst delay of a 10 ms UI timer (ms)",
+                            Fixed(timed.worstTimerMs, 1), "<= 16 ms", timed.worstTimerMs <= 16.0);
   return ok;
 }
 
@@ -158,17 +299,22 @@ bool MeasureLatency() {
   LiveWindow w;
   if (!w.shown || !w.Start()) return gps::bench::Verdict("5. latency", "no port", "", false);
   gps::bench::Serve(50);
-  Clock::time_point seenAt{};
-  QEventLoop loop;
-  QObject::connect(w.form->Memo1, &QPlainTextEdit::textChanged, [&] {
-    seenAt = Clock::now();
-    loop.quit();
-  });
   std::vector<double> ms;
   for (int i = 0; i < kBytes; ++i) {
     const auto b = static_cast<uint8_t>('A' + i % 26);  // a visible character
     const int32_t before = w.store->WritePos;
-    seenAt = {};
+    Clock::time_point seenAt{};
+    QEventLoop loop;
+    // Checks the store every millisecond without keeping a processor busy.
+    QTimer check;
+    check.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&check, &QTimer::timeout, [&] {
+      if (w.store->WritePos != before) {
+        seenAt = Clock::now();
+        loop.quit();
+      }
+    });
+    check.start(1);
     QTimer guard;
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
@@ -188,17 +334,14 @@ bool MeasureLatency() {
   gps::bench::Figure("5. latency over 200 bytes: p90 / max (ms)",
                      Fixed(ms[ms.size() * 9 / 10], 3) + " / " + Fixed(ms.back(), 3));
   const double median = ms[ms.size() / 2];
-  return gps::bench::Verdict("5. latency: pty write to store, median (ms)", Fixed(median, 3),
-                             "<= 10 ms", median <= 10.0);
-}
-
-double CpuSeconds() {
-  rusage u{};
-  ::getrusage(RUSAGE_SELF, &u);
-  auto seconds = [](const timeval& t) {
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
-  };
-  return seconds(u.ru_utime) + seconds(u.ru_stime);
+  bool ok = gps::bench::Verdict("5. latency: pty write to store, median (ms)", Fixed(median, 3),
+                                "<= 10 ms", median <= 10.0);
+  // The view shows them within a frame.
+  gps::bench::Serve(100);
+  ok &= gps::bench::Verdict("5. the view shows every byte",
+                            w.form->Memo1->toPlainText().size() == kBytes ? "yes" : "no", "yes",
+                            w.form->Memo1->toPlainText().size() == kBytes);
+  return ok;
 }
 
 bool MeasureIdle() {
@@ -212,20 +355,25 @@ bool MeasureIdle() {
   const double wall = std::chrono::duration<double>(Clock::now() - start).count();
   const double share = (CpuSeconds() - cpuBefore) / wall * 100.0;
   const uint64_t passes = w.form->ComThread->Passes() - passesBefore;
-  gps::bench::Figure("6. idle: reader passes in 10 s (reader running)", std::to_string(passes));
-  const bool running = w.form->ComThread->Running() && passes > 0 && w.store->Stored() == 0;
-  return gps::bench::Verdict("6. idle: CPU over 10 s, silent port (% of a core)",
-                             Fixed(share, 2) + "%", "< 1%", running && share < 1.0);
+  const bool running = w.form->ComThread->Running() && passesBefore > 0 && w.store->Stored() == 0;
+  bool ok = gps::bench::Verdict("6. idle: CPU over 10 s, silent port (% of a core)",
+                                Fixed(share, 2) + "%", "< 1%", running && share < 1.0);
+  ok &= gps::bench::Verdict("13. idle: reader wake-ups per second, silent port",
+                            Fixed(static_cast<double>(passes) / wall, 2), "0",
+                            running && passes == 0);
+  return ok;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   gps::bench::PreferOffscreen();
+  const int lineRateSeconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("gps-capture"));
   bool ok = MeasureFill();
   ok &= MeasureLatency();
   ok &= MeasureIdle();
+  ok &= MeasureLineRate(lineRateSeconds);
   return ok ? 0 : 1;
 }

@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
                      gps::bench::Fixed(ms[ms.size() / 2], 2));
   gps::bench::Figure("8. held-port checks, wall time, slowest of " + std::to_string(runs) + " (ms)",
                      gps::bench::Fixed(ms.back(), 2));
-  const bool ok = gps::bench::Verdict("8. held-port checks, CPU time, median (ms)",
+  const bool ok = gps::bench::Verdict("18. held-port checks, CPU time, median (ms)",
                                       gps::bench::Fixed(cpuMedian, 2), "< 50 ms",
                                       cpuMedian < 50 && processes >= wanted && !anyHeld);
   return ok ? 0 : 1;

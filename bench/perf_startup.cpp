@@ -233,10 +233,16 @@ int main(int argc, char** argv) {
       gps::bench::Figure("7. floor: peak RSS, window with one label (MB)",
                          Fixed(Median(textMb), 1));
     }
-    ok &= gps::bench::Verdict("7. start-up, gps-capture / empty window", Fixed(a / e, 2) + "x",
-                              "<= 1.5x", a / e <= 1.5);
+    gps::bench::Figure("7. start-up, gps-capture / empty window", Fixed(a / e, 2) + "x");
+    if (!text.empty()) {
+      const double t = Median(text);
+      ok &= gps::bench::Verdict("16. start-up, gps-capture / window with one label",
+                                Fixed(a / t, 2) + "x", "<= 1.2x", a / t <= 1.2);
+    } else {
+      ok &= gps::bench::Verdict("16. start-up", "not measured", "<= 1.2x", false);
+    }
   } else {
-    ok &= gps::bench::Verdict("7. start-up", "not measured", "<= 1.5x", false);
+    ok &= gps::bench::Verdict("16. start-up", "not measured", "<= 1.2x", false);
   }
   if (!driverMb.empty()) {
     const double d = Median(driverMb);
@@ -247,10 +253,16 @@ int main(int argc, char** argv) {
                          Fixed(Median(appShownMb), 1));
     }
     gps::bench::Figure("7. peak RSS, program after 100000-byte load (MB)", Fixed(d, 1));
-    ok &= gps::bench::Verdict("7. peak memory, program / empty window", Fixed(d / e, 2) + "x",
-                              "<= 1.3x", d / e <= 1.3);
+    gps::bench::Figure("7. peak memory, program / empty window", Fixed(d / e, 2) + "x");
+    if (!textMb.empty()) {
+      const double t = Median(textMb);
+      ok &= gps::bench::Verdict("15. peak RSS after 100000-byte load / window with one label",
+                                Fixed(d / t, 2) + "x", "<= 1.2x", d / t <= 1.2);
+    } else {
+      ok &= gps::bench::Verdict("15. peak memory", "not measured", "<= 1.2x", false);
+    }
   } else {
-    ok &= gps::bench::Verdict("7. peak memory", "not measured", "<= 1.3x", false);
+    ok &= gps::bench::Verdict("15. peak memory", "not measured", "<= 1.2x", false);
   }
   return ok ? 0 : 1;
 }

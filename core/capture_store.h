@@ -9,7 +9,8 @@
 namespace gps {
 
 inline constexpr int32_t kStoreSize = 100000;
-inline constexpr std::size_t kRxBufSize = 256;
+// Large enough that a receiver sending flat out is taken in a few reads.
+inline constexpr std::size_t kRxBufSize = 4096;
 
 // Positions are 1-based: the byte at position p lives in CaptureBuffer[p - 1].
 // A reset only rewinds the counters; older bytes stay above WritePos until overwritten.

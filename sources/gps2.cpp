@@ -7,9 +7,18 @@
 
 namespace gps {
 
+namespace {
+// How long the reader lets further bytes queue up after the first ones arrive: a receiver
+// at 9600 baud sends about 4 bytes meanwhile, so each hand-off carries several of them
+// while a byte still reaches the store within a few milliseconds.
+constexpr int kGatherMs = 4;
+}  // namespace
+
 PortReadFns PortReadFnsOf(SerialPort& port) {
+  // No time limit: a silent port leaves the reader asleep until bytes, a pause, the end or a
+  // change of the port wake it.
   return {[&port](uint8_t* dest, uint16_t n, uint64_t& generation) {
-            return port.Read(dest, n, generation);
+            return port.ReadGathering(dest, n, kGatherMs, generation);
           },
           [&port] { port.CancelRead(); }};
 }

@@ -10,13 +10,19 @@ namespace gps {
 
 int WaitAndRead(int wake, int fd, uint8_t* dest, uint16_t n, uint64_t waitMs) {
   using Clock = std::chrono::steady_clock;
-  const auto deadline = Clock::now() + std::chrono::milliseconds(waitMs);
+  const bool limited = waitMs != kWaitWithoutLimit;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(limited ? waitMs : uint64_t{0});
   for (;;) {
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    if (left <= 0) return 0;
+    int timeout = -1;
+    if (limited) {
+      const auto left =
+          std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+      if (left <= 0) return 0;
+      timeout = static_cast<int>(left);
+    }
     // poll() passes over entries whose descriptor is negative.
     pollfd fds[2] = {{wake, POLLIN, 0}, {fd, POLLIN, 0}};
-    const int ready = ::poll(fds, 2, static_cast<int>(left));
+    const int ready = ::poll(fds, 2, timeout);
     if (ready < 0) {
       if (errno == EINTR) continue;
       return 0;
@@ -31,6 +37,19 @@ int WaitAndRead(int wake, int fd, uint8_t* dest, uint16_t n, uint64_t waitMs) {
     // Hung up or failed: polling it again would return at once and spin.
     fd = -1;
   }
+}
+
+int GatherMore(int wake, int fd, uint8_t* dest, uint16_t n, int settleMs) {
+  if (fd < 0 || n == 0) return 0;
+  pollfd w{wake, POLLIN, 0};
+  // Sleeps unless woken: a pause, the end or a change of the port cuts the gathering short.
+  while (::poll(&w, 1, settleMs) < 0 && errno == EINTR) {
+  }
+  if (w.revents != 0) return 0;
+  pollfd p{fd, POLLIN, 0};
+  if (::poll(&p, 1, 0) <= 0 || (p.revents & POLLIN) == 0) return 0;
+  const ssize_t got = ::read(fd, dest, n);
+  return got > 0 ? static_cast<int>(got) : 0;
 }
 
 }  // namespace gps

@@ -11,4 +11,11 @@ namespace gps {
 // once the device hangs up or fails, it waits on wake alone for the rest of the time.
 int WaitAndRead(int wake, int fd, uint8_t* dest, uint16_t n, uint64_t waitMs);
 
+// waitMs for a wait that ends only on bytes or on wake.
+inline constexpr uint64_t kWaitWithoutLimit = UINT64_MAX;
+
+// After bytes arrived: lets more of them queue up for settleMs (unless wake becomes readable
+// first), then reads without waiting whatever is there, up to n bytes. Returns how many.
+int GatherMore(int wake, int fd, uint8_t* dest, uint16_t n, int settleMs);
+
 }  // namespace gps

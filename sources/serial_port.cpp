@@ -157,32 +157,29 @@ bool SerialPort::Open(PortFailure* why) {
   return true;
 }
 
-int SerialPort::Read(uint8_t* dest, uint16_t n) {
-  uint64_t generation = 0;
-  return Read(dest, n, generation);
-}
+namespace {
 
-int SerialPort::Read(uint8_t* dest, uint16_t n, uint64_t& generation) {
-  generation = Generation();
+// One read under the port's rules: waits for a change to end, uses up a pending cancel,
+// keeps the descriptor open while `read` uses it, and reports the port's generation.
+template <typename ReadFn>
+int GuardedRead(PortLayer& l, uint8_t* dest, uint16_t n, uint64_t& generation, ReadFn read) {
+  std::unique_lock lock(l.m);
+  generation = l.generation;
   if (n == 0 || dest == nullptr) return 0;
   std::memset(dest, 0, n);
-
-  PortLayer& l = *s_;
-  std::unique_lock lock(l.m);
   l.cv.wait(lock, [&l] { return !l.changeWaiting; });
+  generation = l.generation;
   if (l.cancelPending) {
     l.cancelPending = false;
     return 0;
   }
   Drain(l);
   const int fd = l.PortHandle;
-  generation = l.generation;
-  // With no port, wait as long as a read would, so that a loop around it does not spin.
-  const uint64_t waitMs = ReadWaitMs(fd >= 0 ? l.PortTimeouts : kReceiverTimeouts, n);
+  const CommTimeouts timeouts = fd >= 0 ? l.PortTimeouts : kReceiverTimeouts;
   ++l.readsUnderWay;
   lock.unlock();
 
-  const int got = WaitAndRead(l.wake, fd, dest, n, waitMs);
+  const int got = read(l.wake, fd, timeouts);
 
   lock.lock();
   --l.readsUnderWay;
@@ -192,6 +189,28 @@ int SerialPort::Read(uint8_t* dest, uint16_t n, uint64_t& generation) {
   lock.unlock();
   if (changeWaits) l.cv.notify_all();
   return got;
+}
+
+}  // namespace
+
+int SerialPort::Read(uint8_t* dest, uint16_t n) {
+  uint64_t generation = 0;
+  return Read(dest, n, generation);
+}
+
+int SerialPort::Read(uint8_t* dest, uint16_t n, uint64_t& generation) {
+  // With no port, wait as long as a read would, so that a loop around it does not spin.
+  return GuardedRead(*s_, dest, n, generation, [&](int wake, int fd, const CommTimeouts& t) {
+    return WaitAndRead(wake, fd, dest, n, ReadWaitMs(t, n));
+  });
+}
+
+int SerialPort::ReadGathering(uint8_t* dest, uint16_t n, int gatherMs, uint64_t& generation) {
+  return GuardedRead(*s_, dest, n, generation, [&](int wake, int fd, const CommTimeouts&) {
+    const int got = WaitAndRead(wake, fd, dest, n, kWaitWithoutLimit);
+    if (got <= 0 || got >= n || gatherMs <= 0) return got;
+    return got + GatherMore(wake, fd, dest + got, static_cast<uint16_t>(n - got), gatherMs);
+  });
 }
 
 void SerialPort::CancelRead() {

@@ -49,7 +49,6 @@ void ApplyFormLook(const Ui::TForm1& ui, QMainWindow& window) {
   window.setPalette(palette);
 
   ui.Memo1->setFont(SmallSerifFont());
-  ui.Memo1->document()->setDocumentMargin(2);
   QPalette editPalette = ui.Edit1->palette();
   editPalette.setColor(QPalette::Base, kSkyBlue);
   ui.Edit1->setPalette(editPalette);

@@ -50,7 +50,9 @@ TForm1::TForm1(gps::CaptureStore& store, gps::SerialPort& port, QWidget* parent)
   ui.setupUi(this);
   gps::ui::ApplyFormLook(ui, *this);
   TakeControls(ui);
-  memo1Text_ = std::make_unique<gps::ui::RawTextAppender>(Memo1);
+  pacer_ = new gps::ui::DisplayPacer(
+      [this](const QString& text) { Memo1->Append(text); },
+      [this](int32_t writePos, int32_t lineCount) { ShowCountersNow(writePos, lineCount); }, this);
   ConnectCommands();
   gps::ui::PlaceOnScreen(*this, {kClientWidth, kClientHeight});
   Memo1->setFocus();
@@ -111,14 +113,16 @@ void TForm1::ListBox1Click() {
   ShowSentenceFields();
 }
 void TForm1::N2Click() {
+  pacer_->Flush();
   QApplication::quit();
 }
 
 // The device command: a fresh capture from COM1.
 void TForm1::Button2Click() {
-  memo1Text_->Clear();
+  pacer_->Flush();
+  Memo1->Clear();
   gps::Reset(store_);
-  ShowCounters(store_.WritePos, store_.LineCount);
+  ShowCountersNow(store_.WritePos, store_.LineCount);
   Button5->setEnabled(true);
   Button6->setEnabled(true);
   gps::PortFailure why;
@@ -148,6 +152,7 @@ void TForm1::Button5Click() {
 
 void TForm1::Button6Click() {
   ComThread->Suspend();
+  pacer_->Flush();
   Vybor1->setEnabled(true);
 }
 
@@ -156,18 +161,22 @@ void TForm1::ProbePorts() {
   for (const std::string& name : port_.Probe()) ListBox2->addItem(FromUtf8(name));
 }
 
+// The store already holds these bytes; the view and the labels catch up with the next frame.
 void TForm1::AppendCapturedText(std::string_view utf8) {
-  memo1Text_->Append(FromUtf8(utf8));
-  // Follow the newest text while capturing.
-  Memo1->verticalScrollBar()->setValue(Memo1->verticalScrollBar()->maximum());
+  pacer_->AddText(FromUtf8(utf8));
 }
 
 void TForm1::ShowCounters(int32_t writePos, int32_t lineCount) {
+  pacer_->SetCounters(writePos, lineCount);
+}
+
+void TForm1::ShowCountersNow(int32_t writePos, int32_t lineCount) {
   SetLabelText(Label1, FromUtf8(gps::StoreSizeText(writePos)));
   SetLabelText(Label3, FromUtf8(gps::LineCountText(lineCount)));
 }
 
 void TForm1::StoreFull() {
+  pacer_->Flush();
   Vybor1->setEnabled(true);
   report_(gps::ui::InformationBoxRequest(
       QStringLiteral("Хранилище заполнено (%1 байт): приём остановлен.").arg(gps::kStoreSize)));
@@ -197,17 +206,18 @@ void TForm1::LoadGpsFile() {
 }
 
 void TForm1::LoadFile(const QString& path) {
+  pacer_->Flush();
   if (!path.isEmpty()) {
     const gps::FileLoad load = gps::LoadGpsFileInto(store_, QFile::encodeName(path).toStdString());
     // What was stored is shown, also when reading stopped on an error.
-    memo1Text_->Append(FromUtf8(load.viewText));
-    Memo1->moveCursor(QTextCursor::Start);
-    Memo1->verticalScrollBar()->setValue(0);
+    pacer_->Flush();  // live text the dialog let in goes before the file's
+    Memo1->Append(FromUtf8(load.viewText));
+    Memo1->ScrollToStart();
     if (load.error) {
       ReportError(FromUtf8(*load.error));
       return;
     }
-    ShowCounters(store_.WritePos, store_.LineCount);
+    ShowCountersNow(store_.WritePos, store_.LineCount);
     EnableSelectionCommands();
     if (load.leftOut > 0) {
       report_(gps::ui::InformationBoxRequest(
@@ -231,6 +241,7 @@ void TForm1::EnableSelectionCommands() {
 }
 
 void TForm1::SelectSentences() {
+  pacer_->Flush();
   ListBox1->setEnabled(true);
   const std::string key = gps::Utf8ToCp1251(Edit1->text().toStdString()).value_or(std::string());
   const gps::SelectionResult selection = gps::SelectSentences(store_, key);

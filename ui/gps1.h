@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "capture_store.h"
+#include "display_pacer.h"
 #include "error_box.h"
 #include "gps2.h"
 #include "raw_text_view.h"
@@ -18,7 +19,6 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
-class QPlainTextEdit;
 class QPushButton;
 class QTextEdit;
 
@@ -62,7 +62,7 @@ class TForm1 : public QMainWindow, private gps::CaptureDisplay {
   QLabel* Label2 = nullptr;
   QLabel* Label1 = nullptr;
   QLabel* Label3 = nullptr;
-  QPlainTextEdit* Memo1 = nullptr;
+  gps::ui::RawTextView* Memo1 = nullptr;
   QPushButton* Vybor1 = nullptr;
   QLineEdit* Edit1 = nullptr;
   QTextEdit* Memo3 = nullptr;
@@ -126,6 +126,8 @@ class TForm1 : public QMainWindow, private gps::CaptureDisplay {
   void AppendCapturedText(std::string_view utf8) override;
   void ShowCounters(int32_t writePos, int32_t lineCount) override;
   void StoreFull() override;
+  // Both counters' labels at once, for commands that change the store on the UI thread.
+  void ShowCountersNow(int32_t writePos, int32_t lineCount);
 
   void ReportError(const QString& message);
 
@@ -134,7 +136,8 @@ class TForm1 : public QMainWindow, private gps::CaptureDisplay {
   // Receives the display updates of the current ComThread; replaced with it, so an update
   // still queued for a replaced reader is dropped with its context, never run.
   std::unique_ptr<QObject> readerContext_;
-  std::unique_ptr<gps::ui::RawTextAppender> memo1Text_;
+  // Live text and counters reach the view and labels at most once a frame.
+  gps::ui::DisplayPacer* pacer_ = nullptr;
   FileChooser chooseFile_;
   FileChooser chooseSaveFile_;
   MessageReporter report_;

@@ -1,30 +1,614 @@
 #include "raw_text_view.h"
 
-#include <QPlainTextEdit>
-#include <QTextCursor>
-#include <QTextDocument>
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+#include <algorithm>
+#include <cmath>
 
 namespace gps::ui {
+namespace {
 
-RawTextAppender::RawTextAppender(QPlainTextEdit* view) : view_(view) {
-  view_->setUndoRedoEnabled(false);
+// Control characters (binary receivers send them) take the room of a space and show blank.
+bool IsControl(QChar c) {
+  const char16_t u = c.unicode();
+  return u < 0x20 || (u >= 0x7F && u < 0xA0);
 }
 
-void RawTextAppender::Append(QString text) {
+bool IsSpace(QChar c) {
+  return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
+
+QString Printable(QStringView text) {
+  QString shown = text.toString();
+  for (QChar& c : shown) {
+    if (IsControl(c)) c = QLatin1Char(' ');
+  }
+  return shown;
+}
+
+}  // namespace
+
+RawTextView::RawTextView(QWidget* parent) : QAbstractScrollArea(parent) {
+  InstallRawTextAccessibility();
+  setFocusPolicy(Qt::StrongFocus);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  viewport()->setCursor(Qt::IBeamCursor);
+  viewport()->setBackgroundRole(QPalette::Base);
+  viewport()->setAutoFillBackground(true);
+  verticalScrollBar()->setSingleStep(1);
+  ResetFontMetrics();
+}
+
+qreal RawTextView::Advance(QChar c) const {
+  if (IsControl(c)) c = QLatin1Char(' ');
+  const char16_t u = c.unicode();
+  if (u < advanceTable_.size()) {
+    float& a = advanceTable_[u];
+    if (a <= 0) a = static_cast<float>(QFontMetricsF(font()).horizontalAdvance(c));
+    return a;
+  }
+  auto it = advanceOther_.find(u);
+  if (it == advanceOther_.end()) {
+    it = advanceOther_.insert(u, static_cast<float>(QFontMetricsF(font()).horizontalAdvance(c)));
+  }
+  return *it;
+}
+
+void RawTextView::ResetFontMetrics() {
+  advanceTable_.fill(0);
+  advanceOther_.clear();
+  const QFontMetrics metrics(font());
+  lineHeight_ = std::max(1, metrics.height());
+  ascent_ = metrics.ascent();
+}
+
+qreal RawTextView::WrapWidth() const {
+  // From the frame rather than the viewport, which is laid out only once the view is shown.
+  int width = contentsRect().width() - 2 * kMargin;
+  if (verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn) {
+    width -= verticalScrollBar()->sizeHint().width();
+  }
+  return std::max(width, 1);
+}
+
+// Greedy wrapping from the start of the given row: a row takes characters while they fit,
+// spaces always fit (they hang past the edge), and a character that does not fit moves the
+// row's last word to the next row, or itself when the row holds one word only.
+void RawTextView::WrapFrom(int row) {
+  rows_.resize(static_cast<std::size_t>(row) + 1);
+  const qsizetype n = text_.size();
+  qsizetype start = RowStart(row);
+  qsizetype breakAt = -1;  // after the row's last space
+  qreal x = 0;
+  qsizetype i = start;
+  while (i < n) {
+    const QChar c = text_[i];
+    if (c == QLatin1Char('\n')) {
+      start = i + 1;
+      rows_.push_back(start);
+      x = 0;
+      breakAt = -1;
+      i = start;
+      continue;
+    }
+    const qreal a = Advance(c);
+    if (IsSpace(c)) {
+      x += a;
+      breakAt = ++i;
+      continue;
+    }
+    if (x + a > wrapWidth_ && i > start) {
+      start = breakAt > start ? breakAt : i;
+      rows_.push_back(start);
+      x = 0;
+      breakAt = -1;
+      i = start;
+      continue;
+    }
+    x += a;
+    ++i;
+  }
+}
+
+void RawTextView::RewrapAll() {
+  wrapWidth_ = WrapWidth();
+  const int firstRow = FirstVisibleRow();
+  const qsizetype topPos = firstRow < RowCount() ? RowStart(firstRow) : 0;
+  const bool atEnd = ShowsEnd();
+  WrapFrom(0);
+  UpdateScrollBar();
+  verticalScrollBar()->setValue(atEnd ? verticalScrollBar()->maximum() : RowOf(topPos));
+  viewport()->update();
+}
+
+void RawTextView::Append(QString text) {
   if (text.isEmpty()) return;
   if (endsInCr_ && text.front() == QLatin1Char('\n')) text.remove(0, 1);
   endsInCr_ = text.endsWith(QLatin1Char('\r'));
   if (text.isEmpty()) return;
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  QTextCursor cursor(view_->document());
-  cursor.movePosition(QTextCursor::End);
-  cursor.insertText(text);
+
+  const bool follow = ShowsEnd();
+  const int lastVisible = FirstVisibleRow() + VisibleRows();
+  const int lastRow = RowCount() - 1;
+  const qsizetype at = text_.size();
+  if (wrapWidth_ <= 0) wrapWidth_ = WrapWidth();
+  text_ += text;
+  WrapFrom(lastRow);
+  UpdateScrollBar();
+  if (follow) verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+  if (follow || lastRow <= lastVisible) viewport()->update();
+  AnnounceInsert(at, text);
+  emit textChanged();
 }
 
-void RawTextAppender::Clear() {
-  view_->clear();
+void RawTextView::Clear() {
+  const bool hadSelection = anchor_ != cursor_;
+  text_.clear();
+  text_.squeeze();
+  rows_.assign(1, 0);
   endsInCr_ = false;
+  anchor_ = cursor_ = 0;
+  wantedX_ = -1;
+  UpdateScrollBar();
+  verticalScrollBar()->setValue(0);
+  viewport()->update();
+  if (QAccessible::isActive()) {
+    QAccessibleEvent event(this, QAccessible::TextUpdated);
+    QAccessible::updateAccessibility(&event);
+  }
+  emit textChanged();
+  if (hadSelection) emit selectionChanged();
+}
+
+void RawTextView::AnnounceInsert(qsizetype at, const QString& text) {
+  if (!QAccessible::isActive()) return;
+  QAccessibleTextInsertEvent event(this, static_cast<int>(at), text);
+  QAccessible::updateAccessibility(&event);
+}
+
+QString RawTextView::RowText(int row) const {
+  if (row < 0 || row >= RowCount()) return {};
+  return text_.mid(RowStart(row), RowEnd(row) - RowStart(row));
+}
+
+qsizetype RawTextView::RowEnd(int row) const {
+  if (row + 1 >= RowCount()) return text_.size();
+  const qsizetype next = RowStart(row + 1);
+  return text_[next - 1] == QLatin1Char('\n') ? next - 1 : next;
+}
+
+int RawTextView::RowOf(qsizetype pos) const {
+  const auto it = std::upper_bound(rows_.begin(), rows_.end(), pos);
+  return static_cast<int>(it - rows_.begin()) - 1;
+}
+
+int RawTextView::FirstVisibleRow() const {
+  return verticalScrollBar()->value();
+}
+
+int RawTextView::VisibleRows() const {
+  return std::max(1, (viewport()->height() - 2 * kMargin) / lineHeight_);
+}
+
+bool RawTextView::ShowsEnd() const {
+  return verticalScrollBar()->value() >= verticalScrollBar()->maximum();
+}
+
+void RawTextView::UpdateScrollBar() {
+  QScrollBar* bar = verticalScrollBar();
+  const int page = VisibleRows();
+  bar->setPageStep(page);
+  bar->setRange(0, std::max(0, RowCount() - page));
+}
+
+qreal RawTextView::XOf(int row, qsizetype pos) const {
+  qreal x = 0;
+  for (qsizetype i = RowStart(row); i < pos; ++i) x += Advance(text_[i]);
+  return x;
+}
+
+qsizetype RawTextView::PosInRow(int row, qreal x) const {
+  const qsizetype end = RowEnd(row);
+  qreal left = 0;
+  for (qsizetype i = RowStart(row); i < end; ++i) {
+    const qreal a = Advance(text_[i]);
+    if (x < left + a / 2) return i;
+    left += a;
+  }
+  return end;
+}
+
+qsizetype RawTextView::PositionAt(QPoint point) const {
+  const int row = std::clamp(
+      FirstVisibleRow() + (point.y() - kMargin) / lineHeight_ - (point.y() < kMargin ? 1 : 0), 0,
+      RowCount() - 1);
+  return PosInRow(row, point.x() - kMargin);
+}
+
+QRect RawTextView::CharacterRect(qsizetype pos) const {
+  if (pos < 0 || pos >= text_.size()) return {};
+  const int row = RowOf(pos);
+  const int x = kMargin + static_cast<int>(XOf(row, pos));
+  const int y = kMargin + (row - FirstVisibleRow()) * lineHeight_;
+  return {x, y, static_cast<int>(std::ceil(Advance(text_[pos]))), lineHeight_};
+}
+
+void RawTextView::paintEvent(QPaintEvent* event) {
+  QPainter painter(viewport());
+  painter.setFont(font());
+  const QPalette& pal = palette();
+  const qsizetype selFrom = std::min(anchor_, cursor_);
+  const qsizetype selTo = std::max(anchor_, cursor_);
+  const int first = FirstVisibleRow();
+  const int last = std::min(RowCount() - 1, first + VisibleRows() + 1);
+  const QRect dirty = event->rect();
+  for (int row = first; row <= last; ++row) {
+    const int top = kMargin + (row - first) * lineHeight_;
+    if (top > dirty.bottom() || top + lineHeight_ < dirty.top()) continue;
+    const qsizetype start = RowStart(row);
+    const qsizetype end = RowEnd(row);
+    const int baseline = top + ascent_;
+    // Unselected part, selected part, unselected part.
+    const qsizetype cuts[4] = {start, std::clamp(selFrom, start, end),
+                               std::clamp(selTo, start, end), end};
+    qreal x = kMargin;
+    for (int part = 0; part < 3; ++part) {
+      const qsizetype a = cuts[part];
+      const qsizetype b = cuts[part + 1];
+      qreal width = 0;
+      for (qsizetype i = a; i < b; ++i) width += Advance(text_[i]);
+      const bool selected = part == 1;
+      // A selected line end shows as a little space after the row's text.
+      const bool lineEndSelected = selected && b == end && selTo > end && end < text_.size();
+      if (selected && (b > a || lineEndSelected)) {
+        const qreal extra = lineEndSelected ? Advance(QLatin1Char(' ')) : 0;
+        painter.fillRect(QRectF(x, top, width + extra, lineHeight_),
+                         pal.brush(QPalette::Highlight));
+      }
+      if (b > a) {
+        painter.setPen(pal.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        painter.drawText(QPointF(x, baseline), Printable(QStringView(text_).mid(a, b - a)));
+      }
+      x += width;
+    }
+  }
+  if (hasFocus() && anchor_ == cursor_) {
+    const int row = RowOf(cursor_);
+    if (row >= first && row <= last) {
+      const qreal x = kMargin + XOf(row, cursor_);
+      const int top = kMargin + (row - first) * lineHeight_;
+      painter.fillRect(QRectF(x, top, 1, lineHeight_), pal.color(QPalette::Text));
+    }
+  }
+}
+
+void RawTextView::resizeEvent(QResizeEvent* event) {
+  QAbstractScrollArea::resizeEvent(event);
+  if (WrapWidth() != wrapWidth_) {
+    RewrapAll();
+  } else {
+    const bool atEnd = ShowsEnd();
+    UpdateScrollBar();
+    if (atEnd) verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+  }
+}
+
+void RawTextView::changeEvent(QEvent* event) {
+  QAbstractScrollArea::changeEvent(event);
+  if (event->type() == QEvent::FontChange) {
+    ResetFontMetrics();
+    RewrapAll();
+  }
+}
+
+void RawTextView::scrollContentsBy(int, int) {
+  viewport()->update();
+}
+
+void RawTextView::Select(qsizetype anchor, qsizetype cursor) {
+  anchor_ = std::clamp<qsizetype>(anchor, 0, text_.size());
+  MoveCursor(cursor, true);
+}
+
+void RawTextView::SelectAll() {
+  anchor_ = 0;
+  const qsizetype end = text_.size();
+  const bool changed = cursor_ != end || anchor_ != 0;
+  cursor_ = end;
+  viewport()->update();
+  if (changed) emit selectionChanged();
+}
+
+QString RawTextView::SelectedText() const {
+  const qsizetype from = std::min(anchor_, cursor_);
+  return text_.mid(from, std::max(anchor_, cursor_) - from);
+}
+
+void RawTextView::Copy() const {
+  const QString selected = SelectedText();
+  if (selected.isEmpty()) return;
+  QGuiApplication::clipboard()->setText(selected);
+}
+
+void RawTextView::ScrollToStart() {
+  const bool hadSelection = anchor_ != cursor_;
+  anchor_ = cursor_ = 0;
+  wantedX_ = -1;
+  verticalScrollBar()->setValue(0);
+  viewport()->update();
+  if (hadSelection) emit selectionChanged();
+}
+
+void RawTextView::EnsureVisible(qsizetype pos) {
+  const int row = RowOf(pos);
+  QScrollBar* bar = verticalScrollBar();
+  if (row < bar->value()) {
+    bar->setValue(row);
+  } else if (row >= bar->value() + VisibleRows()) {
+    bar->setValue(row - VisibleRows() + 1);
+  }
+}
+
+void RawTextView::MoveCursor(qsizetype pos, bool keepAnchor) {
+  pos = std::clamp<qsizetype>(pos, 0, text_.size());
+  const qsizetype oldAnchor = anchor_;
+  const qsizetype oldCursor = cursor_;
+  cursor_ = pos;
+  if (!keepAnchor) anchor_ = pos;
+  EnsureVisible(cursor_);
+  viewport()->update();
+  if (QAccessible::isActive() && oldCursor != cursor_) {
+    QAccessibleTextCursorEvent event(this, static_cast<int>(cursor_));
+    QAccessible::updateAccessibility(&event);
+  }
+  const bool hadSelection = oldAnchor != oldCursor;
+  if ((hadSelection || anchor_ != cursor_) && (oldAnchor != anchor_ || oldCursor != cursor_)) {
+    emit selectionChanged();
+  }
+}
+
+void RawTextView::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) {
+    QAbstractScrollArea::mousePressEvent(event);
+    return;
+  }
+  selectingByMouse_ = true;
+  wantedX_ = -1;
+  MoveCursor(PositionAt(event->position().toPoint()),
+             (event->modifiers() & Qt::ShiftModifier) != 0);
+}
+
+void RawTextView::mouseMoveEvent(QMouseEvent* event) {
+  if (!selectingByMouse_ || (event->buttons() & Qt::LeftButton) == 0) return;
+  MoveCursor(PositionAt(event->position().toPoint()), true);
+}
+
+void RawTextView::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton || !selectingByMouse_) return;
+  selectingByMouse_ = false;
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (clipboard->supportsSelection() && anchor_ != cursor_) {
+    clipboard->setText(SelectedText(), QClipboard::Selection);
+  }
+}
+
+void RawTextView::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  const qsizetype at = PositionAt(event->position().toPoint());
+  auto inWord = [this](qsizetype i) {
+    return i >= 0 && i < text_.size() && !IsSpace(text_[i]) && text_[i] != QLatin1Char('\n');
+  };
+  qsizetype from = at;
+  qsizetype to = at;
+  while (inWord(from - 1)) --from;
+  while (inWord(to)) ++to;
+  anchor_ = from;
+  MoveCursor(to, true);
+  selectingByMouse_ = false;
+}
+
+void RawTextView::keyPressEvent(QKeyEvent* event) {
+  if (event == QKeySequence::Copy) {
+    Copy();
+    return;
+  }
+  if (event == QKeySequence::SelectAll) {
+    SelectAll();
+    return;
+  }
+  struct Move {
+    QKeySequence::StandardKey plain;
+    QKeySequence::StandardKey extend;
+    int kind;
+  };
+  enum { kLeft, kRight, kUp, kDown, kRowStart, kRowEnd, kPageUp, kPageDown, kStart, kEnd };
+  static const Move moves[] = {
+      {QKeySequence::MoveToPreviousChar, QKeySequence::SelectPreviousChar, kLeft},
+      {QKeySequence::MoveToNextChar, QKeySequence::SelectNextChar, kRight},
+      {QKeySequence::MoveToPreviousLine, QKeySequence::SelectPreviousLine, kUp},
+      {QKeySequence::MoveToNextLine, QKeySequence::SelectNextLine, kDown},
+      {QKeySequence::MoveToStartOfLine, QKeySequence::SelectStartOfLine, kRowStart},
+      {QKeySequence::MoveToEndOfLine, QKeySequence::SelectEndOfLine, kRowEnd},
+      {QKeySequence::MoveToPreviousPage, QKeySequence::SelectPreviousPage, kPageUp},
+      {QKeySequence::MoveToNextPage, QKeySequence::SelectNextPage, kPageDown},
+      {QKeySequence::MoveToStartOfDocument, QKeySequence::SelectStartOfDocument, kStart},
+      {QKeySequence::MoveToEndOfDocument, QKeySequence::SelectEndOfDocument, kEnd},
+  };
+  for (const Move& move : moves) {
+    const bool extend = event == move.extend;
+    if (!extend && event != move.plain) continue;
+    const int row = RowOf(cursor_);
+    auto toRow = [&](int target) {
+      target = std::clamp(target, 0, RowCount() - 1);
+      if (wantedX_ < 0) wantedX_ = XOf(row, cursor_);
+      const qreal keep = wantedX_;
+      MoveCursor(PosInRow(target, keep), extend);
+      wantedX_ = keep;
+    };
+    switch (move.kind) {
+      case kUp:
+        toRow(row - 1);
+        return;
+      case kDown:
+        toRow(row + 1);
+        return;
+      case kPageUp:
+        toRow(row - VisibleRows());
+        return;
+      case kPageDown:
+        toRow(row + VisibleRows());
+        return;
+      default:
+        break;
+    }
+    wantedX_ = -1;
+    switch (move.kind) {
+      case kLeft:
+        MoveCursor(cursor_ - 1, extend);
+        break;
+      case kRight:
+        MoveCursor(cursor_ + 1, extend);
+        break;
+      case kRowStart:
+        MoveCursor(RowStart(row), extend);
+        break;
+      case kRowEnd:
+        MoveCursor(RowEnd(row), extend);
+        break;
+      case kStart:
+        MoveCursor(0, extend);
+        break;
+      default:
+        MoveCursor(text_.size(), extend);
+        break;
+    }
+    return;
+  }
+  // Tab and the rest go on to the window.
+  event->ignore();
+}
+
+void RawTextView::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu menu(this);
+  QAction* copy = menu.addAction(QStringLiteral("Копировать"), this, &RawTextView::Copy);
+  copy->setShortcut(QKeySequence::Copy);
+  copy->setEnabled(anchor_ != cursor_);
+  QAction* all = menu.addAction(QStringLiteral("Выделить всё"), this, &RawTextView::SelectAll);
+  all->setShortcut(QKeySequence::SelectAll);
+  all->setEnabled(!text_.isEmpty());
+  menu.exec(event->globalPos());
+}
+
+void RawTextView::focusInEvent(QFocusEvent* event) {
+  QAbstractScrollArea::focusInEvent(event);
+  viewport()->update();
+}
+
+void RawTextView::focusOutEvent(QFocusEvent* event) {
+  QAbstractScrollArea::focusOutEvent(event);
+  viewport()->update();
+}
+
+// ---- accessibility ----
+
+namespace {
+
+class RawTextAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+ public:
+  explicit RawTextAccessible(RawTextView* view)
+      : QAccessibleWidget(view, QAccessible::EditableText) {}
+
+  void* interface_cast(QAccessible::InterfaceType t) override {
+    if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+    return QAccessibleWidget::interface_cast(t);
+  }
+  QAccessible::State state() const override {
+    QAccessible::State s = QAccessibleWidget::state();
+    s.readOnly = true;
+    s.multiLine = true;
+    s.selectableText = true;
+    s.focusable = true;
+    return s;
+  }
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Value) return View()->toPlainText();
+    return QAccessibleWidget::text(t);
+  }
+
+  void selection(int index, int* start, int* end) const override {
+    *start = *end = 0;
+    if (index != 0) return;
+    const auto a = View()->AnchorPosition();
+    const auto c = View()->CursorPosition();
+    if (a == c) return;
+    *start = static_cast<int>(std::min(a, c));
+    *end = static_cast<int>(std::max(a, c));
+  }
+  int selectionCount() const override {
+    return View()->AnchorPosition() != View()->CursorPosition() ? 1 : 0;
+  }
+  void addSelection(int start, int end) override { View()->Select(start, end); }
+  void removeSelection(int index) override {
+    if (index == 0) View()->Select(View()->CursorPosition(), View()->CursorPosition());
+  }
+  void setSelection(int index, int start, int end) override {
+    if (index == 0) View()->Select(start, end);
+  }
+  int cursorPosition() const override { return static_cast<int>(View()->CursorPosition()); }
+  void setCursorPosition(int position) override { View()->Select(position, position); }
+  QString text(int start, int end) const override {
+    return View()->toPlainText().mid(start, end - start);
+  }
+  int characterCount() const override { return static_cast<int>(View()->toPlainText().size()); }
+  QRect characterRect(int offset) const override {
+    const QRect r = View()->CharacterRect(offset);
+    if (r.isNull()) return {};
+    return QRect(View()->viewport()->mapToGlobal(r.topLeft()), r.size());
+  }
+  int offsetAtPoint(const QPoint& point) const override {
+    return static_cast<int>(View()->PositionAt(View()->viewport()->mapFromGlobal(point)));
+  }
+  void scrollToSubstring(int start, int) override { View()->Select(start, start); }
+  QString attributes(int offset, int* start, int* end) const override {
+    *start = 0;
+    *end = characterCount();
+    (void)offset;
+    return {};
+  }
+
+ private:
+  RawTextView* View() const { return static_cast<RawTextView*>(widget()); }
+};
+
+QAccessibleInterface* RawTextFactory(const QString& className, QObject* object) {
+  if (className == QLatin1String("gps::ui::RawTextView") && object != nullptr &&
+      object->isWidgetType()) {
+    return new RawTextAccessible(static_cast<RawTextView*>(object));
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void InstallRawTextAccessibility() {
+  static const bool installed = [] {
+    QAccessible::installFactory(RawTextFactory);
+    return true;
+  }();
+  (void)installed;
 }
 
 }  // namespace gps::ui

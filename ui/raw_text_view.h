@@ -1,26 +1,109 @@
 #pragma once
-// Appends captured text to the raw-text view without rebuilding what it already shows.
+// The raw-text view: a read-only, word-wrapped view of captured text that grows at its end.
+//
+// The text is kept as one string with every line end made one LF, beside the start of each
+// visual row. An append re-wraps from the start of the last row only (rows above it are
+// settled: each ended where a character no longer fitted), measuring characters through a
+// per-character cache, so its cost depends on the appended text and the view's width, not on
+// the length of the line or of the text. Painting draws the visible rows alone.
 
+#include <QAbstractScrollArea>
+#include <QHash>
 #include <QString>
-
-class QPlainTextEdit;
+#include <array>
+#include <vector>
 
 namespace gps::ui {
 
-class RawTextAppender {
+class RawTextView : public QAbstractScrollArea {
+  Q_OBJECT
  public:
-  // The view keeps no undo history: it is read-only, and recording every append would cost
-  // as much as the append itself and grow without end during a live capture.
-  explicit RawTextAppender(QPlainTextEdit* view);
+  explicit RawTextView(QWidget* parent = nullptr);
 
-  // Adds text at the end in one insertion. CR LF, a lone CR and a lone LF each end a line;
-  // a CR LF split between two appends still ends only one line.
+  // Adds text at the end. CR LF, a lone CR and a lone LF each end a line; a CR LF split
+  // between two appends still ends only one line. While the last row is in view, the view
+  // follows the end.
   void Append(QString text);
   void Clear();
+  QString toPlainText() const { return text_; }
+  // Captured text is shown, never edited.
+  bool isReadOnly() const { return true; }
+
+  // Positions are offsets into toPlainText().
+  void Select(qsizetype anchor, qsizetype cursor);
+  void SelectAll();
+  QString SelectedText() const;
+  qsizetype CursorPosition() const { return cursor_; }
+  qsizetype AnchorPosition() const { return anchor_; }
+  // Puts the selection on the clipboard (and on the X11 selection where there is one).
+  void Copy() const;
+  // The cursor to the start and the first row into view, as after a file load.
+  void ScrollToStart();
+
+  // Visual rows after wrapping at the view's width, and their texts (for tests and the
+  // accessibility interface).
+  int RowCount() const { return static_cast<int>(rows_.size()); }
+  QString RowText(int row) const;
+  int RowOf(qsizetype pos) const;
+  int FirstVisibleRow() const;
+  int VisibleRows() const;
+  bool ShowsEnd() const;
+
+  // Geometry, for the accessibility interface.
+  QRect CharacterRect(qsizetype pos) const;  // in viewport coordinates
+  qsizetype PositionAt(QPoint viewportPoint) const;
+
+  static constexpr int kMargin = 2;
+
+ signals:
+  void textChanged();
+  void selectionChanged();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
 
  private:
-  QPlainTextEdit* view_;
+  qreal Advance(QChar c) const;
+  qreal WrapWidth() const;
+  void WrapFrom(int row);
+  void RewrapAll();
+  qsizetype RowStart(int row) const { return rows_[static_cast<std::size_t>(row)]; }
+  qsizetype RowEnd(int row) const;  // before the row's line end, if any
+  qreal XOf(int row, qsizetype pos) const;
+  qsizetype PosInRow(int row, qreal x) const;
+  void UpdateScrollBar();
+  void EnsureVisible(qsizetype pos);
+  void MoveCursor(qsizetype pos, bool keepAnchor);
+  void ResetFontMetrics();
+  void AnnounceInsert(qsizetype at, const QString& text);
+
+  QString text_;
+  std::vector<qsizetype> rows_{0};  // start of each visual row
   bool endsInCr_ = false;
+  qsizetype anchor_ = 0;
+  qsizetype cursor_ = 0;
+  qreal wantedX_ = -1;  // column kept while moving up and down
+  qreal wrapWidth_ = 0;
+  int lineHeight_ = 1;
+  int ascent_ = 0;
+  bool selectingByMouse_ = false;
+  // Character widths: a table for the characters captured text is made of, a map for others.
+  mutable std::array<float, 0x500> advanceTable_{};
+  mutable QHash<char16_t, float> advanceOther_;
 };
+
+// Lets screen readers read the view as multi-line read-only text.
+void InstallRawTextAccessibility();
 
 }  // namespace gps::ui

@@ -153,7 +153,7 @@ TEST_F(DropTest, OtherDropsAreRefusedAndLoadNothing) {
     EXPECT_FALSE(Drop(over, two.get())) << over;
   }
   EXPECT_EQ(store->WritePos, 1);
-  EXPECT_TRUE(Get<QPlainTextEdit>("Memo1")->toPlainText().isEmpty());
+  EXPECT_TRUE(Get<gps::ui::RawTextView>("Memo1")->toPlainText().isEmpty());
   EXPECT_FALSE(Get<QPushButton>("Vybor1")->isEnabled());
 }
 

@@ -52,7 +52,7 @@ TEST_F(FormTest, FileErrorsShowTheErrorBoxAndChangeNoState) {
     EXPECT_EQ(TextOf("Label3"), QStringLiteral("Количество строк:  00000"));
     EXPECT_FALSE(Get<QPushButton>("Vybor1")->isEnabled());
     EXPECT_FALSE(Get<QAction>("N4")->isEnabled());
-    EXPECT_TRUE(Get<QPlainTextEdit>("Memo1")->toPlainText().isEmpty());
+    EXPECT_TRUE(Get<RawTextView>("Memo1")->toPlainText().isEmpty());
   }
 
   // The window carries on: the next load works as ever.

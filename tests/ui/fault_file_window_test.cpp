@@ -39,7 +39,7 @@ class UnreadableFileTest : public FormTest {
   std::vector<uint8_t> StoredBytes() const {
     return {store->CaptureBuffer.begin(), store->CaptureBuffer.begin() + store->Stored()};
   }
-  QString ViewShown() const { return Get<QPlainTextEdit>("Memo1")->toPlainText(); }
+  QString ViewShown() const { return Get<RawTextView>("Memo1")->toPlainText(); }
 
   // Loads path and expects the error box with text, the capture shown before left as it was.
   void ExpectRefused(const QString& path, const QString& text, const std::vector<uint8_t>& kept) {

@@ -38,17 +38,14 @@ TEST_F(LiveFormTest, ReceiverVanishingKeepsTheCaptureAndTheNextReceiverWorks) {
   ASSERT_TRUE(AllSent());
   receiver.reset();
 
-  const uint64_t passesBefore = form->ComThread->Passes();
   pty.CloseMaster();
   // The reader meets the hang-up, then keeps waiting without spinning.
-  ASSERT_TRUE(
-      QTest::qWaitFor([&] { return form->ComThread->Passes() >= passesBefore + 2; }, kWaitMs));
   const uint64_t hungUp = form->ComThread->Passes();
   const auto cpuBefore = ProcessCpu();
   const auto wallBefore = std::chrono::steady_clock::now();
   QTest::qWait(500);
-  // A pass on a hung-up port waits as long as a read would (about 306 ms); a reader polling
-  // the dead line over and over would make thousands of passes, or burn its CPU within one.
+  // A pass on a hung-up port sleeps until the port changes; a reader polling the dead line
+  // over and over would make thousands of passes, or burn its CPU within one.
   EXPECT_LT(form->ComThread->Passes() - hungUp, 50u);
   EXPECT_LT(ProcessCpu() - cpuBefore, (std::chrono::steady_clock::now() - wallBefore) / 2)
       << "the process kept a processor busy while the line was dead";

@@ -56,7 +56,7 @@ TEST_P(FileRoadTest, LoadSelectAndDecode) {
   EXPECT_EQ(TextOf("Label1"), Q(StoreSizeText(n + 1)));
   EXPECT_EQ(TextOf("Label3"), Q(LineCountText(CountByte(bytes, '\r'))));
   EXPECT_EQ(TextOf("Label2"), QStringLiteral("Размер: 00000"));  // a load leaves the selection
-  QPlainTextEdit* view = Get<QPlainTextEdit>("Memo1");
+  RawTextView* view = Get<RawTextView>("Memo1");
   EXPECT_EQ(view->toPlainText(), ViewText(bytes));
   EXPECT_EQ(view->verticalScrollBar()->value(), 0);
   EXPECT_TRUE(Get<QPushButton>("Vybor1")->isEnabled());
@@ -113,7 +113,7 @@ TEST_F(FormTest, LoadingTwiceAppendsAndLeavesSelectionAndGrid) {
   const QString time = Grid()->Cell(1, 1);
   const int items = Get<QListWidget>("ListBox1")->count();
 
-  QPlainTextEdit* view = Get<QPlainTextEdit>("Memo1");
+  RawTextView* view = Get<RawTextView>("Memo1");
   QScrollBar* bar = view->verticalScrollBar();
   ASSERT_GT(bar->maximum(), 0);
   bar->setValue(bar->maximum());
@@ -141,7 +141,7 @@ TEST_F(FormTest, CancelledDialogStillEnablesTheSelection) {
   EXPECT_TRUE(Get<QAction>("N4")->isEnabled());
   EXPECT_EQ(TextOf("Label1"), QStringLiteral("Размер: 00000"));
   EXPECT_EQ(TextOf("Label3"), QStringLiteral("Количество строк:  00000"));
-  EXPECT_TRUE(Get<QPlainTextEdit>("Memo1")->toPlainText().isEmpty());
+  EXPECT_TRUE(Get<RawTextView>("Memo1")->toPlainText().isEmpty());
   EXPECT_EQ(store->WritePos, 1);
   EXPECT_TRUE(messages.empty());
 
@@ -160,7 +160,7 @@ TEST_F(FormTest, FullStoreLoadsWhatFitsAndSaysHowMuchWasLeftOut) {
   const std::vector<uint8_t> kept(bytes.begin(), bytes.begin() + kStoreSize);
   EXPECT_EQ(TextOf("Label1"), QStringLiteral("Размер: 100001"));
   EXPECT_EQ(TextOf("Label3"), Q(LineCountText(CountByte(kept, '\r'))));
-  EXPECT_EQ(Get<QPlainTextEdit>("Memo1")->toPlainText(), ViewText(kept));
+  EXPECT_EQ(Get<RawTextView>("Memo1")->toPlainText(), ViewText(kept));
   EXPECT_TRUE(Get<QPushButton>("Vybor1")->isEnabled());
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].icon, QMessageBox::Information);

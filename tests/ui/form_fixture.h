@@ -7,7 +7,6 @@
 #include <QAction>
 #include <QLabel>
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QUrl>
@@ -22,10 +21,13 @@
 #include "cp1251.h"
 #include "error_box.h"
 #include "gps1.h"
+#include "raw_text_view.h"
 #include "reference_selection.h"
 #include "string_grid.h"
 
 namespace gps::test {
+
+using gps::ui::RawTextView;
 
 inline QString Q(std::string_view utf8) {
   return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));

@@ -132,7 +132,7 @@ TEST_F(KeyboardTest, CtrlOLoadsAFileAndMenuCaptionsStay) {
   QTest::keyClick(form.get(), Qt::Key_O, Qt::ControlModifier);
   EXPECT_EQ(chooserCalls, 1);
   EXPECT_TRUE(Get<QPushButton>("Vybor1")->isEnabled());
-  EXPECT_FALSE(Get<QPlainTextEdit>("Memo1")->toPlainText().isEmpty());
+  EXPECT_FALSE(Get<gps::ui::RawTextView>("Memo1")->toPlainText().isEmpty());
   EXPECT_EQ(Get<QAction>("GPS1")->text(), QStringLiteral("Загрузить GPS-файл"));
   EXPECT_EQ(Get<QAction>("N2")->text(), QStringLiteral("Выход"));
   EXPECT_EQ(Get<QAction>("GPS1")->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));

@@ -1,6 +1,7 @@
 // Live capture through the window: a receiver on a pseudo-terminal as COM1.
 
 #include <QAction>
+#include <QScrollBar>
 
 #include "live_fixture.h"
 
@@ -53,8 +54,12 @@ INSTANTIATE_TEST_SUITE_P(Corpus, CaptureRoadTest,
 TEST_F(LiveFormTest, SilentReceiverStoresNothingAndLeavesTheLabels) {
   DeviceCommand();
   Start();
-  ASSERT_TRUE(QTest::qWaitFor([this] { return form->ComThread->Passes() >= 3; }, kWaitMs));
-  QTest::qWait(200);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return form->ComThread->Passes() >= 1; }, kWaitMs));
+  QTest::qWait(50);
+  const uint64_t asleep = form->ComThread->Passes();
+  QTest::qWait(400);
+  // The reader sleeps in its read: a silent port wakes it for nothing.
+  EXPECT_EQ(form->ComThread->Passes(), asleep);
   EXPECT_EQ(store->WritePos, 1);
   EXPECT_TRUE(ViewShown().isEmpty());
   EXPECT_EQ(TextOf("Label1"), QStringLiteral("Размер: 1"));
@@ -152,6 +157,35 @@ TEST_F(LiveFormTest, DeviceCommandDuringCaptureStartsAgainAtPositionOne) {
   ExpectCaptured(b);
 }
 
+TEST_F(LiveFormTest, ViewFollowsTheNewestTextWhileCapturing) {
+  const std::vector<uint8_t> a = ReadBytes(CorpusDir() / "garmin17n.gps");
+  DeviceCommand();
+  Start();
+  Send(a, {1, 64, 500us, 6});
+  ASSERT_TRUE(WaitStored(static_cast<int32_t>(a.size())));
+  ExpectCaptured(a);
+  RawTextView* view = Get<RawTextView>("Memo1");
+  QScrollBar* bar = view->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 0);
+  EXPECT_EQ(bar->value(), bar->maximum());
+  EXPECT_EQ(view->FirstVisibleRow() + view->VisibleRows(), view->RowCount());
+}
+
+TEST_F(LiveFormTest, PauseShowsEverythingStoredAtOnce) {
+  const std::vector<uint8_t> a = ReadBytes(CorpusDir() / "nmea-rtk.gps");
+  DeviceCommand();
+  Start();
+  Send(a, {1, 40, 300us, 5});
+  ASSERT_TRUE(QTest::qWaitFor([this] { return store->Stored() > 2000; }, kWaitMs));
+  // Mid-stream, with text waiting for the next frame: the pause shows it before returning
+  // (called directly, so no queued batch is stored in between).
+  form->Button6Click();
+  const std::vector<uint8_t> stored = StoredBytes();
+  EXPECT_EQ(ViewShown(), ViewText(stored));
+  EXPECT_EQ(TextOf("Label1"), Q(StoreSizeText(PosAfterLastLf(stored))));
+  EXPECT_EQ(TextOf("Label3"), Q(LineCountText(CountByte(stored, '\n'))));
+}
+
 TEST_F(LiveFormTest, FileLoadedDuringCaptureFollowsWhatWasCaptured) {
   const std::vector<uint8_t> a = ReadBytes(CorpusDir() / "garmin17n.gps");
   const auto filePath = CorpusDir() / "magellan315.gps";
@@ -173,7 +207,9 @@ TEST_F(LiveFormTest, FileLoadedDuringCaptureFollowsWhatWasCaptured) {
   // Live bytes count LF, the file's count CR.
   const int lines = CountByte(a, '\n') + CountByte(file, '\r') + CountByte(b, '\n');
   EXPECT_EQ(store->LineCount, lines);
-  EXPECT_EQ(TextOf("Label1"), Q(StoreSizeText(PosAfterLastLf(b, afterFile + 1))));
+  const QString size = Q(StoreSizeText(PosAfterLastLf(b, afterFile + 1)));
+  (void)QTest::qWaitFor([&] { return TextOf("Label1") == size; }, kWaitMs);  // next frame
+  EXPECT_EQ(TextOf("Label1"), size);
   EXPECT_EQ(TextOf("Label3"), Q(LineCountText(lines)));
   ExpectViewShows(ViewText(a) + ViewText(file) + ViewText(b));
 }

@@ -6,8 +6,6 @@
 #include <unistd.h>
 
 #include <QTest>
-#include <QTextBlock>
-#include <QTextDocument>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -87,18 +85,16 @@ class LiveFormTest : public FormTest {
     return {store->CaptureBuffer.begin() + (from - 1),
             store->CaptureBuffer.begin() + (store->WritePos - 1)};
   }
-  // The view's lines as held, joined by LF (toPlainText would turn a no-break space into a
-  // space).
-  QString ViewShown() const {
-    QStringList lines;
-    const QTextDocument* doc = Get<QPlainTextEdit>("Memo1")->document();
-    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) lines << b.text();
-    return lines.join(QLatin1Char('\n'));
-  }
+  // The view's text, each line end one LF.
+  QString ViewShown() const { return Get<RawTextView>("Memo1")->toPlainText(); }
   bool Enabled(const char* button) const { return Get<QPushButton>(button)->isEnabled(); }
 
   // The store, counters, labels and view after live capture of exactly bytes.
   void ExpectCaptured(const std::vector<uint8_t>& bytes) {
+    // The view and the labels catch up with the store within a frame.
+    const QString view = ViewText(bytes);
+    const QString size = Q(StoreSizeText(PosAfterLastLf(bytes)));
+    (void)QTest::qWaitFor([&] { return ViewShown() == view && TextOf("Label1") == size; }, kWaitMs);
     EXPECT_EQ(store->Stored(), static_cast<int32_t>(bytes.size()));
     EXPECT_TRUE(StoredBytes() == bytes) << "stored bytes differ from the bytes sent";
     EXPECT_EQ(store->LineCount, CountByte(bytes, '\n'));
@@ -127,8 +123,8 @@ class LiveFormTest : public FormTest {
     EXPECT_EQ(Grid()->Cell(1, 1), gga[0].item.section(QLatin1Char(','), 1, 1));
   }
 
-  // A started reader that gets nothing makes few passes: one waits about as long as a read of
-  // 256 bytes would (about 306 ms), where a spinning reader would make thousands.
+  // A started reader that gets nothing sleeps in one pass, where a spinning reader would make
+  // thousands.
   void ExpectNoSpin() {
     ASSERT_TRUE(QTest::qWaitFor([this] { return form->ComThread->Passes() >= 1; }, kWaitMs));
     const uint64_t before = form->ComThread->Passes();

@@ -49,10 +49,10 @@ TEST_F(FormTest, DesignTextsAndFocus) {
   QLineEdit* key = Get<QLineEdit>("Edit1");
   EXPECT_EQ(key->text(), QStringLiteral("$GPGGA"));
   EXPECT_TRUE(key->isReadOnly());
-  QPlainTextEdit* view = Get<QPlainTextEdit>("Memo1");
+  RawTextView* view = Get<RawTextView>("Memo1");
   EXPECT_TRUE(view->isReadOnly());
   EXPECT_TRUE(view->toPlainText().isEmpty());
-  EXPECT_EQ(view->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+  EXPECT_EQ(view->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
 
   form->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));

@@ -1,0 +1,205 @@
+// The raw-text view on its own: the text it keeps, its wrapping, selection and copy, and
+// following the end.
+
+#include "raw_text_view.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFontMetricsF>
+#include <QScrollBar>
+#include <QTest>
+#include <string>
+#include <vector>
+
+#include "corpus.h"
+#include "cp1251.h"
+#include "form_fixture.h"
+
+namespace gps::test {
+namespace {
+
+using ui::RawTextView;
+
+// A view as the window builds it.
+struct View {
+  View() {
+    view.setFont([] {
+      QFont f(QStringLiteral("Liberation Serif"));
+      f.setPixelSize(9);
+      return f;
+    }());
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    view.resize(385, 190);
+    view.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
+  }
+  // Appends bytes in batches of the given sizes in turn, as a capture hands them over.
+  void AppendInBatches(const std::vector<uint8_t>& bytes, const std::vector<std::size_t>& sizes) {
+    std::size_t at = 0;
+    for (std::size_t k = 0; at < bytes.size(); ++k) {
+      const std::size_t n = std::min(sizes[k % sizes.size()], bytes.size() - at);
+      view.Append(Q(Cp1251ToUtf8({bytes.data() + at, n})));
+      at += n;
+    }
+  }
+  std::vector<QString> Rows() const {
+    std::vector<QString> rows;
+    for (int r = 0; r < view.RowCount(); ++r) rows.push_back(view.RowText(r));
+    return rows;
+  }
+  RawTextView view;
+};
+
+std::vector<uint8_t> Bytes(std::string_view s) {
+  return {s.begin(), s.end()};
+}
+
+struct TextCase {
+  const char* name;
+  std::vector<uint8_t> bytes;
+};
+
+std::vector<TextCase> TextCases() {
+  std::vector<uint8_t> noLineEnd;
+  for (int i = 0; noLineEnd.size() < 30000; ++i) {
+    noLineEnd.push_back(static_cast<uint8_t>(i % 7 == 0 ? ' ' : 0x21 + (i * 37) % 0xDE));
+  }
+  std::vector<uint8_t> crOnly = ReadBytes(CorpusDir() / "garmin17n.gps");
+  std::erase(crOnly, uint8_t{'\n'});
+  return {{"nmea", ReadBytes(CorpusDir() / "nmea-rtk.gps")},
+          {"binary", ReadBytes(CorpusDir() / "ac12_binary.gps")},
+          {"no_line_end", noLineEnd},
+          {"no_space_no_line_end", std::vector<uint8_t>(20000, 'x')},
+          {"cr_only", crOnly},
+          {"split_cr_lf", Bytes("a\r\nb\r\r\n\nc\r")}};
+}
+
+TEST(RawTextViewTest, AppendedTextEqualsTheStoredTextAndWrapsAsIfGivenAtOnce) {
+  for (const TextCase& c : TextCases()) {
+    SCOPED_TRACE(c.name);
+    for (const std::vector<std::size_t>& batches :
+         {std::vector<std::size_t>{1}, {7, 1, 300}, {4096}}) {
+      View live;
+      live.AppendInBatches(c.bytes, batches);
+      EXPECT_EQ(live.view.toPlainText(), ViewText(c.bytes));
+      View whole;
+      whole.AppendInBatches(c.bytes, {c.bytes.size()});
+      // Re-wrapping only the last row gives the rows a full wrap gives.
+      EXPECT_TRUE(live.Rows() == whole.Rows()) << "batches of " << batches.front();
+      EXPECT_GT(live.view.RowCount(), 1);
+    }
+  }
+}
+
+TEST(RawTextViewTest, WrapsAtTheViewsWidthOnWordsAndWithinLongWords) {
+  View v;
+  const QString words = QStringLiteral("$GPGSV,3,1,12,01,40,083,46,02,17,308,41 ").repeated(20);
+  const QString word = QString(500, QLatin1Char('7'));
+  v.view.Append(words + QStringLiteral("\n") + word);
+  const QFontMetricsF metrics(v.view.font());
+  const qreal width = v.view.viewport()->width() - 2 * RawTextView::kMargin;
+  QString joined;
+  int wordRows = 0;
+  for (int r = 0; r < v.view.RowCount(); ++r) {
+    const QString row = v.view.RowText(r);
+    joined += row;
+    // Every row fits the view, hanging spaces aside.
+    EXPECT_LE(metrics.horizontalAdvance(row.trimmed()), width + 1) << "row " << r;
+    if (row.startsWith(QLatin1Char('$')) && r + 1 < v.view.RowCount() &&
+        v.view.RowText(r + 1).startsWith(QLatin1Char('$'))) {
+      EXPECT_TRUE(row.endsWith(QLatin1Char(' '))) << "a word was cut in row " << r;
+      ++wordRows;
+    }
+  }
+  EXPECT_GT(wordRows, 5);
+  // The rows hold the text in order, nothing lost or repeated.
+  EXPECT_EQ(joined, QString(v.view.toPlainText()).remove(QLatin1Char('\n')));
+  EXPECT_GT(v.view.RowCount(), 10);
+
+  // A wider view takes fewer rows, and the text stays.
+  const int narrowRows = v.view.RowCount();
+  v.view.resize(700, 190);
+  QTest::qWait(10);
+  EXPECT_LT(v.view.RowCount(), narrowRows);
+  EXPECT_EQ(v.view.toPlainText(), words + QStringLiteral("\n") + word);
+}
+
+TEST(RawTextViewTest, SelectsAndCopiesARangeSpanningBatches) {
+  View v;
+  const std::vector<uint8_t> bytes = ReadBytes(CorpusDir() / "hemi.gps");
+  v.AppendInBatches(bytes, {5, 13, 64});
+  const QString text = ViewText(bytes);
+  QClipboard* clipboard = QGuiApplication::clipboard();
+
+  // Programmatically, across many batches and line ends.
+  v.view.Select(3, 700);
+  EXPECT_EQ(v.view.SelectedText(), text.mid(3, 697));
+
+  // Keyboard: from the start, Shift+Right over 90 characters, then Ctrl+C.
+  v.view.setFocus();
+  QTest::keyClick(&v.view, Qt::Key_Home, Qt::ControlModifier);
+  for (int i = 0; i < 90; ++i) QTest::keyClick(&v.view, Qt::Key_Right, Qt::ShiftModifier);
+  QTest::keyClick(&v.view, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(clipboard->text(), text.left(90));
+
+  // Shift+Down extends by whole rows.
+  QTest::keyClick(&v.view, Qt::Key_Home, Qt::ControlModifier);
+  QTest::keyClick(&v.view, Qt::Key_Down, Qt::ShiftModifier);
+  QTest::keyClick(&v.view, Qt::Key_Down, Qt::ShiftModifier);
+  EXPECT_EQ(v.view.RowOf(v.view.CursorPosition()), 2);
+  EXPECT_EQ(v.view.SelectedText(), text.left(v.view.CursorPosition()));
+
+  // Mouse: drag from the first row to the third.
+  QWidget* port = v.view.viewport();
+  const int rowHeight = QFontMetrics(v.view.font()).height();
+  const QPoint from(RawTextView::kMargin + 1, RawTextView::kMargin + rowHeight / 2);
+  const QPoint to(60, RawTextView::kMargin + 2 * rowHeight + rowHeight / 2);
+  QTest::mousePress(port, Qt::LeftButton, {}, from);
+  QMouseEvent move(QEvent::MouseMove, to, port->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(port, &move);
+  QTest::mouseRelease(port, Qt::LeftButton, {}, to);
+  EXPECT_EQ(v.view.AnchorPosition(), 0);
+  EXPECT_EQ(v.view.RowOf(v.view.CursorPosition()), 2);
+  QTest::keyClick(&v.view, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(clipboard->text(), text.left(v.view.CursorPosition()));
+
+  // Select all, copy: the whole text, each line end one LF.
+  QTest::keyClick(&v.view, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(&v.view, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(clipboard->text(), text);
+}
+
+TEST(RawTextViewTest, FollowsTheEndUnlessScrolledAwayAndStartsAtTheTopOnRequest) {
+  View v;
+  const std::vector<uint8_t> bytes = ReadBytes(CorpusDir() / "garmin17n.gps");
+  v.AppendInBatches(bytes, {100});
+  QScrollBar* bar = v.view.verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 0);
+  EXPECT_EQ(bar->value(), bar->maximum());
+  EXPECT_EQ(v.view.FirstVisibleRow() + v.view.VisibleRows(), v.view.RowCount());
+
+  // Scrolled up by the user: new text leaves the rows in view where they are.
+  bar->setValue(3);
+  v.AppendInBatches(bytes, {100});
+  EXPECT_EQ(bar->value(), 3);
+
+  // Back at the end: following again.
+  bar->setValue(bar->maximum());
+  v.AppendInBatches(bytes, {100});
+  EXPECT_EQ(bar->value(), bar->maximum());
+
+  v.view.ScrollToStart();
+  EXPECT_EQ(bar->value(), 0);
+  EXPECT_EQ(v.view.CursorPosition(), 0);
+
+  v.view.Clear();
+  EXPECT_TRUE(v.view.toPlainText().isEmpty());
+  EXPECT_EQ(v.view.RowCount(), 1);
+  EXPECT_EQ(bar->maximum(), 0);
+}
+
+}  // namespace
+}  // namespace gps::test

@@ -1,0 +1,43 @@
+#pragma once
+// Paces what a live capture shows: text and counters handed over at the port's pace are
+// gathered and shown at most about 30 times a second, and at once on Flush.
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace gps::ui {
+
+class DisplayPacer : public QObject {
+ public:
+  using TextSink = std::function<void(const QString&)>;
+  using CountersSink = std::function<void(int32_t writePos, int32_t lineCount)>;
+
+  static constexpr int kFrameMs = 33;
+
+  DisplayPacer(TextSink showText, CountersSink showCounters, QObject* parent = nullptr);
+
+  // Text for the end of the view; shown with the next frame.
+  void AddText(const QString& text);
+  // Counters as they stand right after a line end; the last ones given are shown.
+  void SetCounters(int32_t writePos, int32_t lineCount);
+  // Shows what is waiting now. Called before anything reads the view or the counters.
+  void Flush();
+  bool Pending() const { return !text_.isEmpty() || counters_.has_value(); }
+
+ private:
+  void Schedule();
+
+  TextSink showText_;
+  CountersSink showCounters_;
+  QString text_;
+  std::optional<std::pair<int32_t, int32_t>> counters_;
+  QTimer timer_;
+  QElapsedTimer sinceFlush_;
+};
+
+}  // namespace gps::ui
