@@ -23,16 +23,6 @@ bool HeldExclusively(int fd) {
 #endif
 }
 
-std::string GroupName(gid_t gid) {
-  group entry{};
-  group* found = nullptr;
-  char buf[4096];
-  if (::getgrgid_r(gid, &entry, buf, sizeof buf, &found) == 0 && found != nullptr) {
-    return found->gr_name;
-  }
-  return {};
-}
-
 PortFailure::Reason ReasonOfErrno(int err) {
   switch (err) {
     case ENOENT:
@@ -62,6 +52,16 @@ PortClaim Failed(const std::string& path, PortFailure::Reason reason, int err = 
 }
 
 }  // namespace
+
+std::string GroupName(gid_t gid) {
+  group entry{};
+  group* found = nullptr;
+  char buf[4096];
+  if (::getgrgid_r(gid, &entry, buf, sizeof buf, &found) == 0 && found != nullptr) {
+    return found->gr_name;
+  }
+  return {};
+}
 
 PortClaim ClaimPort(const std::string& path, const PortUse& use) {
   if (path.empty()) return Failed(path, PortFailure::Reason::kNoDevice);

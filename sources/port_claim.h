@@ -2,11 +2,16 @@
 // Taking a serial device for this program alone, or learning why it cannot be taken. Nothing
 // on the device is changed before it is ours.
 
+#include <sys/types.h>
+
 #include <string>
 
 #include "port_in_use.h"
 
 namespace gps {
+
+// The name of group gid, or "" when the system does not know it.
+std::string GroupName(gid_t gid);
 
 struct PortFailure {
   enum class Reason {

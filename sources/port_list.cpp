@@ -1,6 +1,5 @@
 #include "port_list.h"
 
-#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+
+#include "port_claim.h"
 
 namespace gps {
 namespace {
@@ -20,16 +21,6 @@ std::string FirstLine(const fs::path& file) {
   std::getline(in, line);
   while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
   return line;
-}
-
-std::string GroupName(gid_t gid) {
-  group entry{};
-  group* found = nullptr;
-  char buf[4096];
-  if (::getgrgid_r(gid, &entry, buf, sizeof buf, &found) == 0 && found != nullptr) {
-    return found->gr_name;
-  }
-  return std::to_string(gid);
 }
 
 // The driver of the device or of the nearest parent with one that is not one of the serial
@@ -63,6 +54,7 @@ void ReadNode(const std::string& path, const PortUse& use, SerialDevice& out) {
   if (!out.exists) return;
   out.mayOpen = ::access(path.c_str(), R_OK | W_OK) == 0;
   out.group = GroupName(st.st_gid);
+  if (out.group.empty()) out.group = std::to_string(st.st_gid);
   out.holder = use.HolderOf(path, st.st_rdev);
 }
 

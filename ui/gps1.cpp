@@ -9,7 +9,6 @@
 #include <string>
 
 #include "capture_save.h"
-#include "capture_save_dialog.h"
 #include "cp1251.h"
 #include "field_table.h"
 #include "form_look.h"

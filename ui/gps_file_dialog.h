@@ -1,5 +1,5 @@
 #pragma once
-// The open-file dialog of a recorded receiver file.
+// The file dialogs of recorded receiver files: open one, and save a capture as one.
 
 #include <QString>
 
@@ -7,8 +7,12 @@ class QWidget;
 
 namespace gps::ui {
 
-// Shows the dialog filtered to "*.gps" (a name typed without an extension gains ".gps");
-// returns the chosen file, or an empty name when the user cancelled.
+// Shows the open dialog filtered to "*.gps" (a name typed without an extension gains
+// ".gps"); returns the chosen file, or an empty name when the user cancelled.
 QString ChooseGpsFile(QWidget* parent);
+
+// Asks where to save, offering *.gps files and adding ".gps" to a bare name; asks before
+// replacing a file. An empty name means cancelled.
+QString ChooseCaptureSavePath(QWidget* parent);
 
 }  // namespace gps::ui

@@ -1,29 +1,17 @@
 // "Сохранить GPS-файл": a capture written to a file loads back through the file road as it
 // was captured; a save that cannot be made leaves nothing behind.
 
-#include <sys/fsuid.h>
 #include <sys/stat.h>
 
 #include <QAction>
 
+#include "file_user.h"
 #include "live_fixture.h"
 
 namespace gps::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// This thread writes files as another user, so that a refusal is real when tests run as root.
-class FileUser {
- public:
-  explicit FileUser(uid_t uid) : before_(static_cast<uid_t>(::setfsuid(uid))) {}
-  ~FileUser() { ::setfsuid(before_); }
-  FileUser(const FileUser&) = delete;
-  FileUser& operator=(const FileUser&) = delete;
-
- private:
-  uid_t before_;
-};
 
 class CaptureSaveTest : public LiveFormTest {
  protected:
@@ -96,7 +84,7 @@ TEST_F(CaptureSaveTest, SaveIntoReadOnlyFolderShowsTheErrorBoxAndLeavesNoFile) {
   fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                            fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
   {
-    FileUser nobody(65534);
+    FileUser nobody(kNobody);
     SaveAs(dir / "capture.gps");
   }
   ASSERT_EQ(messages.size(), 1u);

@@ -2,7 +2,6 @@
 // kept as shown, and the window going on with the next file, the selection and the decoding.
 
 #include <fcntl.h>
-#include <sys/fsuid.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -10,6 +9,7 @@
 #include <QTemporaryDir>
 #include <cerrno>
 
+#include "file_user.h"
 #include "form_fixture.h"
 #include "read_gate.h"
 #include "status_texts.h"
@@ -18,21 +18,6 @@ namespace gps::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// This thread opens files as another user, so that a refusal is real when tests run as root
-// (the file system user drops root's right to read anything); elsewhere a no-op.
-class FileUser {
- public:
-  explicit FileUser(uid_t uid) : before_(static_cast<uid_t>(::setfsuid(uid))) {}
-  ~FileUser() { ::setfsuid(before_); }
-  FileUser(const FileUser&) = delete;
-  FileUser& operator=(const FileUser&) = delete;
-
- private:
-  uid_t before_;
-};
-
-constexpr uid_t kNobody = 65534;
 
 class UnreadableFileTest : public FormTest {
  protected:
