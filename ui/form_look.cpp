@@ -17,7 +17,6 @@ namespace gps::ui {
 
 namespace {
 
-const QColor kBtnFace(0xF0, 0xF0, 0xF0);
 const QColor kSkyBlue(0xA6, 0xCA, 0xF0);
 
 QFont PixelFont(const QString& family, int pixels, bool bold = false) {
@@ -42,11 +41,8 @@ QFont SmallSerifFont(bool bold = false) {
 }  // namespace
 
 void ApplyFormLook(const Ui::TForm1& ui, QMainWindow& window) {
+  // The window's colours are its own palette (window_palette.h); only the key field differs.
   window.setFont(WindowFont());
-  QPalette palette = window.palette();
-  palette.setColor(QPalette::Window, kBtnFace);
-  palette.setColor(QPalette::Button, kBtnFace);
-  window.setPalette(palette);
 
   ui.Memo1->setFont(SmallSerifFont());
   QPalette editPalette = ui.Edit1->palette();
