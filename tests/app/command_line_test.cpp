@@ -32,7 +32,7 @@ struct Accepted {
 TEST(CommandLineTest, AcceptedLinesSetMappingSpeedAndKey) {
   const std::vector<Accepted> cases = {
       {{}, Action::kRun, "", 9600, "$GPGGA"},
-      {{"--com1", "/dev/ttyACM0"}, Action::kRun, "/dev/ttyACM0", 9600, "$GPGGA"},
+      {{"--com1", "/dev/rfcomm0"}, Action::kRun, "/dev/rfcomm0", 9600, "$GPGGA"},
       {{"--com1=/dev/rfcomm0", "--baud", "4800", "--talker", "GN"},
        Action::kRun,
        "/dev/rfcomm0",
@@ -75,7 +75,7 @@ TEST(CommandLineTest, RefusedLinesExitTwoNamingTheProblem) {
       {{"--com1"}, "--com1"},
       {{"--com1", ""}, "--com1 needs a device path"},
       {{"capture.gps"}, "'capture.gps'"},
-      {{"--com1", "/dev/ttyUSB0", "extra"}, "'extra'"},
+      {{"--com1", "/dev/rfcomm1", "extra"}, "'extra'"},
   };
   for (const auto& [args, problem] : cases) {
     const CommandLine line = Parse(args);

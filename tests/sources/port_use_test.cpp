@@ -80,7 +80,7 @@ TEST(LockFileTest, PidsAndNames) {
   };
   for (const auto& [text, pid] : pids) EXPECT_EQ(LockFilePid(text), pid) << text;
 
-  EXPECT_EQ(LockFileNames("/dev/ttyUSB0").front(), "LCK..ttyUSB0");
+  EXPECT_EQ(LockFileNames("/dev/rfcomm0").front(), "LCK..rfcomm0");
   EXPECT_EQ(LockFileNames("/dev/pts/3").front(), "LCK..pts_3");
   EXPECT_TRUE(LockFileNames("").empty());
 }
