@@ -1,5 +1,6 @@
 #include "form_look.h"
 
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMainWindow>
@@ -39,6 +40,17 @@ QFont SmallSerifFont(bool bold = false) {
 }
 
 }  // namespace
+
+WindowFontWhileBuilding::WindowFontWhileBuilding(QMainWindow& window)
+    : applicationFont_(QGuiApplication::font()) {
+  // QGuiApplication's setter: QApplication's would also drop the desktop's fonts per kind of
+  // widget (menus, message boxes), which the dialogs keep.
+  QGuiApplication::setFont(WindowFont());
+  window.setFont(WindowFont());
+}
+WindowFontWhileBuilding::~WindowFontWhileBuilding() {
+  QGuiApplication::setFont(applicationFont_);
+}
 
 void ApplyFormLook(const Ui::TForm1& ui, QMainWindow& window) {
   // The window's colours are its own palette (window_palette.h); only the key field differs.

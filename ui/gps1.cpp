@@ -46,8 +46,11 @@ TForm1::TForm1(gps::CaptureStore& store, gps::SerialPort& port, QWidget* parent)
       report_([this](const gps::ui::MessageBoxRequest& r) { gps::ui::ShowMessageBox(this, r); }),
       openUrl_([](const QUrl& url) { QDesktopServices::openUrl(url); }) {
   Ui::TForm1 ui;
-  ui.setupUi(this);
-  gps::ui::ApplyFormLook(ui, *this);
+  {
+    const gps::ui::WindowFontWhileBuilding font(*this);
+    ui.setupUi(this);
+    gps::ui::ApplyFormLook(ui, *this);
+  }
   TakeControls(ui);
   pacer_ = new gps::ui::DisplayPacer(
       [this](const QString& text) { Memo1->Append(text); },

@@ -8,8 +8,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QStyleFactory>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QToolTip>
 #include <cmath>
@@ -140,6 +142,21 @@ INSTANTIATE_TEST_SUITE_P(Desktops, DesktopPaletteTest,
                          ::testing::Values(DesktopCase{"light", QPalette(Qt::white)},
                                            DesktopCase{"dark", DarkPalette()}),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// The window is built with its own font as the application's; afterwards the application's
+// font, which dialogs use, is the desktop's again, and the window's controls keep theirs.
+TEST(WindowFont, ApplicationFontIsTheSameAfterTheWindowIsBuilt) {
+  const QFont before = QApplication::font();
+  auto store = std::make_unique<CaptureStore>();
+  const auto form = std::make_unique<TForm1>(*store);
+  EXPECT_EQ(QApplication::font(), before);
+  EXPECT_EQ(QMessageBox(form.get()).font(), QApplication::font("QMessageBox"));
+  const QFont window = form->font();
+  EXPECT_EQ(window.family(), QStringLiteral("Liberation Sans"));
+  EXPECT_EQ(window.pixelSize(), 11);
+  EXPECT_EQ(form->Edit1->font(), window);
+  EXPECT_EQ(form->Memo3->document()->defaultFont().pixelSize(), 9);
+}
 
 // A disabled view draws its text with the palette's greyed colour on its background.
 TEST_F(FormTest, GreyedReferenceTextIsDrawnInTheGreyedColour) {
