@@ -135,40 +135,40 @@ TEST_F(TempTree, ConsoleIsComparedByDeviceNumberNotName) {
 TEST(PortFailureTextTest, ReasonAndRemedy) {
   using R = PortFailure::Reason;
   PortHolder process{PortHolder::Kind::kProcess, 812, "gpsd", {}};
-  PortHolder lock{PortHolder::Kind::kLockFile, 900, "minicom", "/var/lock/LCK..ttyUSB0"};
-  PortHolder console{PortHolder::Kind::kConsole, 0, {}, "ttyS0"};
+  PortHolder lock{PortHolder::Kind::kLockFile, 900, "minicom", "/var/lock/LCK..rfcomm1"};
+  PortHolder console{PortHolder::Kind::kConsole, 0, {}, "ttyAMA0"};
   struct Case {
     PortFailure failure;
     std::string text;
   };
   const std::vector<Case> cases = {
-      {{R::kNoDevice, "/dev/ttyACM0", ENOENT, {}, {}},
-       "COM1 (/dev/ttyACM0): no such device; see the serial devices of this machine with "
+      {{R::kNoDevice, "/dev/rfcomm0", ENOENT, {}, {}},
+       "COM1 (/dev/rfcomm0): no such device; see the serial devices of this machine with "
        "--list-ports"},
-      {{R::kPermission, "/dev/ttyUSB0", EACCES, "dialout", {}},
-       "COM1 (/dev/ttyUSB0): permission denied; add your user to the group dialout (sudo "
+      {{R::kPermission, "/dev/rfcomm1", EACCES, "dialout", {}},
+       "COM1 (/dev/rfcomm1): permission denied; add your user to the group dialout (sudo "
        "usermod -aG dialout $USER) and log in again"},
-      {{R::kPermission, "/dev/ttyUSB0", EACCES, "uucp", {}},
-       "COM1 (/dev/ttyUSB0): permission denied; add your user to the group uucp (sudo "
+      {{R::kPermission, "/dev/rfcomm1", EACCES, "uucp", {}},
+       "COM1 (/dev/rfcomm1): permission denied; add your user to the group uucp (sudo "
        "usermod -aG uucp $USER) and log in again"},
-      {{R::kHeld, "/dev/ttyACM0", 0, {}, process},
-       "COM1 (/dev/ttyACM0): in use by process 812 (gpsd); close that program first"},
-      {{R::kHeld, "/dev/ttyUSB0", 0, {}, lock},
-       "COM1 (/dev/ttyUSB0): locked by process 900 (minicom) (lock file "
-       "/var/lock/LCK..ttyUSB0); close that program first"},
-      {{R::kHeld, "/dev/ttyS0", 0, {}, console},
-       "COM1 (/dev/ttyS0): this is the kernel's console (ttyS0), left untouched; give the "
+      {{R::kHeld, "/dev/rfcomm0", 0, {}, process},
+       "COM1 (/dev/rfcomm0): in use by process 812 (gpsd); close that program first"},
+      {{R::kHeld, "/dev/rfcomm1", 0, {}, lock},
+       "COM1 (/dev/rfcomm1): locked by process 900 (minicom) (lock file "
+       "/var/lock/LCK..rfcomm1); close that program first"},
+      {{R::kHeld, "/dev/ttyAMA0", 0, {}, console},
+       "COM1 (/dev/ttyAMA0): this is the kernel's console (ttyAMA0), left untouched; give the "
        "receiver's device with --com1 PATH"},
-      {{R::kHeld, "/dev/ttyUSB0", 0, {}, {}},
-       "COM1 (/dev/ttyUSB0): in use by another program; close that program first"},
+      {{R::kHeld, "/dev/rfcomm1", 0, {}, {}},
+       "COM1 (/dev/rfcomm1): in use by another program; close that program first"},
       {{R::kNotTerminal, "/tmp/x.gps", 0, {}, {}},
        "COM1 (/tmp/x.gps): not a serial device; see the serial devices of this machine with "
        "--list-ports"},
-      {{R::kSettings, "/dev/ttyUSB0", 0, {}, {}},
-       "COM1 (/dev/ttyUSB0): the device did not take 9600 baud, 8 data bits, no parity, 1 stop "
+      {{R::kSettings, "/dev/rfcomm1", 0, {}, {}},
+       "COM1 (/dev/rfcomm1): the device did not take 9600 baud, 8 data bits, no parity, 1 stop "
        "bit"},
-      {{R::kOther, "/dev/ttyUSB0", EIO, {}, {}},
-       "COM1 (/dev/ttyUSB0): " + std::string(std::strerror(EIO))},
+      {{R::kOther, "/dev/rfcomm1", EIO, {}, {}},
+       "COM1 (/dev/rfcomm1): " + std::string(std::strerror(EIO))},
       {{R::kNoDevice, "", 0, {}, {}},
        "COM1: no device is set for this port; give one with --com1 PATH"},
   };
