@@ -101,23 +101,9 @@ void BM_SetPlainTextAlone(benchmark::State& state) {
 }
 BENCHMARK(BM_SetPlainTextAlone)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
 
-// The recording without its line ends: one 100000-byte line.
-const std::vector<uint8_t>& NoLineEndBytes() {
-  static const std::vector<uint8_t> bytes = [] {
-    std::vector<uint8_t> one = RecordingBytes();
-    std::erase_if(one, [](uint8_t b) { return b == '\r' || b == '\n'; });
-    std::vector<uint8_t> all;
-    while (all.size() < static_cast<std::size_t>(gps::kStoreSize)) {
-      all.insert(all.end(), one.begin(), one.end());
-    }
-    all.resize(static_cast<std::size_t>(gps::kStoreSize));
-    return all;
-  }();
-  return bytes;
-}
-
 const gps::bench::TempFile& NoLineEndFile() {
-  static const gps::bench::TempFile file("gps-perf-no-line-end.gps", NoLineEndBytes());
+  static const gps::bench::TempFile file("gps-perf-no-line-end.gps",
+                                         gps::bench::NoLineEndRecording());
   return file;
 }
 

@@ -168,19 +168,6 @@ double ProcCpuSeconds() {
   return (utime + stime) / static_cast<double>(::sysconf(_SC_CLK_TCK));
 }
 
-// The recording without its line ends, repeated to fill the store: a receiver set to the
-// wrong line ends, or one whose sentences run together.
-std::vector<uint8_t> NoLineEnds() {
-  std::vector<uint8_t> one = gps::bench::Recording();
-  std::erase_if(one, [](uint8_t b) { return b == '\r' || b == '\n'; });
-  std::vector<uint8_t> all;
-  while (all.size() < static_cast<std::size_t>(gps::kStoreSize)) {
-    all.insert(all.end(), one.begin(), one.end());
-  }
-  all.resize(static_cast<std::size_t>(gps::kStoreSize));
-  return all;
-}
-
 struct FillResult {
   bool filled = false;
   double wall = 0;
@@ -219,7 +206,7 @@ FillResult Fill(const std::vector<uint8_t>& bytes) {
 
 bool MeasureFill() {
   const FillResult nmea = Fill(gps::bench::Recording());
-  const FillResult flat = Fill(NoLineEnds());
+  const FillResult flat = Fill(gps::bench::NoLineEndRecording());
   bool ok = true;
   if (!nmea.filled || !flat.filled) {
     return gps::bench::Verdict("4. store filled by the live capture", "no", "yes", false);
@@ -274,8 +261,9 @@ LineRateResult LineRate(const std::vector<uint8_t>& bytes, int seconds, bool pro
 
 bool MeasureLineRate(int seconds) {
   const LineRateResult nmea = LineRate(gps::bench::Recording(), seconds, false);
-  const LineRateResult flat = LineRate(NoLineEnds(), seconds, false);
-  const LineRateResult timed = LineRate(NoLineEnds(), std::max(1, seconds / 3), true);
+  const LineRateResult flat = LineRate(gps::bench::NoLineEndRecording(), seconds, false);
+  const LineRateResult timed =
+      LineRate(gps::bench::NoLineEndRecording(), std::max(1, seconds / 3), true);
   bool ok = true;
   if (!nmea.ok || !flat.ok || !timed.ok) {
     return gps::bench::Verdict("10. 960 bytes/s reached the store", "no", "yes", false);

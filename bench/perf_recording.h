@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +26,19 @@ inline std::vector<uint8_t> Recording() {
     bytes.insert(bytes.end(), source.begin(), source.begin() + static_cast<std::ptrdiff_t>(take));
   }
   return bytes;
+}
+
+// The recording without its line ends, repeated to fill the store: one 100000-byte line, as
+// from a receiver at the wrong speed or one whose sentences run together.
+inline std::vector<uint8_t> NoLineEndRecording() {
+  std::vector<uint8_t> one = Recording();
+  std::erase_if(one, [](uint8_t b) { return b == '\r' || b == '\n'; });
+  std::vector<uint8_t> all;
+  while (all.size() < static_cast<std::size_t>(kStoreSize) && !one.empty()) {
+    all.insert(all.end(), one.begin(), one.end());
+  }
+  all.resize(static_cast<std::size_t>(kStoreSize));
+  return all;
 }
 
 inline void WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
