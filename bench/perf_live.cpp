@@ -7,7 +7,7 @@
 //   10-12. a receiver at 9600 baud (960 bytes/s, byte by byte) for a minute: process CPU, NMEA
 //      text and text without line ends, worst delay of a UI timer.
 //
-// Usage: perf_live [line-rate seconds]   (default 60)
+// Usage: perf_live [line-rate seconds [line-rate]]   (default 60; "line-rate" runs 10-12 alone)
 
 #include <fcntl.h>
 #include <poll.h>
@@ -359,6 +359,9 @@ int main(int argc, char** argv) {
   const int lineRateSeconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("gps-capture"));
+  if (argc > 2 && std::strcmp(argv[2], "line-rate") == 0) {
+    return MeasureLineRate(lineRateSeconds) ? 0 : 1;
+  }
   bool ok = MeasureFill();
   ok &= MeasureLatency();
   ok &= MeasureIdle();

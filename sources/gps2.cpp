@@ -91,26 +91,23 @@ void TCOMTHREAD::Execute() {
     const int got = port_.read(rx.data(), static_cast<uint16_t>(rx.size()), generation);
     if (got <= 0) continue;
     std::vector<uint8_t> batch(rx.begin(), rx.begin() + got);
-    {
-      // A batch read just as a pause came in is held until the reader runs again.
-      std::unique_lock lock(mutex_);
-      wake_.wait(lock, [this] { return run_ || terminated_; });
-      if (terminated_) return;
-    }
-    HandOff(std::move(batch), generation);
+    if (!HandOff(std::move(batch), generation)) return;
   }
 }
 
-void TCOMTHREAD::HandOff(std::vector<uint8_t> batch, uint64_t generation) {
+bool TCOMTHREAD::HandOff(std::vector<uint8_t> batch, uint64_t generation) {
   {
-    std::lock_guard lock(mutex_);
+    // The UI thread shows one batch at a time: while it has not taken the last one, this one
+    // waits here and later bytes wait in the port's queue. Waiting before the hand-off rather
+    // than after it lets the reader sleep once per batch, in the port's poll. A batch read
+    // just as a pause came in is held until the reader runs again.
+    std::unique_lock lock(mutex_);
+    wake_.wait(lock, [this] { return (run_ && !handOffPending_) || terminated_; });
+    if (terminated_) return false;
     handOffPending_ = true;
   }
   post_([this, b = std::move(batch), generation] { UpdateDisplay(b, generation); });
-  // Wait until the batch is shown, so unread bytes wait in the port's queue while the UI
-  // thread lags. A pause or the end releases the wait; the queued batch is still shown.
-  std::unique_lock lock(mutex_);
-  wake_.wait(lock, [this] { return !handOffPending_ || !run_ || terminated_; });
+  return true;
 }
 
 void TCOMTHREAD::UpdateDisplay(const std::vector<uint8_t>& batch, uint64_t generation) {
@@ -118,12 +115,12 @@ void TCOMTHREAD::UpdateDisplay(const std::vector<uint8_t>& batch, uint64_t gener
   {
     std::lock_guard lock(mutex_);
     stale = generation < captureGeneration_;
-    if (stale) {
-      handOffPending_ = false;
-      wake_.notify_all();
-    }
+    if (stale) handOffPending_ = false;
   }
-  if (stale) return;
+  if (stale) {
+    wake_.notify_all();
+    return;
+  }
   std::string text;
   const AppendResult r = StoreBytes(store_, batch, kLiveLineEnd, text);
   if (r.stored > 0) display_.AppendCapturedText(text);
@@ -142,8 +139,8 @@ void TCOMTHREAD::UpdateDisplay(const std::vector<uint8_t>& batch, uint64_t gener
       tellFull = run_ || r.stored > 0;  // once per fill, not for a batch queued behind it
       run_ = false;
     }
-    wake_.notify_all();
   }
+  wake_.notify_all();
   if (tellFull) display_.StoreFull();
 }
 

@@ -69,8 +69,8 @@ class TCOMTHREAD {
   void Execute();
   // UI thread: stores a batch, shows it, and releases the reader.
   void UpdateDisplay(const std::vector<uint8_t>& batch, uint64_t generation);
-  // generation: that of the port the batch was read from.
-  void HandOff(std::vector<uint8_t> batch, uint64_t generation);
+  // generation: that of the port the batch was read from. False when the reader is to end.
+  bool HandOff(std::vector<uint8_t> batch, uint64_t generation);
 
   CaptureStore& store_;
   CaptureDisplay& display_;

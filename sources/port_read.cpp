@@ -46,8 +46,7 @@ int GatherMore(int wake, int fd, uint8_t* dest, uint16_t n, int settleMs) {
   while (::poll(&w, 1, settleMs) < 0 && errno == EINTR) {
   }
   if (w.revents != 0) return 0;
-  pollfd p{fd, POLLIN, 0};
-  if (::poll(&p, 1, 0) <= 0 || (p.revents & POLLIN) == 0) return 0;
+  // The port is open without blocking: a read with nothing queued returns at once.
   const ssize_t got = ::read(fd, dest, n);
   return got > 0 ? static_cast<int>(got) : 0;
 }

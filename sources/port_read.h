@@ -16,6 +16,7 @@ inline constexpr uint64_t kWaitWithoutLimit = UINT64_MAX;
 
 // After bytes arrived: lets more of them queue up for settleMs (unless wake becomes readable
 // first), then reads without waiting whatever is there, up to n bytes. Returns how many.
+// fd is open without blocking, as every port is.
 int GatherMore(int wake, int fd, uint8_t* dest, uint16_t n, int settleMs);
 
 }  // namespace gps

@@ -4,6 +4,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -47,22 +48,27 @@ struct PortState {
   // it under `m` before polling, after checking the flags, so no poke is lost or stale.
   // Should eventfd fail (no descriptors left), reads still end within their timeout.
   const int wake;
+  bool poked = false;  // the counter may be non-zero: the next read drains it
 };
 
 namespace {
 
 using PortLayer = PortState;
 
-void Poke(const PortLayer& l) {
+void Poke(PortLayer& l) {
+  l.poked = true;
   const uint64_t one = 1;
   if (::write(l.wake, &one, sizeof one) < 0) {
     // Only fails when the counter is already huge, which still wakes the poll.
   }
 }
 
-void Drain(const PortLayer& l) {
+// One read empties the counter; a read while nothing was poked would only cost a call.
+void Drain(PortLayer& l) {
+  if (!l.poked) return;
+  l.poked = false;
   uint64_t count = 0;
-  while (::read(l.wake, &count, sizeof count) > 0) {
+  while (::read(l.wake, &count, sizeof count) < 0 && errno == EINTR) {
   }
 }
 
@@ -208,7 +214,10 @@ int SerialPort::Read(uint8_t* dest, uint16_t n, uint64_t& generation) {
 int SerialPort::ReadGathering(uint8_t* dest, uint16_t n, int gatherMs, uint64_t& generation) {
   return GuardedRead(*s_, dest, n, generation, [&](int wake, int fd, const CommTimeouts&) {
     const int got = WaitAndRead(wake, fd, dest, n, kWaitWithoutLimit);
-    if (got <= 0 || got >= n || gatherMs <= 0) return got;
+    // Gathering is for bytes that trickle in; bytes found already queued make a batch as they
+    // are, and sleeping on them would only slow a fast sender down.
+    constexpr int kQueuedBatch = 64;
+    if (got <= 0 || got >= n || got >= kQueuedBatch || gatherMs <= 0) return got;
     return got + GatherMore(wake, fd, dest + got, static_cast<uint16_t>(n - got), gatherMs);
   });
 }

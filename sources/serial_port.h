@@ -51,10 +51,10 @@ class SerialPort {
   int Read(uint8_t* dest, uint16_t n, uint64_t& generation);
 
   // The reader's read: like Read, but with no time limit, so a silent port costs no wake-ups.
-  // Waits until bytes arrive, then lets more of them queue up for about gatherMs while there
-  // is room, so a fast receiver is taken in few large reads. Returns 0 only when ended by
-  // CancelRead or a change of the port (also with no port open: it then waits for the next
-  // change).
+  // Waits until bytes arrive, then, when only a few were queued, lets more of them queue up
+  // for about gatherMs while there is room, so a receiver is taken in few large reads. Returns 0
+  // only when ended by CancelRead or a change of the port (also with no port open: it then waits
+  // for the next change).
   int ReadGathering(uint8_t* dest, uint16_t n, int gatherMs, uint64_t& generation);
 
   // Raised by every Open and Close before it lets reads go on: bytes read with an older

@@ -18,6 +18,11 @@ namespace gps::ui {
 
 namespace {
 
+// A label as wide as its text, as the design's auto-sized labels are.
+void FitLabelWidth(QLabel* label) {
+  label->resize(label->sizeHint().width(), label->height());
+}
+
 const QColor kSkyBlue(0xA6, 0xCA, 0xF0);
 
 QFont PixelFont(const QString& family, int pixels, bool bold = false) {
@@ -81,13 +86,15 @@ void ApplyFormLook(const Ui::TForm1& ui, QMainWindow& window) {
 
   for (QLabel* label : std::initializer_list<QLabel*>{ui.Label2, ui.Label1, ui.Label3, ui.Label4,
                                                       ui.Label5, ui.Label6, ui.Label7}) {
-    SetLabelText(label, label->text());
+    FitLabelWidth(label);
   }
 }
 
 void SetLabelText(QLabel* label, const QString& text) {
+  // Counters are shown many times a second while capturing, mostly unchanged.
+  if (text == label->text()) return;
   label->setText(text);
-  label->resize(label->sizeHint().width(), label->height());
+  FitLabelWidth(label);
 }
 
 void PlaceOnScreen(QMainWindow& window, QSize client) {

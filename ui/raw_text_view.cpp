@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "steady_scroll_bar.h"
+
 namespace gps::ui {
 namespace {
 
@@ -43,6 +45,7 @@ RawTextView::RawTextView(QWidget* parent) : QAbstractScrollArea(parent) {
   InstallRawTextAccessibility();
   setFocusPolicy(Qt::StrongFocus);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBar(new SteadyScrollBar(Qt::Vertical, this));
   viewport()->setCursor(Qt::IBeamCursor);
   viewport()->setBackgroundRole(QPalette::Base);
   viewport()->setAutoFillBackground(true);
@@ -141,15 +144,20 @@ void RawTextView::Append(QString text) {
   text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
 
   const bool follow = ShowsEnd();
-  const int lastVisible = FirstVisibleRow() + VisibleRows();
   const int lastRow = RowCount() - 1;
   const qsizetype at = text_.size();
   if (wrapWidth_ <= 0) wrapWidth_ = WrapWidth();
   text_ += text;
   WrapFrom(lastRow);
   UpdateScrollBar();
+  // Following the end scrolls what is shown (see scrollContentsBy); only the rows from the
+  // old last one on are new and painted.
   if (follow) verticalScrollBar()->setValue(verticalScrollBar()->maximum());
-  if (follow || lastRow <= lastVisible) viewport()->update();
+  const int top = kMargin + (lastRow - FirstVisibleRow()) * lineHeight_;
+  if (top < viewport()->height()) {
+    const int from = std::max(0, top);
+    viewport()->update(0, from, viewport()->width(), viewport()->height() - from);
+  }
   AnnounceInsert(at, text);
   emit textChanged();
 }
@@ -314,8 +322,17 @@ void RawTextView::changeEvent(QEvent* event) {
   }
 }
 
-void RawTextView::scrollContentsBy(int, int) {
-  viewport()->update();
+void RawTextView::scrollContentsBy(int, int dy) {
+  const int pixels = dy * lineHeight_;
+  if (pixels == 0) return;
+  if (std::abs(pixels) >= viewport()->height()) {
+    viewport()->update();
+    return;
+  }
+  // Moves the pixels already painted and repaints only the rows scrolled into view, and the
+  // top margin, which holds no row.
+  viewport()->scroll(0, pixels);
+  viewport()->update(0, 0, viewport()->width(), kMargin);
 }
 
 void RawTextView::Select(qsizetype anchor, qsizetype cursor) {

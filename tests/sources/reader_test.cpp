@@ -176,17 +176,20 @@ TEST(Reader, NothingIsReadBeforeTheFirstStartOrWhilePaused) {
   EXPECT_EQ(rig.display.text, "ab\ncd");
 }
 
-TEST(Reader, WaitsForEachBatchToBeShownBeforeReadingOn) {
+TEST(Reader, HoldsOneBatchWhileTheUiThreadHasNotTakenTheLast) {
   Rig rig({4});
-  rig.port.Feed({'1', '2', '3', '4', '5', '6', '7', '8'});
+  rig.port.Feed({'1', '2', '3', '4', '5', '6', '7', '8', '9', 'a', 'b', 'c'});
   rig.Start();
   rig.reader->Resume();
-  // The UI thread does not run: one batch is read and handed over, then the reader waits.
+  // The UI thread does not run: one batch is handed over, the next is read and held, and the
+  // rest waits in the port.
   while (rig.ui.Pending() == 0) std::this_thread::yield();
   std::this_thread::sleep_for(100ms);
-  EXPECT_EQ(rig.port.Reads(), 1);
+  EXPECT_EQ(rig.ui.Pending(), 1u);
+  EXPECT_EQ(rig.port.Reads(), 2);
   EXPECT_EQ(rig.port.Unread(), 4u);
-  ASSERT_TRUE(rig.ui.PumpUntil([&] { return rig.store->Stored() == 8; }));
+  ASSERT_TRUE(rig.ui.PumpUntil([&] { return rig.store->Stored() == 12; }));
+  EXPECT_EQ(rig.display.text, "123456789abc");
 }
 
 TEST(Reader, FillingTheStorePausesAndTellsTheUserOnce) {

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFontMetricsF>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <string>
@@ -199,6 +200,39 @@ TEST(RawTextViewTest, FollowsTheEndUnlessScrolledAwayAndStartsAtTheTopOnRequest)
   EXPECT_TRUE(v.view.toPlainText().isEmpty());
   EXPECT_EQ(v.view.RowCount(), 1);
   EXPECT_EQ(bar->maximum(), 0);
+}
+
+// What the screen shows of the view against a fresh paint of it: rows moved by following
+// the end, rows painted alone and a scroll bar that skipped repaints must all add up to it.
+QImage OnScreen(QWidget& w) {
+  return QGuiApplication::primaryScreen()->grabWindow(w.winId()).toImage().convertToFormat(
+      QImage::Format_RGB32);
+}
+QImage FreshPaint(QWidget& w) {
+  return w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+TEST(RawTextViewTest, WhatIsShownEqualsAFreshPaintWhileFollowingAndScrolling) {
+  for (const TextCase& c : TextCases()) {
+    SCOPED_TRACE(c.name);
+    View v;
+    QScrollBar* bar = v.view.verticalScrollBar();
+    // Frame by frame, as a capture shows it: each batch painted before the next.
+    std::size_t at = 0;
+    for (std::size_t k = 0; at < c.bytes.size() && k < 400; ++k) {
+      const std::size_t n = std::min<std::size_t>(7 + k % 90, c.bytes.size() - at);
+      v.view.Append(Q(Cp1251ToUtf8({c.bytes.data() + at, n})));
+      at += n;
+      QApplication::processEvents();
+      if (k == 200 && bar->maximum() > 5) bar->setValue(bar->maximum() - 5);  // the user looks back
+      if (k == 300) bar->setValue(bar->maximum());                            // and follows again
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(OnScreen(v.view), FreshPaint(v.view));
+    v.view.Select(3, 40);
+    QApplication::processEvents();
+    EXPECT_EQ(OnScreen(v.view), FreshPaint(v.view));
+  }
 }
 
 }  // namespace
