@@ -8,10 +8,10 @@
 namespace gps {
 
 namespace {
-// How long the reader lets further bytes queue up after the first ones arrive: a receiver
-// at 9600 baud sends about 4 bytes meanwhile, so each hand-off carries several of them
-// while a byte still reaches the store within a few milliseconds.
-constexpr int kGatherMs = 4;
+// How long the reader lets further bytes queue up while a receiver sends: at 9600 baud about
+// 8 bytes, so a receiver costs about 125 hand-offs a second, and a byte still reaches the
+// store well within 10 ms.
+constexpr int kGatherMs = 8;
 }  // namespace
 
 PortReadFns PortReadFnsOf(SerialPort& port) {

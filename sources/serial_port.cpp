@@ -49,6 +49,10 @@ struct PortState {
   // Should eventfd fail (no descriptors left), reads still end within their timeout.
   const int wake;
   bool poked = false;  // the counter may be non-zero: the next read drains it
+
+  // How the reader's last read went; touched only by ReadGathering, on the reader's thread.
+  enum class LastRead { kNone, kFew, kMany };
+  LastRead lastRead = LastRead::kNone;
 };
 
 namespace {
@@ -212,13 +216,25 @@ int SerialPort::Read(uint8_t* dest, uint16_t n, uint64_t& generation) {
 }
 
 int SerialPort::ReadGathering(uint8_t* dest, uint16_t n, int gatherMs, uint64_t& generation) {
-  return GuardedRead(*s_, dest, n, generation, [&](int wake, int fd, const CommTimeouts&) {
-    const int got = WaitAndRead(wake, fd, dest, n, kWaitWithoutLimit);
-    // Gathering is for bytes that trickle in; bytes found already queued make a batch as they
-    // are, and sleeping on them would only slow a fast sender down.
-    constexpr int kQueuedBatch = 64;
-    if (got <= 0 || got >= n || got >= kQueuedBatch || gatherMs <= 0) return got;
-    return got + GatherMore(wake, fd, dest + got, static_cast<uint16_t>(n - got), gatherMs);
+  PortLayer& l = *s_;
+  return GuardedRead(l, dest, n, generation, [&](int wake, int fd, const CommTimeouts&) {
+    // While bytes keep coming, each read takes what queued up since the one before: at once
+    // after a read that found many (a fast sender), gatherMs later after one that found a few
+    // (a receiver at line rate: one sleep per batch, and no byte waits longer than that).
+    int got = 0;
+    if (l.lastRead == PortState::LastRead::kMany) {
+      got = GatherMore(wake, fd, dest, n, 0);
+    } else if (l.lastRead == PortState::LastRead::kFew && gatherMs > 0) {
+      got = GatherMore(wake, fd, dest, n, gatherMs);
+    }
+    // After a silence (or a pause or a change of the port), the first bytes are handed over
+    // as soon as they come.
+    if (got <= 0) got = WaitAndRead(wake, fd, dest, n, kWaitWithoutLimit);
+    constexpr int kMany = 64;
+    l.lastRead = got <= 0       ? PortState::LastRead::kNone
+                 : got >= kMany ? PortState::LastRead::kMany
+                                : PortState::LastRead::kFew;
+    return got;
   });
 }
 

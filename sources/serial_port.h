@@ -51,10 +51,11 @@ class SerialPort {
   int Read(uint8_t* dest, uint16_t n, uint64_t& generation);
 
   // The reader's read: like Read, but with no time limit, so a silent port costs no wake-ups.
-  // Waits until bytes arrive, then, when only a few were queued, lets more of them queue up
-  // for about gatherMs while there is room, so a receiver is taken in few large reads. Returns 0
-  // only when ended by CancelRead or a change of the port (also with no port open: it then waits
-  // for the next change).
+  // The first bytes after a silence return as soon as they come. While bytes keep coming, the
+  // next read first lets them queue up for gatherMs (unless the last read found many queued),
+  // so a receiver is taken in batches of several bytes and no byte waits longer than that.
+  // Returns 0 only when ended by CancelRead or a change of the port (also with no port open:
+  // it then waits for the next change). Called by one thread only.
   int ReadGathering(uint8_t* dest, uint16_t n, int gatherMs, uint64_t& generation);
 
   // Raised by every Open and Close before it lets reads go on: bytes read with an older
