@@ -41,11 +41,12 @@ QString Printable(QStringView text) {
 
 }  // namespace
 
-RawTextView::RawTextView(QWidget* parent) : QAbstractScrollArea(parent) {
+RawTextView::RawTextView(QWidget* parent)
+    : QAbstractScrollArea(parent), bar_(new SteadyScrollBar(Qt::Vertical, this)) {
   InstallRawTextAccessibility();
   setFocusPolicy(Qt::StrongFocus);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  setVerticalScrollBar(new SteadyScrollBar(Qt::Vertical, this));
+  setVerticalScrollBar(bar_);
   viewport()->setCursor(Qt::IBeamCursor);
   viewport()->setBackgroundRole(QPalette::Base);
   viewport()->setAutoFillBackground(true);
@@ -149,10 +150,9 @@ void RawTextView::Append(QString text) {
   if (wrapWidth_ <= 0) wrapWidth_ = WrapWidth();
   text_ += text;
   WrapFrom(lastRow);
-  UpdateScrollBar();
   // Following the end scrolls what is shown (see scrollContentsBy); only the rows from the
   // old last one on are new and painted.
-  if (follow) verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+  UpdateScrollBar(follow);
   const int top = kMargin + (lastRow - FirstVisibleRow()) * lineHeight_;
   if (top < viewport()->height()) {
     const int from = std::max(0, top);
@@ -215,11 +215,11 @@ bool RawTextView::ShowsEnd() const {
   return verticalScrollBar()->value() >= verticalScrollBar()->maximum();
 }
 
-void RawTextView::UpdateScrollBar() {
-  QScrollBar* bar = verticalScrollBar();
+void RawTextView::UpdateScrollBar(bool followEnd) {
   const int page = VisibleRows();
-  bar->setPageStep(page);
-  bar->setRange(0, std::max(0, RowCount() - page));
+  bar_->setPageStep(page);
+  const int maximum = std::max(0, RowCount() - page);
+  bar_->SetRangeAndValue(0, maximum, followEnd ? maximum : bar_->value());
 }
 
 qreal RawTextView::XOf(int row, qsizetype pos) const {

@@ -15,6 +15,8 @@
 
 namespace gps::ui {
 
+class SteadyScrollBar;
+
 class RawTextView : public QAbstractScrollArea {
   Q_OBJECT
  public:
@@ -82,12 +84,14 @@ class RawTextView : public QAbstractScrollArea {
   qsizetype RowEnd(int row) const;  // before the row's line end, if any
   qreal XOf(int row, qsizetype pos) const;
   qsizetype PosInRow(int row, qreal x) const;
-  void UpdateScrollBar();
+  // Range and page for the rows; with followEnd, the last row into view.
+  void UpdateScrollBar(bool followEnd = false);
   void EnsureVisible(qsizetype pos);
   void MoveCursor(qsizetype pos, bool keepAnchor);
   void ResetFontMetrics();
   void AnnounceInsert(qsizetype at, const QString& text);
 
+  SteadyScrollBar* bar_;
   QString text_;
   std::vector<qsizetype> rows_{0};  // start of each visual row
   bool endsInCr_ = false;

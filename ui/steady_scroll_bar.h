@@ -12,6 +12,10 @@ class SteadyScrollBar : public QScrollBar {
  public:
   explicit SteadyScrollBar(Qt::Orientation orientation, QWidget* parent = nullptr);
 
+  // Range and value as one change, so that a bar that follows a growing end never shows the
+  // end as left for a moment (which would repaint it each time).
+  void SetRangeAndValue(int minimum, int maximum, int value);
+
  protected:
   void sliderChange(SliderChange change) override;
   void paintEvent(QPaintEvent* event) override;
@@ -27,6 +31,7 @@ class SteadyScrollBar : public QScrollBar {
   Look CurrentLook() const;
 
   Look painted_;  // as of the last paint
+  bool changing_ = false;
 };
 
 }  // namespace gps::ui
