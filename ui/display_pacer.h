@@ -1,6 +1,7 @@
 #pragma once
 // Paces what a live capture shows: text and counters handed over at the port's pace are
-// gathered and shown at most about 30 times a second, and at once on Flush.
+// gathered and shown at most 20 times a second (as often as a reader follows text), and at
+// once on Flush.
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -17,7 +18,7 @@ class DisplayPacer : public QObject {
   using TextSink = std::function<void(const QString&)>;
   using CountersSink = std::function<void(int32_t writePos, int32_t lineCount)>;
 
-  static constexpr int kFrameMs = 33;
+  static constexpr int kFrameMs = 50;
 
   DisplayPacer(TextSink showText, CountersSink showCounters, QObject* parent = nullptr);
 

@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -69,9 +70,53 @@ qreal RawTextView::Advance(QChar c) const {
   return *it;
 }
 
+quint32 RawTextView::GlyphOf(QChar c) const {
+  if (IsControl(c)) c = QLatin1Char(' ');
+  auto lookUp = [this, c] {
+    const QList<quint32> glyphs = rawFont_.glyphIndexesForString(QString(c));
+    return glyphs.size() == 1 ? glyphs.front() : quint32{0};
+  };
+  const char16_t u = c.unicode();
+  if (u < glyphTable_.size()) {
+    quint32& g = glyphTable_[u];
+    if (g == kNotLookedUp) g = lookUp();
+    return g;
+  }
+  auto it = glyphOther_.find(u);
+  if (it == glyphOther_.end()) it = glyphOther_.insert(u, lookUp());
+  return *it;
+}
+
+void RawTextView::DrawText(QPainter& painter, QPointF origin, qsizetype from, qsizetype to) const {
+  QList<quint32> glyphs;
+  QList<QPointF> positions;
+  glyphs.reserve(to - from);
+  positions.reserve(to - from);
+  qreal x = 0;
+  for (qsizetype i = from; i < to; ++i) {
+    const quint32 glyph = GlyphOf(text_[i]);
+    if (glyph == 0) {
+      // A character of another font: the text engine finds it one.
+      painter.drawText(origin, Printable(QStringView(text_).mid(from, to - from)));
+      return;
+    }
+    glyphs.append(glyph);
+    positions.append(QPointF(x, 0));
+    x += Advance(text_[i]);
+  }
+  QGlyphRun run;
+  run.setRawFont(rawFont_);
+  run.setGlyphIndexes(glyphs);
+  run.setPositions(positions);
+  painter.drawGlyphRun(origin, run);
+}
+
 void RawTextView::ResetFontMetrics() {
   advanceTable_.fill(0);
   advanceOther_.clear();
+  rawFont_ = QRawFont::fromFont(font());
+  glyphTable_.fill(kNotLookedUp);
+  glyphOther_.clear();
   const QFontMetrics metrics(font());
   lineHeight_ = std::max(1, metrics.height());
   ascent_ = metrics.ascent();
@@ -288,7 +333,7 @@ void RawTextView::paintEvent(QPaintEvent* event) {
       }
       if (b > a) {
         painter.setPen(pal.color(selected ? QPalette::HighlightedText : QPalette::Text));
-        painter.drawText(QPointF(x, baseline), Printable(QStringView(text_).mid(a, b - a)));
+        DrawText(painter, QPointF(x, baseline), a, b);
       }
       x += width;
     }

@@ -9,6 +9,7 @@
 
 #include <QAbstractScrollArea>
 #include <QHash>
+#include <QRawFont>
 #include <QString>
 #include <array>
 #include <vector>
@@ -77,6 +78,10 @@ class RawTextView : public QAbstractScrollArea {
 
  private:
   qreal Advance(QChar c) const;
+  // The font's glyph for a character; 0 when the font has none (another font must draw it).
+  quint32 GlyphOf(QChar c) const;
+  // Draws text_[from, to) from x on the baseline.
+  void DrawText(QPainter& painter, QPointF origin, qsizetype from, qsizetype to) const;
   qreal WrapWidth() const;
   void WrapFrom(int row);
   void RewrapAll();
@@ -105,6 +110,12 @@ class RawTextView : public QAbstractScrollArea {
   // Character widths: a table for the characters captured text is made of, a map for others.
   mutable std::array<float, 0x500> advanceTable_{};
   mutable QHash<char16_t, float> advanceOther_;
+  // Glyphs, looked up once per character: the text is drawn glyph by glyph at the positions the
+  // wrapping measured, without shaping each row anew on every paint.
+  static constexpr quint32 kNotLookedUp = ~quint32{0};
+  QRawFont rawFont_;
+  mutable std::array<quint32, 0x500> glyphTable_{};
+  mutable QHash<char16_t, quint32> glyphOther_;
 };
 
 // Lets screen readers read the view as multi-line read-only text.
