@@ -4,10 +4,20 @@
 
 namespace gps::ui {
 
+namespace {
+// Milliseconds until a thing last shown `since` ago may be shown again; the first change after
+// a quiet spell is shown on the next pass of the event loop.
+qint64 Due(const QElapsedTimer& since, int interval) {
+  return since.isValid() ? std::max<qint64>(0, interval - since.elapsed()) : 0;
+}
+}  // namespace
+
 DisplayPacer::DisplayPacer(TextSink showText, CountersSink showCounters, QObject* parent)
     : QObject(parent), showText_(std::move(showText)), showCounters_(std::move(showCounters)) {
   timer_.setSingleShot(true);
-  connect(&timer_, &QTimer::timeout, this, &DisplayPacer::Flush);
+  // A coarse timer may fire a little early, before what it waits for is due.
+  timer_.setTimerType(Qt::PreciseTimer);
+  connect(&timer_, &QTimer::timeout, this, &DisplayPacer::ShowDue);
 }
 
 void DisplayPacer::AddText(const QString& text) {
@@ -22,26 +32,44 @@ void DisplayPacer::SetCounters(int32_t writePos, int32_t lineCount) {
 }
 
 void DisplayPacer::Schedule() {
-  if (timer_.isActive()) return;
-  // The first change after a quiet spell is shown on the next pass of the event loop; later
-  // ones wait for the rest of the frame.
-  const qint64 since = sinceFlush_.isValid() ? sinceFlush_.elapsed() : kFrameMs;
-  timer_.start(static_cast<int>(std::max<qint64>(0, kFrameMs - since)));
+  qint64 due = -1;
+  if (!text_.isEmpty()) due = Due(sinceText_, kFrameMs);
+  if (counters_) {
+    const qint64 countersDue = Due(sinceCounters_, kCountersMs);
+    due = due < 0 ? countersDue : std::min(due, countersDue);
+  }
+  if (due < 0) return;
+  // An earlier wake-up already asked for stays; a later one is brought forward.
+  if (timer_.isActive() && timer_.remainingTime() <= due) return;
+  timer_.start(static_cast<int>(due));
+}
+
+void DisplayPacer::ShowDue() {
+  if (!text_.isEmpty() && Due(sinceText_, kFrameMs) == 0) ShowText();
+  if (counters_ && Due(sinceCounters_, kCountersMs) == 0) ShowCounters();
+  Schedule();
 }
 
 void DisplayPacer::Flush() {
   timer_.stop();
-  sinceFlush_.start();
-  if (!text_.isEmpty()) {
-    const QString text = std::move(text_);
-    text_.clear();
-    showText_(text);
-  }
-  if (counters_) {
-    const auto [writePos, lineCount] = *counters_;
-    counters_.reset();
-    showCounters_(writePos, lineCount);
-  }
+  ShowText();
+  ShowCounters();
+}
+
+void DisplayPacer::ShowText() {
+  sinceText_.start();
+  if (text_.isEmpty()) return;
+  const QString text = std::move(text_);
+  text_.clear();
+  showText_(text);
+}
+
+void DisplayPacer::ShowCounters() {
+  if (!counters_) return;
+  sinceCounters_.start();
+  const auto [writePos, lineCount] = *counters_;
+  counters_.reset();
+  showCounters_(writePos, lineCount);
 }
 
 }  // namespace gps::ui

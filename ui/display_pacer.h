@@ -1,7 +1,8 @@
 #pragma once
 // Paces what a live capture shows: text and counters handed over at the port's pace are
-// gathered and shown at most 20 times a second (as often as a reader follows text), and at
-// once on Flush.
+// gathered and shown at once on Flush, and otherwise the text at most 20 times a second (as
+// often as a reader follows text) and the counters at most 5 times a second (numbers that
+// change faster cannot be read, and each change re-lays out two labels).
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -19,6 +20,7 @@ class DisplayPacer : public QObject {
   using CountersSink = std::function<void(int32_t writePos, int32_t lineCount)>;
 
   static constexpr int kFrameMs = 50;
+  static constexpr int kCountersMs = 200;
 
   DisplayPacer(TextSink showText, CountersSink showCounters, QObject* parent = nullptr);
 
@@ -32,13 +34,17 @@ class DisplayPacer : public QObject {
 
  private:
   void Schedule();
+  void ShowDue();
+  void ShowText();
+  void ShowCounters();
 
   TextSink showText_;
   CountersSink showCounters_;
   QString text_;
   std::optional<std::pair<int32_t, int32_t>> counters_;
   QTimer timer_;
-  QElapsedTimer sinceFlush_;
+  QElapsedTimer sinceText_;
+  QElapsedTimer sinceCounters_;
 };
 
 }  // namespace gps::ui

@@ -1,0 +1,83 @@
+// The live display's pacer: text with the next frame, counters less often, both at once on
+// Flush, and the counters shown always the last ones given.
+
+#include "display_pacer.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QTest>
+#include <utility>
+#include <vector>
+
+namespace gps::test {
+namespace {
+
+using ui::DisplayPacer;
+
+struct Shown {
+  QString text;
+  std::vector<std::pair<int32_t, int32_t>> counters;
+  std::vector<qint64> textAt;      // ms since start, per text shown
+  std::vector<qint64> countersAt;  // the same for counters
+};
+
+struct Rig {
+  Rig() { clock.start(); }
+  QElapsedTimer clock;
+  Shown shown;
+  DisplayPacer pacer{[this](const QString& t) {
+                       shown.text += t;
+                       shown.textAt.push_back(clock.elapsed());
+                     },
+                     [this](int32_t pos, int32_t lines) {
+                       shown.counters.emplace_back(pos, lines);
+                       shown.countersAt.push_back(clock.elapsed());
+                     }};
+};
+
+TEST(DisplayPacerTest, ShowsTextEachFrameAndCountersLessOften) {
+  Rig r;
+  // A receiver's pace: a few characters every 5 ms, a line end now and then, for 1 s.
+  QString sent;
+  int32_t pos = 1;
+  for (int i = 0; i < 200; ++i) {
+    const QString piece = QStringLiteral("abc%1").arg(i % 10);
+    r.pacer.AddText(piece);
+    sent += piece;
+    pos += 4;
+    if (i % 3 == 0) r.pacer.SetCounters(pos, i / 3 + 1);
+    QTest::qWait(5);
+  }
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !r.pacer.Pending(); }, 2000));
+  EXPECT_EQ(r.shown.text, sent);
+  ASSERT_FALSE(r.shown.counters.empty());
+  EXPECT_EQ(r.shown.counters.back(), std::make_pair(pos - 4 * (199 % 3), 199 / 3 + 1));
+  // Never closer together than their intervals (a loaded machine only spaces them out more).
+  for (std::size_t i = 1; i < r.shown.textAt.size(); ++i) {
+    EXPECT_GE(r.shown.textAt[i] - r.shown.textAt[i - 1], DisplayPacer::kFrameMs - 1);
+  }
+  for (std::size_t i = 1; i < r.shown.countersAt.size(); ++i) {
+    EXPECT_GE(r.shown.countersAt[i] - r.shown.countersAt[i - 1], DisplayPacer::kCountersMs - 1);
+  }
+  EXPECT_GT(r.shown.textAt.size(), r.shown.countersAt.size());
+}
+
+TEST(DisplayPacerTest, FlushShowsEverythingWaitingAtOnce) {
+  Rig r;
+  r.pacer.AddText(QStringLiteral("first"));
+  r.pacer.SetCounters(6, 0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !r.pacer.Pending(); }, 1000));  // after a quiet spell
+  r.pacer.AddText(QStringLiteral("\nsecond"));
+  r.pacer.SetCounters(7, 1);
+  r.pacer.SetCounters(14, 1);
+  EXPECT_TRUE(r.pacer.Pending());
+  r.pacer.Flush();
+  EXPECT_FALSE(r.pacer.Pending());
+  EXPECT_EQ(r.shown.text, QStringLiteral("first\nsecond"));
+  EXPECT_EQ(r.shown.counters.back(), std::make_pair(14, 1));
+  EXPECT_EQ(r.shown.counters.size(), 2u);
+}
+
+}  // namespace
+}  // namespace gps::test
