@@ -28,6 +28,7 @@
 #include "cp1251.h"
 #include "fuzz_support.h"
 #include "gps_file.h"
+#include "write_all.h"
 
 namespace gps::fuzz {
 namespace {
@@ -84,18 +85,9 @@ class DiskPlaces {
   const std::string& Fill(const std::vector<uint8_t>& bytes) {
     const int fd = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     GPS_CHECK(fd >= 0);
-    GPS_CHECK(WriteAll(fd, bytes));
+    GPS_CHECK(gps::test::WriteAll(fd, bytes));
     ::close(fd);
     return file_;
-  }
-  static bool WriteAll(int fd, const std::vector<uint8_t>& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-      const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-      if (n <= 0) return false;
-      done += static_cast<std::size_t>(n);
-    }
-    return true;
   }
 
  private:
@@ -116,7 +108,7 @@ class PipeFeeder {
             std::this_thread::sleep_for(std::chrono::microseconds(20));
           }
           ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-          DiskPlaces::WriteAll(fd, bytes);  // stops at EPIPE once the loader has enough
+          gps::test::WriteAll(fd, bytes);  // stops at EPIPE once the loader has enough
           ::close(fd);
         }) {}
   ~PipeFeeder() {

@@ -20,11 +20,13 @@
 #include "gps_file.h"
 #include "read_gate.h"
 #include "watchdog.h"
+#include "write_all.h"
 
 namespace gps {
 namespace {
 
 namespace fs = std::filesystem;
+using test::WriteAll;
 using namespace std::chrono_literals;
 
 constexpr std::size_t kBlock = 64 * 1024;  // what one read of the loader asks for
@@ -182,16 +184,6 @@ class PipeWriter {
   std::string path_;
   std::thread thread_;
 };
-
-bool WriteAll(int fd, const std::string& s) {
-  std::size_t done = 0;
-  while (done < s.size()) {
-    const ssize_t n = ::write(fd, s.data() + done, s.size() - done);
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
 
 TEST_F(ChangingFileTest, PipeThatGrowsWhileReadEndsWhenItsWriterCloses) {
   const std::string path = (dir_ / "growing.gps").string();

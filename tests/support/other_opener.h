@@ -1,9 +1,13 @@
 #pragma once
 // Another process that has a device open, as a terminal program or a getty keeps a serial
-// port: no lock, no exclusive mode. It holds the device until the object ends.
+// port (no lock, no exclusive mode), or as a serial program keeps its port (locked, in
+// exclusive mode). It holds the device until the object ends.
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,8 +17,13 @@ namespace gps::test {
 
 class OtherOpener {
  public:
-  // With open == false the process opens nothing; it only lives (for lock files naming it).
-  explicit OtherOpener(const std::string& path, bool open = true) {
+  enum class Hold {
+    kNothing,          // opens nothing; only lives (for lock files naming it)
+    kOpen,             // open, as a terminal program or a getty
+    kLockedExclusive,  // open, flock()ed and in exclusive mode, as a serial program
+  };
+
+  explicit OtherOpener(const std::string& path, Hold hold = Hold::kOpen) {
     int ready[2];
     int release[2];
     if (::pipe2(ready, O_CLOEXEC) != 0 || ::pipe2(release, O_CLOEXEC) != 0) return;
@@ -24,11 +33,16 @@ class OtherOpener {
       // Only plain system calls here: the parent runs threads.
       ::close(ready[0]);
       ::close(release[1]);
-      const char ok = !open || ::open(device, O_RDWR | O_NOCTTY | O_NONBLOCK) >= 0 ? 1 : 0;
+      const int fd = hold == Hold::kNothing ? -1 : ::open(device, O_RDWR | O_NOCTTY | O_NONBLOCK);
+      const bool locked = hold != Hold::kLockedExclusive ||
+                          (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::ioctl(fd, TIOCEXCL) == 0);
+      const char ok = (hold == Hold::kNothing || fd >= 0) && locked ? 1 : 0;
       (void)!::write(ready[1], &ok, 1);
       char c = 0;
       while (::read(release[0], &c, 1) < 0 && errno == EINTR) {
       }
+      // A program leaving its port ends exclusive mode.
+      if (hold == Hold::kLockedExclusive) ::ioctl(fd, TIOCNXCL);
       ::_exit(0);
     }
     ::close(ready[1]);

@@ -53,13 +53,13 @@ TEST_P(HeldPortTest, HeldPortIsLeftAloneAndSaysWhy) {
       expected = {"in use by process " + std::to_string(other->pid())};
       break;
     case Hold::kLiveLock: {
-      other = std::make_unique<OtherOpener>(pty.path(), false);
+      other = std::make_unique<OtherOpener>(pty.path(), OtherOpener::Hold::kNothing);
       const std::string lock = sources.WriteLock(pty.path(), other->pid());
       expected = {"locked by process " + std::to_string(other->pid()), "lock file " + lock};
       break;
     }
     case Hold::kStaleLock: {
-      OtherOpener gone(pty.path(), false);
+      OtherOpener gone(pty.path(), OtherOpener::Hold::kNothing);
       gone.End();
       sources.WriteLock(pty.path(), gone.pid());
       break;

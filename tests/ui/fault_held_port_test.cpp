@@ -1,68 +1,17 @@
 // Another program holds COM1: a second process with the terminal locked and in exclusive
 // mode, as a serial program keeps its port.
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/ioctl.h>
-#include <sys/wait.h>
 #include <termios.h>
-#include <unistd.h>
-
-#include <cerrno>
 
 #include "live_fixture.h"
+#include "other_opener.h"
 
 namespace gps::test {
 namespace {
 
-class OtherProgram {
- public:
-  explicit OtherProgram(const std::string& path) {
-    int ready[2];
-    int release[2];
-    if (::pipe2(ready, O_CLOEXEC) != 0 || ::pipe2(release, O_CLOEXEC) != 0) return;
-    const char* device = path.c_str();
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      // Only plain system calls here: the parent runs threads.
-      ::close(ready[0]);
-      ::close(release[1]);
-      const int fd = ::open(device, O_RDWR | O_NOCTTY | O_NONBLOCK);
-      const char ok =
-          fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::ioctl(fd, TIOCEXCL) == 0 ? 1 : 0;
-      (void)!::write(ready[1], &ok, 1);
-      char c = 0;
-      while (::read(release[0], &c, 1) < 0 && errno == EINTR) {
-      }
-      ::ioctl(fd, TIOCNXCL);  // a program leaving its port ends exclusive mode
-      ::_exit(0);
-    }
-    ::close(ready[1]);
-    ::close(release[0]);
-    release_ = release[1];
-    char ok = 0;
-    holding_ = pid_ > 0 && ::read(ready[0], &ok, 1) == 1 && ok == 1;
-    ::close(ready[0]);
-  }
-  // The program ends, letting go of the port.
-  ~OtherProgram() {
-    if (release_ >= 0) ::close(release_);
-    if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
-  }
-  OtherProgram(const OtherProgram&) = delete;
-  OtherProgram& operator=(const OtherProgram&) = delete;
-
-  bool Holding() const { return holding_; }
-
- private:
-  pid_t pid_ = -1;
-  int release_ = -1;
-  bool holding_ = false;
-};
-
 TEST_F(LiveFormTest, ComHeldByAnotherProgramCapturesNothingUntilItLetsGo) {
-  auto other = std::make_unique<OtherProgram>(pty.path());
-  ASSERT_TRUE(other->Holding());
+  auto other = std::make_unique<OtherOpener>(pty.path(), OtherOpener::Hold::kLockedExclusive);
+  ASSERT_TRUE(other->Ready());
 
   DeviceCommand();
   EXPECT_FALSE(PortIsOpen());

@@ -15,6 +15,7 @@
 #include "pseudo_terminal.h"
 #include "status_texts.h"
 #include "watchdog.h"
+#include "write_all.h"
 
 namespace gps::test {
 namespace {
@@ -28,16 +29,6 @@ std::vector<uint8_t> Sentences(std::size_t n) {
   std::vector<uint8_t> out;
   while (out.size() < n) out.push_back(static_cast<uint8_t>(line[out.size() % line.size()]));
   return out;
-}
-
-bool WriteAll(int fd, const std::vector<uint8_t>& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
 }
 
 // One input: made ready before the load, kept alive (writer open, silent) during it.
