@@ -51,40 +51,31 @@ RawTextView::RawTextView(QWidget* parent)
   viewport()->setCursor(Qt::IBeamCursor);
   viewport()->setBackgroundRole(QPalette::Base);
   viewport()->setAutoFillBackground(true);
-  verticalScrollBar()->setSingleStep(1);
+  bar_->setSingleStep(1);
   ResetFontMetrics();
 }
 
-qreal RawTextView::Advance(QChar c) const {
+const RawTextView::CharLook& RawTextView::LookOf(QChar c) const {
   if (IsControl(c)) c = QLatin1Char(' ');
   const char16_t u = c.unicode();
-  if (u < advanceTable_.size()) {
-    float& a = advanceTable_[u];
-    if (a <= 0) a = static_cast<float>(QFontMetricsF(font()).horizontalAdvance(c));
-    return a;
+  CharLook* look = nullptr;
+  if (u < lookTable_.size()) {
+    look = &lookTable_[u];
+  } else {
+    auto it = lookOther_.find(u);
+    if (it == lookOther_.end()) it = lookOther_.insert(u, CharLook{});
+    look = &*it;
   }
-  auto it = advanceOther_.find(u);
-  if (it == advanceOther_.end()) {
-    it = advanceOther_.insert(u, static_cast<float>(QFontMetricsF(font()).horizontalAdvance(c)));
+  if (look->advance < 0) {
+    look->advance = static_cast<float>(QFontMetricsF(font()).horizontalAdvance(c));
+    const QList<quint32> glyphs = rawFont_.glyphIndexesForString(QString(c));
+    look->glyph = glyphs.size() == 1 ? glyphs.front() : 0;
   }
-  return *it;
+  return *look;
 }
 
-quint32 RawTextView::GlyphOf(QChar c) const {
-  if (IsControl(c)) c = QLatin1Char(' ');
-  auto lookUp = [this, c] {
-    const QList<quint32> glyphs = rawFont_.glyphIndexesForString(QString(c));
-    return glyphs.size() == 1 ? glyphs.front() : quint32{0};
-  };
-  const char16_t u = c.unicode();
-  if (u < glyphTable_.size()) {
-    quint32& g = glyphTable_[u];
-    if (g == kNotLookedUp) g = lookUp();
-    return g;
-  }
-  auto it = glyphOther_.find(u);
-  if (it == glyphOther_.end()) it = glyphOther_.insert(u, lookUp());
-  return *it;
+qreal RawTextView::Advance(QChar c) const {
+  return LookOf(c).advance;
 }
 
 void RawTextView::DrawText(QPainter& painter, QPointF origin, qsizetype from, qsizetype to) const {
@@ -94,15 +85,15 @@ void RawTextView::DrawText(QPainter& painter, QPointF origin, qsizetype from, qs
   positions.reserve(to - from);
   qreal x = 0;
   for (qsizetype i = from; i < to; ++i) {
-    const quint32 glyph = GlyphOf(text_[i]);
-    if (glyph == 0) {
+    const CharLook& look = LookOf(text_[i]);
+    if (look.glyph == 0) {
       // A character of another font: the text engine finds it one.
       painter.drawText(origin, Printable(QStringView(text_).mid(from, to - from)));
       return;
     }
-    glyphs.append(glyph);
+    glyphs.append(look.glyph);
     positions.append(QPointF(x, 0));
-    x += Advance(text_[i]);
+    x += look.advance;
   }
   QGlyphRun run;
   run.setRawFont(rawFont_);
@@ -112,11 +103,9 @@ void RawTextView::DrawText(QPainter& painter, QPointF origin, qsizetype from, qs
 }
 
 void RawTextView::ResetFontMetrics() {
-  advanceTable_.fill(0);
-  advanceOther_.clear();
   rawFont_ = QRawFont::fromFont(font());
-  glyphTable_.fill(kNotLookedUp);
-  glyphOther_.clear();
+  lookTable_.fill(CharLook{});
+  lookOther_.clear();
   const QFontMetrics metrics(font());
   lineHeight_ = std::max(1, metrics.height());
   ascent_ = metrics.ascent();
@@ -126,7 +115,7 @@ qreal RawTextView::WrapWidth() const {
   // From the frame rather than the viewport, which is laid out only once the view is shown.
   int width = contentsRect().width() - 2 * kMargin;
   if (verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn) {
-    width -= verticalScrollBar()->sizeHint().width();
+    width -= bar_->sizeHint().width();
   }
   return std::max(width, 1);
 }
@@ -177,7 +166,7 @@ void RawTextView::RewrapAll() {
   const bool atEnd = ShowsEnd();
   WrapFrom(0);
   UpdateScrollBar();
-  verticalScrollBar()->setValue(atEnd ? verticalScrollBar()->maximum() : RowOf(topPos));
+  bar_->setValue(atEnd ? bar_->maximum() : RowOf(topPos));
   viewport()->update();
 }
 
@@ -216,7 +205,7 @@ void RawTextView::Clear() {
   anchor_ = cursor_ = 0;
   wantedX_ = -1;
   UpdateScrollBar();
-  verticalScrollBar()->setValue(0);
+  bar_->setValue(0);
   viewport()->update();
   if (QAccessible::isActive()) {
     QAccessibleEvent event(this, QAccessible::TextUpdated);
@@ -249,7 +238,7 @@ int RawTextView::RowOf(qsizetype pos) const {
 }
 
 int RawTextView::FirstVisibleRow() const {
-  return verticalScrollBar()->value();
+  return bar_->value();
 }
 
 int RawTextView::VisibleRows() const {
@@ -257,7 +246,7 @@ int RawTextView::VisibleRows() const {
 }
 
 bool RawTextView::ShowsEnd() const {
-  return verticalScrollBar()->value() >= verticalScrollBar()->maximum();
+  return bar_->value() >= bar_->maximum();
 }
 
 void RawTextView::UpdateScrollBar(bool followEnd) {
@@ -355,7 +344,7 @@ void RawTextView::resizeEvent(QResizeEvent* event) {
   } else {
     const bool atEnd = ShowsEnd();
     UpdateScrollBar();
-    if (atEnd) verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+    if (atEnd) bar_->setValue(bar_->maximum());
   }
 }
 
@@ -409,18 +398,17 @@ void RawTextView::ScrollToStart() {
   const bool hadSelection = anchor_ != cursor_;
   anchor_ = cursor_ = 0;
   wantedX_ = -1;
-  verticalScrollBar()->setValue(0);
+  bar_->setValue(0);
   viewport()->update();
   if (hadSelection) emit selectionChanged();
 }
 
 void RawTextView::EnsureVisible(qsizetype pos) {
   const int row = RowOf(pos);
-  QScrollBar* bar = verticalScrollBar();
-  if (row < bar->value()) {
-    bar->setValue(row);
-  } else if (row >= bar->value() + VisibleRows()) {
-    bar->setValue(row - VisibleRows() + 1);
+  if (row < bar_->value()) {
+    bar_->setValue(row);
+  } else if (row >= bar_->value() + VisibleRows()) {
+    bar_->setValue(row - VisibleRows() + 1);
   }
 }
 

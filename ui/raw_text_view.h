@@ -78,8 +78,6 @@ class RawTextView : public QAbstractScrollArea {
 
  private:
   qreal Advance(QChar c) const;
-  // The font's glyph for a character; 0 when the font has none (another font must draw it).
-  quint32 GlyphOf(QChar c) const;
   // Draws text_[from, to) from x on the baseline.
   void DrawText(QPainter& painter, QPointF origin, qsizetype from, qsizetype to) const;
   qreal WrapWidth() const;
@@ -107,15 +105,17 @@ class RawTextView : public QAbstractScrollArea {
   int lineHeight_ = 1;
   int ascent_ = 0;
   bool selectingByMouse_ = false;
-  // Character widths: a table for the characters captured text is made of, a map for others.
-  mutable std::array<float, 0x500> advanceTable_{};
-  mutable QHash<char16_t, float> advanceOther_;
-  // Glyphs, looked up once per character: the text is drawn glyph by glyph at the positions the
-  // wrapping measured, without shaping each row anew on every paint.
-  static constexpr quint32 kNotLookedUp = ~quint32{0};
+  // Each character's width and glyph, looked up once: the text is wrapped with these widths
+  // and drawn glyph by glyph at the positions they give, without shaping a row on each paint.
+  // A table for the characters captured text is made of, a map for others.
+  struct CharLook {
+    float advance = -1;  // < 0: not looked up yet
+    quint32 glyph = 0;   // 0: the font has none (another font must draw it)
+  };
+  const CharLook& LookOf(QChar c) const;
   QRawFont rawFont_;
-  mutable std::array<quint32, 0x500> glyphTable_{};
-  mutable QHash<char16_t, quint32> glyphOther_;
+  mutable std::array<CharLook, 0x500> lookTable_{};
+  mutable QHash<char16_t, CharLook> lookOther_;
 };
 
 // Lets screen readers read the view as multi-line read-only text.
