@@ -314,7 +314,7 @@ void RawTextView::paintEvent(QPaintEvent* event) {
       for (qsizetype i = a; i < b; ++i) width += Advance(text_[i]);
       const bool selected = part == 1;
       // A selected line end shows as a little space after the row's text.
-      const bool lineEndSelected = selected && b == end && selTo > end && end < text_.size();
+      const bool lineEndSelected = selected && selFrom <= end && end < selTo && end < text_.size();
       if (selected && (b > a || lineEndSelected)) {
         const qreal extra = lineEndSelected ? Advance(QLatin1Char(' ')) : 0;
         painter.fillRect(QRectF(x, top, width + extra, lineHeight_),

@@ -212,6 +212,35 @@ QImage FreshPaint(QWidget& w) {
   return w.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
+// Pixels of the highlight colour in a fresh paint of the view.
+int HighlightedPixels(RawTextView& view) {
+  const QImage image = FreshPaint(*view.viewport());
+  const QRgb highlight = view.palette().color(QPalette::Highlight).rgb();
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) n += image.pixel(x, y) == highlight ? 1 : 0;
+  }
+  return n;
+}
+
+TEST(RawTextViewTest, HighlightsOnlySelectedTextAndLineEnds) {
+  View v;
+  v.view.Append(QStringLiteral("first\nsecond\nthird"));
+  const qsizetype end = v.view.toPlainText().size();
+  struct Case {
+    qsizetype anchor, cursor;
+    bool highlighted;
+  };
+  // No selection, wherever the cursor is (after the line ends too); a selection of one line
+  // end alone; a selection of text.
+  for (const Case& c : {Case{end, end, false}, Case{0, 0, false}, Case{8, 8, false},
+                        Case{5, 6, true}, Case{1, end, true}}) {
+    SCOPED_TRACE(testing::Message() << c.anchor << ".." << c.cursor);
+    v.view.Select(c.anchor, c.cursor);
+    EXPECT_EQ(HighlightedPixels(v.view) > 0, c.highlighted);
+  }
+}
+
 TEST(RawTextViewTest, WhatIsShownEqualsAFreshPaintWhileFollowingAndScrolling) {
   for (const TextCase& c : TextCases()) {
     SCOPED_TRACE(c.name);
