@@ -1,12 +1,13 @@
 #include "desktop_identity.h"
 
 #include <QApplication>
-#include <QIcon>
+
+#include "window_icon.h"
 
 namespace gps {
 
 void ApplyDesktopIdentity(QApplication& app) {
-  app.setWindowIcon(QIcon(QStringLiteral(":/icons/gps-capture.svg")));
+  app.setWindowIcon(WindowIcon());
   QGuiApplication::setDesktopFileName(QStringLiteral("org.example.GpsCapture"));
 }
 

@@ -7,6 +7,7 @@
 #include "capture_store.h"
 #include "command_line.h"
 #include "desktop_identity.h"
+#include "form_style.h"
 #include "gps1.h"
 #include "no_saved_state.h"
 #include "port_list.h"
@@ -49,6 +50,7 @@ int main(int argc, char* argv[]) {
   gps::ui::KeepNothingOnDisk();
   // Qt's dialogs speak Russian when its translations are installed, English otherwise.
   gps::ui::InstallRussianQtTexts();
+  gps::ui::UseFormStyle();
   gps::ApplyDesktopIdentity(app);
   gps::SerialPort port;
   gps::app::UsePortOptions(options, port);  // COMn is the machine's /dev/ttyS{n-1} unless chosen

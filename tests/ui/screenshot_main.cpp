@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "capture_store.h"
+#include "form_style.h"
 #include "gps1.h"
 
 int main(int argc, char* argv[]) {
@@ -17,6 +18,7 @@ int main(int argc, char* argv[]) {
   }
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("gps-capture"));
+  gps::ui::UseFormStyle();  // as the program draws its window
   auto store = std::make_unique<gps::CaptureStore>();
   TForm1 form(*store);
   const QString recording = QString::fromLocal8Bit(argv[1]);
