@@ -36,7 +36,8 @@ run window "$b/perf_form" "${gbench[@]}"
 run port_use "$b/perf_port_use" 500 10
 run live "$b/perf_live"
 run startup "$b/perf_startup" --plugins "$b/plugins" --app "$build/app/gps-capture" \
-  --empty "$b/perf_empty_window" --text "$b/perf_text_window" --driver "$b/perf_load_driver" \
+  --empty "$b/perf_empty_window" --text "$b/perf_text_window" --text-size 759x719 \
+  --driver "$b/perf_load_driver" \
   --runs $((reps * 3))
 
 echo

@@ -78,11 +78,15 @@ qreal RawTextView::Advance(QChar c) const {
   return LookOf(c).advance;
 }
 
-void RawTextView::DrawText(QPainter& painter, QPointF origin, qsizetype from, qsizetype to) const {
+void RawTextView::DrawText(QPainter& painter, QPointF origin, qsizetype from, qsizetype to,
+                           qreal left, qreal right) const {
   QList<quint32> glyphs;
   QList<QPointF> positions;
   glyphs.reserve(to - from);
   positions.reserve(to - from);
+  // A glyph may reach past its advance (a slanted or wide letter), so those a little outside
+  // the part to paint are drawn too; the painter's clip keeps them to it.
+  const qreal reach = lineHeight_;
   qreal x = 0;
   for (qsizetype i = from; i < to; ++i) {
     const CharLook& look = LookOf(text_[i]);
@@ -91,10 +95,14 @@ void RawTextView::DrawText(QPainter& painter, QPointF origin, qsizetype from, qs
       painter.drawText(origin, Printable(QStringView(text_).mid(from, to - from)));
       return;
     }
-    glyphs.append(look.glyph);
-    positions.append(QPointF(x, 0));
+    const qreal at = origin.x() + x;
+    if (at + look.advance >= left - reach && at <= right + reach) {
+      glyphs.append(look.glyph);
+      positions.append(QPointF(x, 0));
+    }
     x += look.advance;
   }
+  if (glyphs.isEmpty()) return;
   QGlyphRun run;
   run.setRawFont(rawFont_);
   run.setGlyphIndexes(glyphs);
@@ -188,9 +196,17 @@ void RawTextView::Append(QString text) {
   // old last one on are new and painted.
   UpdateScrollBar(follow);
   const int top = kMargin + (lastRow - FirstVisibleRow()) * lineHeight_;
-  if (top < viewport()->height()) {
+  const int width = viewport()->width();
+  const int height = viewport()->height();
+  if (top < height) {
+    // The old last row keeps what it showed unless wrapping moved its last word down: then
+    // only its new end is painted, and the rows below it.
+    const int left =
+        top >= 0 && RowEnd(lastRow) >= at ? kMargin + static_cast<int>(XOf(lastRow, at)) : 0;
     const int from = std::max(0, top);
-    viewport()->update(0, from, viewport()->width(), viewport()->height() - from);
+    viewport()->update(left, from, width - left, top + lineHeight_ - from);
+    const int below = top + lineHeight_;
+    if (below < height) viewport()->update(0, below, width, height - below);
   }
   AnnounceInsert(at, text);
   emit textChanged();
@@ -296,10 +312,14 @@ void RawTextView::paintEvent(QPaintEvent* event) {
   const qsizetype selTo = std::max(anchor_, cursor_);
   const int first = FirstVisibleRow();
   const int last = std::min(RowCount() - 1, first + VisibleRows() + 1);
-  const QRect dirty = event->rect();
+  const QRegion& region = event->region();
+  const int viewWidth = viewport()->width();
   for (int row = first; row <= last; ++row) {
     const int top = kMargin + (row - first) * lineHeight_;
-    if (top > dirty.bottom() || top + lineHeight_ < dirty.top()) continue;
+    // Often only the end of the last row is new.
+    const QRect dirty =
+        region.intersected(QRect(0, top, viewWidth, lineHeight_ + 1)).boundingRect();
+    if (dirty.isEmpty()) continue;
     const qsizetype start = RowStart(row);
     const qsizetype end = RowEnd(row);
     const int baseline = top + ascent_;
@@ -322,7 +342,7 @@ void RawTextView::paintEvent(QPaintEvent* event) {
       }
       if (b > a) {
         painter.setPen(pal.color(selected ? QPalette::HighlightedText : QPalette::Text));
-        DrawText(painter, QPointF(x, baseline), a, b);
+        DrawText(painter, QPointF(x, baseline), a, b, dirty.left(), dirty.right());
       }
       x += width;
     }

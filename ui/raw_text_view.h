@@ -78,8 +78,9 @@ class RawTextView : public QAbstractScrollArea {
 
  private:
   qreal Advance(QChar c) const;
-  // Draws text_[from, to) from x on the baseline.
-  void DrawText(QPainter& painter, QPointF origin, qsizetype from, qsizetype to) const;
+  // Draws text_[from, to) from x on the baseline, the glyphs near left..right (viewport x).
+  void DrawText(QPainter& painter, QPointF origin, qsizetype from, qsizetype to, qreal left,
+                qreal right) const;
   qreal WrapWidth() const;
   void WrapFrom(int row);
   void RewrapAll();
