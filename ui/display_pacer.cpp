@@ -35,7 +35,9 @@ void DisplayPacer::Schedule() {
   qint64 due = -1;
   if (!text_.isEmpty()) due = Due(sinceText_, kFrameMs);
   if (counters_) {
-    const qint64 countersDue = Due(sinceCounters_, kCountersMs);
+    // Counters wait for the next frame, so that a capture paints once per frame.
+    const qint64 countersDue =
+        std::max(Due(sinceCounters_, kCountersMs), Due(sinceText_, kFrameMs));
     due = due < 0 ? countersDue : std::min(due, countersDue);
   }
   if (due < 0) return;
@@ -45,8 +47,11 @@ void DisplayPacer::Schedule() {
 }
 
 void DisplayPacer::ShowDue() {
-  if (!text_.isEmpty() && Due(sinceText_, kFrameMs) == 0) ShowText();
-  if (counters_ && Due(sinceCounters_, kCountersMs) == 0) ShowCounters();
+  if (Due(sinceText_, kFrameMs) == 0) {
+    const bool countersDue = counters_ && Due(sinceCounters_, kCountersMs) == 0;
+    if (!text_.isEmpty()) ShowText();
+    if (countersDue) ShowCounters();
+  }
   Schedule();
 }
 

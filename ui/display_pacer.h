@@ -2,7 +2,7 @@
 // Paces what a live capture shows: text and counters handed over at the port's pace are
 // gathered and shown at once on Flush, and otherwise the text at most 20 times a second (as
 // often as a reader follows text) and the counters at most 5 times a second (numbers that
-// change faster cannot be read, and each change re-lays out two labels).
+// change faster cannot be read), together with a frame of text, so both cost one paint.
 
 #include <QElapsedTimer>
 #include <QObject>

@@ -1,5 +1,6 @@
 #include "form_look.h"
 
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -21,6 +22,25 @@ namespace {
 // A label as wide as its text, as the design's auto-sized labels are.
 void FitLabelWidth(QLabel* label) {
   label->resize(label->sizeHint().width(), label->height());
+}
+
+bool IsDigit(QChar c) {
+  return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// Whether after takes the width of before: it differs in digits only, and the font's digits
+// are all as wide (as in most fonts, so that numbers line up in columns).
+bool SameWidth(const QFont& font, const QString& before, const QString& after) {
+  if (before.size() != after.size()) return false;
+  for (qsizetype i = 0; i < before.size(); ++i) {
+    if (before[i] != after[i] && !(IsDigit(before[i]) && IsDigit(after[i]))) return false;
+  }
+  const QFontMetricsF metrics(font);
+  const qreal zero = metrics.horizontalAdvance(QLatin1Char('0'));
+  for (char d = '1'; d <= '9'; ++d) {
+    if (metrics.horizontalAdvance(QLatin1Char(d)) != zero) return false;
+  }
+  return true;
 }
 
 const QColor kSkyBlue(0xA6, 0xCA, 0xF0);
@@ -91,10 +111,12 @@ void ApplyFormLook(const Ui::TForm1& ui, QMainWindow& window) {
 }
 
 void SetLabelText(QLabel* label, const QString& text) {
-  // Counters are shown many times a second while capturing, mostly unchanged.
-  if (text == label->text()) return;
+  // Counters are shown many times a second while capturing, mostly unchanged, and otherwise
+  // mostly changed in their digits only, which leaves their width as it was.
+  const QString before = label->text();
+  if (text == before) return;
   label->setText(text);
-  FitLabelWidth(label);
+  if (!SameWidth(label->font(), before, text)) FitLabelWidth(label);
 }
 
 void PlaceOnScreen(QMainWindow& window, QSize client) {

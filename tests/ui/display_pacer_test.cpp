@@ -7,6 +7,7 @@
 
 #include <QElapsedTimer>
 #include <QTest>
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -61,6 +62,13 @@ TEST(DisplayPacerTest, ShowsTextEachFrameAndCountersLessOften) {
     EXPECT_GE(r.shown.countersAt[i] - r.shown.countersAt[i - 1], DisplayPacer::kCountersMs - 1);
   }
   EXPECT_GT(r.shown.textAt.size(), r.shown.countersAt.size());
+  // While text comes in, counters are shown with a frame of it (the last ones may come alone).
+  for (std::size_t i = 0; i + 1 < r.shown.countersAt.size(); ++i) {
+    const qint64 at = r.shown.countersAt[i];
+    EXPECT_TRUE(std::any_of(r.shown.textAt.begin(), r.shown.textAt.end(),
+                            [at](qint64 t) { return t <= at && at - t <= 1; }))
+        << "counters shown at " << at << " ms without text";
+  }
 }
 
 TEST(DisplayPacerTest, FlushShowsEverythingWaitingAtOnce) {

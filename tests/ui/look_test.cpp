@@ -18,6 +18,7 @@
 #include <fstream>
 
 #include "form_fixture.h"
+#include "form_look.h"
 #include "gga_fields.h"
 #include "label_fit.h"
 #include "status_texts.h"
@@ -217,6 +218,20 @@ TEST_F(FormTest, FullStoreSizeStaysClearOfTheKeyField) {
 }
 
 // The fit itself: tightened only while a text would run under the neighbour.
+TEST(LabelText, KeepsTheLabelAsWideAsItsText) {
+  QLabel label;
+  QFont font(QStringLiteral("Liberation Sans"));
+  font.setPixelSize(11);
+  label.setFont(font);
+  // Digits changing, a digit more, another text, fewer digits, the same text again.
+  for (const char* text : {"Размер: 00000", "Размер: 12345", "Размер: 100001", "Размер: 100001",
+                           "Количество строк:  00042", "Размер: 00001"}) {
+    ui::SetLabelText(&label, QString::fromUtf8(text));
+    EXPECT_EQ(label.text(), QString::fromUtf8(text));
+    EXPECT_EQ(label.width(), label.sizeHint().width()) << text;
+  }
+}
+
 TEST(LabelFit, TightensOnlyTextsThatRunUnderTheNeighbour) {
   QWidget parent;
   auto* label = new QLabel(&parent);
