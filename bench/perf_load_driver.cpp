@@ -8,9 +8,13 @@
 #include <cstdio>
 
 #include "capture_store.h"
+#include "desktop_identity.h"
+#include "form_style.h"
 #include "gps1.h"
+#include "no_saved_state.h"
 #include "perf_qt.h"
 #include "port_names.h"
+#include "qt_translations.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
@@ -19,6 +23,10 @@ int main(int argc, char* argv[]) {
     return 2;
   }
   QApplication::setApplicationName(QStringLiteral("gps-capture"));
+  gps::ui::KeepNothingOnDisk();
+  gps::ui::InstallRussianQtTexts();
+  gps::ui::UseFormStyle();
+  gps::ApplyDesktopIdentity(app);
   gps::UseSystemPortNames();
   TForm1 form(gps::ProgramStore());
   const QString file = QString::fromLocal8Bit(argv[1]);
