@@ -1,6 +1,7 @@
 #include "cp1251.h"
 
 #include <array>
+#include <cstring>
 
 namespace gps {
 
@@ -49,13 +50,35 @@ void AppendCp1251AsUtf8(std::string& out, std::span<const uint8_t> bytes) {
   out.reserve(out.size() + bytes.size());
   std::size_t i = 0;
   while (i < bytes.size()) {
-    // Receiver text is almost all printable ASCII: copy such runs whole.
+    // Receiver text is almost all printable ASCII: copy such runs whole, found eight bytes at
+    // a time while none of them has its high bit set or is zero.
     std::size_t j = i;
+    constexpr uint64_t kHigh = 0x8080808080808080ULL;
+    constexpr uint64_t kOnes = 0x0101010101010101ULL;
+    while (j + 8 <= bytes.size()) {
+      uint64_t w = 0;
+      std::memcpy(&w, bytes.data() + j, sizeof w);
+      if (((w & kHigh) | ((w - kOnes) & ~w & kHigh)) != 0) break;
+      j += 8;
+    }
     while (j < bytes.size() && bytes[j] != 0 && bytes[j] < 0x80) ++j;
     out.append(reinterpret_cast<const char*>(bytes.data() + i), j - i);
     if (j == bytes.size()) break;
-    if (bytes[j] != 0) PutUtf8(out, Cp1251ToUnicode(bytes[j]));
-    i = j + 1;
+    if (bytes[j] != 0) {
+      PutUtf8(out, Cp1251ToUnicode(bytes[j]));
+      i = j + 1;
+      continue;
+    }
+    // Zero bytes show as nothing; a stretch of them (a file of zeros) is passed over whole.
+    ++j;
+    while (j + 8 <= bytes.size()) {
+      uint64_t w = 0;
+      std::memcpy(&w, bytes.data() + j, sizeof w);
+      if (w != 0) break;
+      j += 8;
+    }
+    while (j < bytes.size() && bytes[j] == 0) ++j;
+    i = j;
   }
 }
 

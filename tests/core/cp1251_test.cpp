@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace gps {
@@ -22,6 +23,42 @@ TEST(Cp1251, ZeroBytesAddNothingAndAsciiPassesUnchanged) {
   std::string out = "ab";
   AppendCp1251AsUtf8(out, std::vector<uint8_t>{0, 0});
   EXPECT_EQ(out, "ab");
+}
+
+// One byte at a time, as the code page reads: the yardstick for the faster text conversion.
+std::string ByteByByte(const std::vector<uint8_t>& bytes) {
+  std::string out;
+  for (const uint8_t b : bytes) {
+    const char32_t c = Cp1251ToUnicode(b);
+    if (b == 0) continue;
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+TEST(Cp1251, AnyByteAnywhereInRunsOfText) {
+  // Text is taken several bytes at a time: a letter of the upper half, a zero, a run of
+  // zeros or the last ASCII byte at every offset and in runs of every length up to a few words.
+  for (const uint8_t other : {uint8_t{0x00}, uint8_t{0x7F}, uint8_t{0x80}, uint8_t{0xCF}}) {
+    for (std::size_t before = 0; before < 18; ++before) {
+      for (std::size_t run = 1; run < 20; ++run) {
+        std::vector<uint8_t> bytes(before, '$');
+        bytes.insert(bytes.end(), run, other);
+        bytes.insert(bytes.end(), before % 11, 'G');
+        EXPECT_EQ(Cp1251ToUtf8(bytes), ByteByByte(bytes))
+            << int(other) << " after " << before << ", " << run << " of them";
+      }
+    }
+  }
 }
 
 TEST(Cp1251, EveryNonZeroByteRoundTrips) {
