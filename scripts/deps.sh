@@ -5,6 +5,7 @@
 # Usage: scripts/deps.sh [--run|--test] [extra-package ...]   (default --test)
 set -euo pipefail
 
+# libqt6svg6: the build renders the window icon from the SVG icon; the program does not load it.
 run_packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libqt6svg6

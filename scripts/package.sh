@@ -38,7 +38,7 @@ for f in ./usr/bin/gps-capture ./usr/share/applications/org.example.GpsCapture.d
   grep -qx -- "$f" <<<"$files" || { echo "package lacks $f"; problems=$((problems + 1)); }
 done
 depends=$(dpkg-deb -f "$deb" Depends)
-for d in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 qt6-qpa-plugins; do
+for d in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins; do
   grep -qE "(^|, )${d//+/\\+}( |,|$)" <<<"$depends" || { echo "package does not depend on $d"; problems=$((problems + 1)); }
 done
 [ "$problems" -eq 0 ] || exit 1
