@@ -198,20 +198,17 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "start-up run %d: no shown window reported\n", i);
       continue;
     }
-    if (withText) {
-      const Outcome t = Run(textArgs, quitWhenShown, true);
+    // The label window, into its medians once the caches are warm.
+    auto runLabel = [&](const std::vector<std::string>& args, std::vector<double>& shown,
+                        std::vector<double>& mb) {
+      const Outcome t = Run(args, quitWhenShown, true);
       if (t.shownMs >= 0 && t.ended && i > 0) {
-        text.push_back(t.shownMs);
-        textMb.push_back(t.maxRssMb);
+        shown.push_back(t.shownMs);
+        mb.push_back(t.maxRssMb);
       }
-    }
-    if (sized) {
-      const Outcome t = Run({opt["--text"]}, quitWhenShown, true);
-      if (t.shownMs >= 0 && t.ended && i > 0) {
-        smallText.push_back(t.shownMs);
-        smallTextMb.push_back(t.maxRssMb);
-      }
-    }
+    };
+    if (withText) runLabel(textArgs, text, textMb);
+    if (sized) runLabel({opt["--text"]}, smallText, smallTextMb);
     if (i == 0) continue;
     empty.push_back(e.shownMs);
     app.push_back(a.shownMs);

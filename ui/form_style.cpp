@@ -7,6 +7,7 @@
 #include <QProxyStyle>
 #include <QStyleOption>
 #include <algorithm>
+#include <utility>
 
 namespace gps::ui {
 
@@ -21,44 +22,36 @@ void DrawGroupBoxFrame(const QRect& area, QPainter& painter) {
   // The first row and column stay clear, as in Fusion's frame.
   const QRect r = area.adjusted(1, 1, 0, 0);
   if (r.width() < 8 || r.height() < 8) return;
-  const QColor edge(0x75, 0x75, 0x75, 0x32);
-  const QColor corner(0x27, 0x27, 0x27, 0x0d);
-  const QColor innerCorner(0x5a, 0x5a, 0x5a, 0x1f);
-  const QColor shade(0, 0, 0, 0x07);
-  const QColor tint(0, 0, 0, 0x03);
-  const int left = r.left();
-  const int top = r.top();
-  const int right = r.right();
-  const int bottom = r.bottom();
-  painter.fillRect(QRect(QPoint(left + 2, top + 2), QPoint(right - 2, bottom - 2)), tint);
-  // The shade just inside the outline.
-  painter.fillRect(QRect(QPoint(left + 2, top + 1), QPoint(right - 2, top + 1)), shade);
-  painter.fillRect(QRect(QPoint(left + 2, bottom - 1), QPoint(right - 2, bottom - 1)), shade);
-  painter.fillRect(QRect(QPoint(left + 1, top + 2), QPoint(left + 1, bottom - 2)), shade);
-  painter.fillRect(QRect(QPoint(right - 1, top + 2), QPoint(right - 1, bottom - 2)), shade);
-  // The outline, its corner pixels softened.
-  painter.fillRect(QRect(QPoint(left + 3, top), QPoint(right - 3, top)), edge);
-  painter.fillRect(QRect(QPoint(left + 3, bottom), QPoint(right - 3, bottom)), edge);
-  painter.fillRect(QRect(QPoint(left, top + 3), QPoint(left, bottom - 3)), edge);
-  painter.fillRect(QRect(QPoint(right, top + 3), QPoint(right, bottom - 3)), edge);
-  for (const QPoint& p : {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight()}) {
-    painter.fillRect(QRect(p, QSize(1, 1)), corner);
-  }
-  // Along each edge, the two pixels next to a corner are a little darker.
-  const QColor nearCorner(0x60, 0x60, 0x60, 0x37);
-  const QColor nextToThat(0x6c, 0x6c, 0x6c, 0x34);
-  for (const int step : {1, 2}) {
-    const QColor& c = step == 1 ? nearCorner : nextToThat;
+  // The frame is the same seen from each corner: `inset` in from the left or right edge and
+  // `from`..`to` along it, mirrored to all four sides, then across the diagonal.
+  const auto edges = [&](int inset, int from, int to, const QColor& colour) {
+    const int left = r.left() + inset;
+    const int right = r.right() - inset;
+    const int top = r.top() + inset;
+    const int bottom = r.bottom() - inset;
+    painter.fillRect(QRect(QPoint(r.left() + from, top), QPoint(r.right() - to, top)), colour);
+    painter.fillRect(QRect(QPoint(r.left() + from, bottom), QPoint(r.right() - to, bottom)),
+                     colour);
+    painter.fillRect(QRect(QPoint(left, r.top() + from), QPoint(left, r.bottom() - to)), colour);
+    painter.fillRect(QRect(QPoint(right, r.top() + from), QPoint(right, r.bottom() - to)), colour);
+  };
+  const auto corners = [&](int dx, int dy, const QColor& colour) {
     for (const QPoint& p :
-         {QPoint(left + step, top), QPoint(right - step, top), QPoint(left + step, bottom),
-          QPoint(right - step, bottom), QPoint(left, top + step), QPoint(right, top + step),
-          QPoint(left, bottom - step), QPoint(right, bottom - step)}) {
-      painter.fillRect(QRect(p, QSize(1, 1)), c);
+         {QPoint(r.left() + dx, r.top() + dy), QPoint(r.right() - dx, r.top() + dy),
+          QPoint(r.left() + dx, r.bottom() - dy), QPoint(r.right() - dx, r.bottom() - dy)}) {
+      painter.fillRect(QRect(p, QSize(1, 1)), colour);
     }
-  }
-  for (const QPoint& p : {QPoint(left + 1, top + 1), QPoint(right - 1, top + 1),
-                          QPoint(left + 1, bottom - 1), QPoint(right - 1, bottom - 1)}) {
-    painter.fillRect(QRect(p, QSize(1, 1)), innerCorner);
+  };
+  painter.fillRect(r.adjusted(2, 2, -2, -2), QColor(0, 0, 0, 0x03));  // the inside
+  edges(1, 2, 2, QColor(0, 0, 0, 0x07));                              // the shade
+  edges(0, 3, 3, QColor(0x75, 0x75, 0x75, 0x32));                     // the outline
+  corners(0, 0, QColor(0x27, 0x27, 0x27, 0x0d));
+  corners(1, 1, QColor(0x5a, 0x5a, 0x5a, 0x1f));
+  // Along each edge, the two pixels next to a corner are a little darker.
+  for (const auto& [step, colour] : {std::pair{1, QColor(0x60, 0x60, 0x60, 0x37)},
+                                     std::pair{2, QColor(0x6c, 0x6c, 0x6c, 0x34)}}) {
+    corners(step, 0, colour);
+    corners(0, step, colour);
   }
 }
 
