@@ -83,6 +83,12 @@ struct Window {
   int messages = 0;
 };
 
+// The store's byte count, read as the window reads it while the reader may be storing.
+int32_t StoredNow(const Window& w) {
+  const auto hold = w.form->ComThread->HoldStore();
+  return w.store->Stored();
+}
+
 bool MeasureRate() {
   Pty pty;
   Window w(pty.path());
@@ -90,27 +96,27 @@ bool MeasureRate() {
   w.form->Button5Click();
   // As fast as the terminal takes it: large writes, no gap.
   Receiver receiver(pty.master(), ManySentences(), ReceiverPace{4096, 4096, {}, 1});
-  if (!RunUntil([&] { return w.store->Stored() > 0; }, 30000)) {
+  if (!RunUntil([&] { return StoredNow(w) > 0; }, 30000)) {
     std::puts("capture rate: no byte arrived");
     return false;
   }
-  const int32_t first = w.store->Stored();
+  const int32_t first = StoredNow(w);
   const double cpu0 = CpuSeconds();
   QElapsedTimer t;
   t.start();
   if (!RunUntil([&] { return w.messages > 0; }, 300000)) {
-    std::printf("capture rate: the store did not fill (%d bytes)\n", w.store->Stored());
+    std::printf("capture rate: the store did not fill (%d bytes)\n", StoredNow(w));
     return false;
   }
   const double secs = double(t.nsecsElapsed()) / 1e9;
   const double cpu = CpuSeconds() - cpu0;
-  const double bytes = double(w.store->Stored() - first);
+  const double bytes = double(StoredNow(w) - first);
   std::printf(
       "capture rate: %.0f bytes in %.3f s = %.0f bytes/s (%.0f times 9600 baud's 960 "
       "bytes/s); CPU %.3f s (%.0f%% of one core); view %d characters\n",
       bytes, secs, bytes / secs, bytes / secs / 960.0, cpu, 100.0 * cpu / secs,
       static_cast<int>(w.form->Memo1->toPlainText().size()));
-  return w.store->Stored() == gps::kStoreSize && w.messages == 1;
+  return StoredNow(w) == gps::kStoreSize && w.messages == 1;
 }
 
 bool MeasureIdle(int seconds) {
@@ -131,8 +137,8 @@ bool MeasureIdle(int seconds) {
       "idle with a silent port, reader running: CPU %.3f s in %.1f s = %.2f%% of one "
       "core; %llu reader passes (%.1f per second); stored %d bytes\n",
       cpu, secs, 100.0 * cpu / secs, static_cast<unsigned long long>(passes), double(passes) / secs,
-      w.store->Stored());
-  return w.store->Stored() == 0;
+      StoredNow(w));
+  return StoredNow(w) == 0;
 }
 
 }  // namespace

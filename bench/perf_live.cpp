@@ -56,6 +56,11 @@ struct LiveWindow {
     form->show();
     shown = gps::bench::WaitExposed(*form);
   }
+  // The store's next position, read as the window reads it while the reader may be storing.
+  int32_t WritePosNow() const {
+    const auto hold = form->ComThread->HoldStore();
+    return store->WritePos;
+  }
   bool Start() {
     form->Button2Click();
     if (!gps::PortIsOpen()) return false;
@@ -252,9 +257,9 @@ LineRateResult LineRate(const std::vector<uint8_t>& bytes, int seconds, bool pro
     r.cpuShare = (ProcCpuSeconds() - cpu0) / gps::bench::SecondsSince(start) * 100.0;
   }
   r.worstTimerMs = probed ? probe->WorstDelayMs() : 0;
-  r.stored = w.store->Stored();
+  r.stored = w.WritePosNow() - 1;
   // About 960 bytes a second reached the store, and the view shows them.
-  r.ok = r.stored > 900 * seconds && w.store->Stored() < 1000 * seconds + 100 &&
+  r.ok = r.stored > 900 * seconds && r.stored < 1000 * seconds + 100 &&
          std::equal(bytes.begin(), bytes.begin() + r.stored, w.store->CaptureBuffer.begin());
   return r;
 }
@@ -290,14 +295,14 @@ bool MeasureLatency() {
   std::vector<double> ms;
   for (int i = 0; i < kBytes; ++i) {
     const auto b = static_cast<uint8_t>('A' + i % 26);  // a visible character
-    const int32_t before = w.store->WritePos;
+    const int32_t before = w.WritePosNow();
     Clock::time_point seenAt{};
     QEventLoop loop;
     // Checks the store every millisecond without keeping a processor busy.
     QTimer check;
     check.setTimerType(Qt::PreciseTimer);
     QObject::connect(&check, &QTimer::timeout, [&] {
-      if (w.store->WritePos != before) {
+      if (w.WritePosNow() != before) {
         seenAt = Clock::now();
         loop.quit();
       }
@@ -310,7 +315,7 @@ bool MeasureLatency() {
     const auto writtenAt = Clock::now();
     if (::write(w.pty.master(), &b, 1) != 1) break;
     loop.exec();
-    if (seenAt == Clock::time_point{} || w.store->WritePos != before + 1 ||
+    if (seenAt == Clock::time_point{} || w.WritePosNow() != before + 1 ||
         w.store->At(before) != b) {
       return gps::bench::Verdict("5. latency: byte reached the store", "no", "yes", false);
     }
@@ -343,7 +348,7 @@ bool MeasureIdle() {
   const double wall = std::chrono::duration<double>(Clock::now() - start).count();
   const double share = (CpuSeconds() - cpuBefore) / wall * 100.0;
   const uint64_t passes = w.form->ComThread->Passes() - passesBefore;
-  const bool running = w.form->ComThread->Running() && passesBefore > 0 && w.store->Stored() == 0;
+  const bool running = w.form->ComThread->Running() && passesBefore > 0 && w.WritePosNow() == 1;
   bool ok = gps::bench::Verdict("6. idle: CPU over 10 s, silent port (% of a core)",
                                 Fixed(share, 2) + "%", "< 1%", running && share < 1.0);
   ok &= gps::bench::Verdict("13. idle: reader wake-ups per second, silent port",

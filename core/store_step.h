@@ -1,6 +1,7 @@
 #pragma once
-// The one step by which both roads, a recorded file and the live port, put bytes into the
-// capture store: append what fits, count the line ends, and turn the stored bytes into text.
+// How the two roads, a recorded file and the live port, put bytes into the capture store: both
+// append what fits and count the line ends; a file load turns the stored bytes into text at
+// once, the live port when the window next shows a frame.
 
 #include <cstdint>
 #include <span>

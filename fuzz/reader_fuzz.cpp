@@ -109,12 +109,20 @@ class UiQueue {
   std::deque<std::function<void()>> tasks_;
 };
 
+// Takes what was stored when woken, as the window does at its next frame.
 struct Display : CaptureDisplay {
+  void BytesStored() override { reader->Collect(); }
   void AppendCapturedText(std::string_view utf8) override { text += utf8; }
   void ShowCounters(int32_t, int32_t) override {}
-  void StoreFull() override {}
+  void StoreFull() override { reader->Collect(); }
+  TCOMTHREAD* reader = nullptr;
   std::string text;
 };
+
+int32_t StoredNow(TCOMTHREAD& reader, const CaptureStore& store) {
+  const auto hold = reader.HoldStore();
+  return store.Stored();
+}
 
 }  // namespace
 }  // namespace gps::fuzz
@@ -135,7 +143,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   ScriptPort port(sizes);
   auto reader = std::make_unique<TCOMTHREAD>(
       store, display, [&ui](std::function<void()> t) { ui.Post(std::move(t)); }, port.Fns());
-  reader->DiscardOlderThan(port.Reopen());
+  display.reader = reader.get();
+  reader->HoldStore().DiscardOlderThan(port.Reopen());
 
   std::vector<uint8_t> expected;  // what the current port delivered since the last reset
   uint8_t next = 'A';
@@ -154,17 +163,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         expected.insert(expected.end(), bytes.begin(), bytes.end());
         break;
       }
-      case 1:  // the device command: a new port, a fresh capture
+      case 1: {  // the device command: a new port, a fresh capture
+        auto hold = reader->HoldStore();
         display.text.clear();
         Reset(store);
-        reader->DiscardOlderThan(port.Reopen());
+        hold.DiscardOlderThan(port.Reopen());
         expected.clear();
         break;
+      }
       case 2:
         reader->Suspend();
         break;
       case 3:
-        if (!store.Full()) reader->Resume();
+        if (StoredNow(*reader, store) < kStoreSize) reader->Resume();
         break;
       case 4:
         ui.Pump(std::chrono::microseconds(arg * 10));
@@ -177,15 +188,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
   // Run to the end of what was sent.
   const auto want = static_cast<int32_t>(std::min<std::size_t>(expected.size(), kStoreSize));
-  if (!store.Full()) reader->Resume();
+  if (StoredNow(*reader, store) < kStoreSize) reader->Resume();
   const auto giveUp = std::chrono::steady_clock::now() + 20s;
-  while (!(store.Stored() == want && (port.Queued() == 0 || store.Full()))) {
+  while (!(StoredNow(*reader, store) == want && (port.Queued() == 0 || want == kStoreSize))) {
     GPS_CHECK(std::chrono::steady_clock::now() < giveUp);  // bytes lost or a reader stuck
     ui.Pump(200us);
   }
   ui.Pump(2ms);
   reader->Terminate();
   ui.Pump(0us);
+  reader->Collect();
 
   GPS_CHECK(store.Stored() == want);
   GPS_CHECK(std::equal(expected.begin(), expected.begin() + want, store.CaptureBuffer.begin()));

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "cp1251.h"
 #include "serial_port.h"
 #include "store_step.h"
 
@@ -28,7 +29,11 @@ PortReadFns SystemPortReadFns() {
 }
 
 TCOMTHREAD::TCOMTHREAD(CaptureStore& store, CaptureDisplay& display, UiPost post, PortReadFns port)
-    : store_(store), display_(display), post_(std::move(post)), port_(std::move(port)) {
+    : store_(store),
+      display_(display),
+      post_(std::move(post)),
+      port_(std::move(port)),
+      collectedPos_(store.Sane() ? store.WritePos : 1) {  // what the store held is not live text
   thread_ = std::thread([this] { Execute(); });
 }
 
@@ -64,18 +69,13 @@ void TCOMTHREAD::Terminate() {
   if (thread_.joinable()) thread_.join();
 }
 
-void TCOMTHREAD::DiscardOlderThan(uint64_t portGeneration) {
-  std::lock_guard lock(mutex_);
-  captureGeneration_ = portGeneration;
-}
-
 bool TCOMTHREAD::Running() const {
   std::lock_guard lock(mutex_);
   return run_;
 }
 
 void TCOMTHREAD::Execute() {
-  // RxBuf belongs to this thread; the UI thread only ever sees copies of it.
+  // RxBuf belongs to this thread: a batch stays in it until it is stored.
   auto& rx = store_.RxBuf;
   for (;;) {
     {
@@ -90,58 +90,82 @@ void TCOMTHREAD::Execute() {
     uint64_t generation = 0;
     const int got = port_.read(rx.data(), static_cast<uint16_t>(rx.size()), generation);
     if (got <= 0) continue;
-    std::vector<uint8_t> batch(rx.begin(), rx.begin() + got);
-    if (!HandOff(std::move(batch), generation)) return;
+    if (!Store({rx.data(), static_cast<std::size_t>(got)}, generation)) return;
   }
 }
 
-bool TCOMTHREAD::HandOff(std::vector<uint8_t> batch, uint64_t generation) {
+bool TCOMTHREAD::Store(std::span<const uint8_t> batch, uint64_t generation) {
+  bool wakeUi = false;
+  bool tellFull = false;
   {
-    // The UI thread shows one batch at a time: while it has not taken the last one, this one
-    // waits here and later bytes wait in the port's queue. Waiting before the hand-off rather
-    // than after it lets the reader sleep once per batch, in the port's poll. A batch read
-    // just as a pause came in is held until the reader runs again.
+    // A batch read just as a pause came in is held until the reader runs again.
     std::unique_lock lock(mutex_);
-    wake_.wait(lock, [this] { return (run_ && !handOffPending_) || terminated_; });
+    wake_.wait(lock, [this] { return run_ || terminated_; });
     if (terminated_) return false;
-    handOffPending_ = true;
+    if (generation < captureGeneration_) return true;
+    const AppendResult r = AppendCounting(store_, batch, kLiveLineEnd);
+    if (store_.Full()) {
+      // A full store pauses the reader in the step that filled it, so it reads no more.
+      countersPos_ = store_.WritePos;
+      countersLines_ = store_.LineCount;
+      countersNew_ = true;
+      run_ = false;
+      tellFull = true;
+    } else if (r.lineEnds > 0) {
+      countersPos_ = r.posAfterLast;
+      countersLines_ = store_.LineCount;
+      countersNew_ = true;
+    }
+    if (r.stored > 0 && !woken_ && !tellFull) {
+      woken_ = true;
+      wakeUi = true;
+    }
   }
-  post_([this, b = std::move(batch), generation] { UpdateDisplay(b, generation); });
+  // The store already holds the bytes; the UI only needs to know there is something to show.
+  if (tellFull) {
+    post_([this] { display_.StoreFull(); });
+  } else if (wakeUi) {
+    post_([this] { display_.BytesStored(); });
+  }
   return true;
 }
 
-void TCOMTHREAD::UpdateDisplay(const std::vector<uint8_t>& batch, uint64_t generation) {
-  bool stale = false;
-  {
-    std::lock_guard lock(mutex_);
-    stale = generation < captureGeneration_;
-    if (stale) handOffPending_ = false;
+void TCOMTHREAD::Collect() {
+  std::lock_guard lock(mutex_);
+  CollectLocked();
+}
+
+void TCOMTHREAD::CollectLocked() {
+  woken_ = false;
+  if (store_.Sane() && collectedPos_ < store_.WritePos) {
+    std::string text;
+    AppendCp1251AsUtf8(text,
+                       std::span(store_.CaptureBuffer)
+                           .subspan(static_cast<std::size_t>(collectedPos_ - 1),
+                                    static_cast<std::size_t>(store_.WritePos - collectedPos_)));
+    collectedPos_ = store_.WritePos;
+    if (!text.empty()) display_.AppendCapturedText(text);
   }
-  if (stale) {
-    wake_.notify_all();
-    return;
+  if (countersNew_) {
+    countersNew_ = false;
+    display_.ShowCounters(countersPos_, countersLines_);
   }
-  std::string text;
-  const AppendResult r = StoreBytes(store_, batch, kLiveLineEnd, text);
-  if (r.stored > 0) display_.AppendCapturedText(text);
-  const bool full = store_.Full();
-  if (full) {
-    display_.ShowCounters(store_.WritePos, store_.LineCount);
-  } else if (r.lineEnds > 0) {
-    display_.ShowCounters(r.posAfterLast, store_.LineCount);
-  }
-  bool tellFull = false;
-  {
-    // A full store pauses the reader in the same step that releases it, so it reads no more.
-    std::lock_guard lock(mutex_);
-    handOffPending_ = false;
-    if (full) {
-      tellFull = run_ || r.stored > 0;  // once per fill, not for a batch queued behind it
-      run_ = false;
-    }
-  }
-  wake_.notify_all();
-  if (tellFull) display_.StoreFull();
+}
+
+TCOMTHREAD::Hold::Hold(TCOMTHREAD& reader) : reader_(&reader), lock_(reader.mutex_) {
+  reader_->CollectLocked();
+}
+
+TCOMTHREAD::Hold::~Hold() {
+  if (!lock_.owns_lock()) return;
+  // What the UI put into the store itself it shows itself; a reset starts the text afresh.
+  const CaptureStore& store = reader_->store_;
+  reader_->collectedPos_ = store.Sane() ? store.WritePos : 1;
+  reader_->countersNew_ = false;
+}
+
+void TCOMTHREAD::Hold::DiscardOlderThan(uint64_t portGeneration) {
+  reader_->captureGeneration_ = portGeneration;
 }
 
 }  // namespace gps

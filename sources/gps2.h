@@ -1,27 +1,32 @@
 #pragma once
-// The port reader: reads the receiver's port on a thread of its own and hands every batch it
-// read to the UI thread, which alone changes the capture store.
+// The port reader: reads the receiver's port on a thread of its own and puts every batch it
+// reads into the capture store at once. The UI thread is woken at most once for what it has
+// not yet taken, and takes it when it shows a frame; it reaches the store only through a hold
+// (TCOMTHREAD::Hold), so that the two threads never touch the store at the same time.
 
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <span>
 #include <string_view>
 #include <thread>
-#include <vector>
 
 #include "capture_store.h"
 
 namespace gps {
 
-// What the UI thread shows of a live capture.
+// What the UI thread shows of a live capture. All calls come on the UI thread.
 class CaptureDisplay {
  public:
   virtual ~CaptureDisplay() = default;
-  // Text of bytes just stored, for the end of the raw-text view.
+  // The reader stored bytes the UI has not taken yet; the UI takes them (TCOMTHREAD::Collect)
+  // when it next shows a frame. Not called again before that.
+  virtual void BytesStored() = 0;
+  // From Collect: text of the bytes stored since the last one, for the end of the raw-text view.
   virtual void AppendCapturedText(std::string_view utf8) = 0;
-  // The counters to show; they change at line ends and when the store fills up.
+  // From Collect: the counters to show; they change at line ends and when the store fills up.
   virtual void ShowCounters(int32_t writePos, int32_t lineCount) = 0;
   // The store is full and the reader has paused itself.
   virtual void StoreFull() = 0;
@@ -58,19 +63,40 @@ class TCOMTHREAD {
   // Ends the thread and waits for it; interrupts a read or a hand-off under way.
   void Terminate();
   bool Running() const;
-  // UI thread, for a fresh capture on the port of the given generation: batches read from an
-  // older port and not yet shown are dropped, those of this port or a newer one are kept.
-  void DiscardOlderThan(uint64_t portGeneration);
+  // UI thread: hands what was stored since the last time to the display.
+  void Collect();
+
+  // UI thread: the store for the UI's own use. While a hold lives the reader stores nothing
+  // (a batch it reads waits); the UI must not run its event loop meanwhile. Taking a hold first
+  // collects, and what the UI adds to the store under it counts as shown.
+  class Hold {
+   public:
+    ~Hold();
+    Hold(Hold&&) = default;
+    Hold& operator=(Hold&&) = delete;
+    // For a fresh capture on the port of the given generation: batches read from an older port
+    // are dropped from now on, also one held across a pause; those of this port or a newer one
+    // are kept.
+    void DiscardOlderThan(uint64_t portGeneration);
+
+   private:
+    friend class TCOMTHREAD;
+    explicit Hold(TCOMTHREAD& reader);
+    TCOMTHREAD* reader_;
+    std::unique_lock<std::mutex> lock_;  // empty once moved from
+  };
+  [[nodiscard]] Hold HoldStore() { return Hold(*this); }
 
   // Passes through the read loop so far; lets tests see that an idle reader does not spin.
   uint64_t Passes() const { return passes_.load(); }
 
  private:
   void Execute();
-  // UI thread: stores a batch, shows it, and releases the reader.
-  void UpdateDisplay(const std::vector<uint8_t>& batch, uint64_t generation);
-  // generation: that of the port the batch was read from. False when the reader is to end.
-  bool HandOff(std::vector<uint8_t> batch, uint64_t generation);
+  // Stores a batch read from the port of the given generation, waiting while paused. False when
+  // the reader is to end.
+  bool Store(std::span<const uint8_t> batch, uint64_t generation);
+  // With mutex_ held: hands the text and counters not yet taken to the display.
+  void CollectLocked();
 
   CaptureStore& store_;
   CaptureDisplay& display_;
@@ -81,8 +107,14 @@ class TCOMTHREAD {
   std::condition_variable wake_;
   bool run_ = false;
   bool terminated_ = false;
-  bool handOffPending_ = false;
-  uint64_t captureGeneration_ = 0;  // set by DiscardOlderThan
+  uint64_t captureGeneration_ = 0;  // set by Hold::DiscardOlderThan
+  // What the UI has taken: the store's text up to this position, and whether the counters
+  // after the last line end (or at the full store) are new since.
+  int32_t collectedPos_ = 1;
+  bool countersNew_ = false;
+  int32_t countersPos_ = 1;
+  int32_t countersLines_ = 0;
+  bool woken_ = false;  // BytesStored is queued or not yet answered by a Collect
   std::atomic<uint64_t> passes_{0};
   std::thread thread_;
 };

@@ -12,12 +12,26 @@ qint64 Due(const QElapsedTimer& since, int interval) {
 }
 }  // namespace
 
-DisplayPacer::DisplayPacer(TextSink showText, CountersSink showCounters, QObject* parent)
-    : QObject(parent), showText_(std::move(showText)), showCounters_(std::move(showCounters)) {
+DisplayPacer::DisplayPacer(TextSink showText, CountersSink showCounters, Collector collect,
+                           QObject* parent)
+    : QObject(parent),
+      showText_(std::move(showText)),
+      showCounters_(std::move(showCounters)),
+      collect_(std::move(collect)) {
   timer_.setSingleShot(true);
   // A coarse timer may fire a little early, before what it waits for is due.
   timer_.setTimerType(Qt::PreciseTimer);
   connect(&timer_, &QTimer::timeout, this, &DisplayPacer::ShowDue);
+}
+
+void DisplayPacer::Wake() {
+  woken_ = true;
+  Schedule();
+}
+
+void DisplayPacer::Collect() {
+  woken_ = false;
+  if (collect_) collect_();
 }
 
 void DisplayPacer::AddText(const QString& text) {
@@ -33,7 +47,7 @@ void DisplayPacer::SetCounters(int32_t writePos, int32_t lineCount) {
 
 void DisplayPacer::Schedule() {
   qint64 due = -1;
-  if (!text_.isEmpty()) due = Due(sinceText_, kFrameMs);
+  if (woken_ || !text_.isEmpty()) due = Due(sinceText_, kFrameMs);
   if (counters_) {
     // Counters wait for the next frame, so that a capture paints once per frame.
     const qint64 countersDue =
@@ -48,6 +62,7 @@ void DisplayPacer::Schedule() {
 
 void DisplayPacer::ShowDue() {
   if (Due(sinceText_, kFrameMs) == 0) {
+    if (woken_) Collect();
     const bool countersDue = counters_ && Due(sinceCounters_, kCountersMs) == 0;
     if (!text_.isEmpty()) ShowText();
     if (countersDue) ShowCounters();
@@ -56,6 +71,12 @@ void DisplayPacer::ShowDue() {
 }
 
 void DisplayPacer::Flush() {
+  Collect();
+  ShowWaiting();
+}
+
+void DisplayPacer::ShowWaiting() {
+  woken_ = false;
   timer_.stop();
   ShowText();
   ShowCounters();

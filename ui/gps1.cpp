@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <QTextCursor>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "capture_save.h"
@@ -54,7 +55,8 @@ TForm1::TForm1(gps::CaptureStore& store, gps::SerialPort& port, QWidget* parent)
   TakeControls(ui);
   pacer_ = new gps::ui::DisplayPacer(
       [this](const QString& text) { Memo1->Append(text); },
-      [this](int32_t writePos, int32_t lineCount) { ShowCountersNow(writePos, lineCount); }, this);
+      [this](int32_t writePos, int32_t lineCount) { ShowCountersNow(writePos, lineCount); },
+      [this] { ComThread->Collect(); }, this);
   ConnectCommands();
   gps::ui::PlaceOnScreen(*this, {kClientWidth, kClientHeight});
   Memo1->setFocus();
@@ -101,9 +103,12 @@ void TForm1::GPS1Click() {
 void TForm1::N5Click() {
   const QString path = chooseSaveFile_();
   if (path.isEmpty()) return;
-  if (const auto error = gps::SaveCapture(store_, QFile::encodeName(path).toStdString())) {
-    ReportError(FromUtf8(*error));
+  std::optional<std::string> error;
+  {
+    const auto hold = HoldStore();
+    error = gps::SaveCapture(store_, QFile::encodeName(path).toStdString());
   }
+  if (error) ReportError(FromUtf8(*error));
 }
 void TForm1::Vybor1Click() {
   SelectSentences();
@@ -121,19 +126,20 @@ void TForm1::N2Click() {
 
 // The device command: a fresh capture from COM1.
 void TForm1::Button2Click() {
-  pacer_->Flush();
+  auto hold = HoldStore();
   Memo1->Clear();
   gps::Reset(store_);
   ShowCountersNow(store_.WritePos, store_.LineCount);
   Button5->setEnabled(true);
   Button6->setEnabled(true);
   gps::PortFailure why;
-  // The window stays silent; the reason goes to the terminal the program was started from.
-  if (!port_.Open(&why)) {
+  const bool opened = port_.Open(&why);
+  // Bytes of the port just replaced, read but not yet stored, stay out of the fresh capture.
+  hold.DiscardOlderThan(port_.Generation());
+  if (!opened) {
+    // The window stays silent; the reason goes to the terminal the program was started from.
     std::fprintf(stderr, "%s\n", gps::PortFailureText(gps::kReceiverComNumber, why).c_str());
   }
-  // Bytes of the port just replaced, read but not yet shown, stay out of the fresh capture.
-  ComThread->DiscardOlderThan(port_.Generation());
 }
 
 void TForm1::Button4Click() {
@@ -145,7 +151,12 @@ void TForm1::N3Click() {
 
 void TForm1::Button5Click() {
   Vybor1->setEnabled(false);
-  if (store_.Full()) {
+  bool full = false;
+  {
+    const auto hold = HoldStore();
+    full = store_.Full();
+  }
+  if (full) {
     StoreFull();  // nothing more fits: leave the receiver's bytes in the port
     return;
   }
@@ -154,7 +165,7 @@ void TForm1::Button5Click() {
 
 void TForm1::Button6Click() {
   ComThread->Suspend();
-  pacer_->Flush();
+  pacer_->Flush();  // the reader stores nothing more: this shows everything it stored
   Vybor1->setEnabled(true);
 }
 
@@ -163,7 +174,11 @@ void TForm1::ProbePorts() {
   for (const std::string& name : port_.Probe()) ListBox2->addItem(FromUtf8(name));
 }
 
-// The store already holds these bytes; the view and the labels catch up with the next frame.
+// The store already holds the bytes; the view and the labels catch up with the next frame.
+void TForm1::BytesStored() {
+  pacer_->Wake();
+}
+
 void TForm1::AppendCapturedText(std::string_view utf8) {
   pacer_->AddText(FromUtf8(utf8));
 }
@@ -178,7 +193,7 @@ void TForm1::ShowCountersNow(int32_t writePos, int32_t lineCount) {
 }
 
 void TForm1::StoreFull() {
-  pacer_->Flush();
+  pacer_->Flush();  // the reader has paused itself: this shows everything it stored
   Vybor1->setEnabled(true);
   report_(gps::ui::InformationBoxRequest(
       QStringLiteral("Хранилище заполнено (%1 байт): приём остановлен.").arg(gps::kStoreSize)));
@@ -210,16 +225,20 @@ void TForm1::LoadGpsFile() {
 void TForm1::LoadFile(const QString& path) {
   pacer_->Flush();
   if (!path.isEmpty()) {
-    const gps::FileLoad load = gps::LoadGpsFileInto(store_, QFile::encodeName(path).toStdString());
-    // What was stored is shown, also when reading stopped on an error.
-    pacer_->Flush();  // live text the dialog let in goes before the file's
-    Memo1->Append(FromUtf8(load.viewText));
-    Memo1->ScrollToStart();
+    gps::FileLoad load;
+    {
+      // Live text the dialog let in goes before the file's.
+      const auto hold = HoldStore();
+      load = gps::LoadGpsFileInto(store_, QFile::encodeName(path).toStdString());
+      // What was stored is shown, also when reading stopped on an error.
+      Memo1->Append(FromUtf8(load.viewText));
+      Memo1->ScrollToStart();
+      if (!load.error) ShowCountersNow(store_.WritePos, store_.LineCount);
+    }
     if (load.error) {
       ReportError(FromUtf8(*load.error));
       return;
     }
-    ShowCountersNow(store_.WritePos, store_.LineCount);
     EnableSelectionCommands();
     if (load.leftOut > 0) {
       report_(gps::ui::InformationBoxRequest(
@@ -243,10 +262,13 @@ void TForm1::EnableSelectionCommands() {
 }
 
 void TForm1::SelectSentences() {
-  pacer_->Flush();
   ListBox1->setEnabled(true);
   const std::string key = gps::Utf8ToCp1251(Edit1->text().toStdString()).value_or(std::string());
-  const gps::SelectionResult selection = gps::SelectSentences(store_, key);
+  gps::SelectionResult selection;
+  {
+    const auto hold = HoldStore();
+    selection = gps::SelectSentences(store_, key);
+  }
   gps::ui::ShowSentenceList(ListBox1, selection.items);
   SetLabelText(Label2, FromUtf8(gps::SelectionSizeText(selection.byteCount)));
 }
@@ -259,6 +281,12 @@ void TForm1::ShowSentenceFields() {
       gps::DecodeGga(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
   gps::ui::ShowFieldTable(StringGrid1, decoded);
   if (decoded.missingRow >= 0) ReportError(FromUtf8(gps::ListIndexErrorText(decoded.missingRow)));
+}
+
+gps::TCOMTHREAD::Hold TForm1::HoldStore() {
+  auto hold = ComThread->HoldStore();
+  pacer_->ShowWaiting();  // what the hold collected, before anything changes the store
+  return hold;
 }
 
 void TForm1::ReportError(const QString& message) {

@@ -123,6 +123,7 @@ class TForm1 : public QMainWindow, private gps::CaptureDisplay {
   void ProbePorts();
 
   // What the port reader shows, on the UI thread.
+  void BytesStored() override;
   void AppendCapturedText(std::string_view utf8) override;
   void ShowCounters(int32_t writePos, int32_t lineCount) override;
   void StoreFull() override;
@@ -130,6 +131,8 @@ class TForm1 : public QMainWindow, private gps::CaptureDisplay {
   void ShowCountersNow(int32_t writePos, int32_t lineCount);
 
   void ReportError(const QString& message);
+  // The store for the window's own use, with all live text stored so far shown first.
+  gps::TCOMTHREAD::Hold HoldStore();
 
   gps::CaptureStore& store_;
   gps::SerialPort& port_;

@@ -79,16 +79,33 @@ class ScriptedPort {
   bool cancelled_ = false;
 };
 
+// A UI thread that takes what was stored as soon as it is woken, as the window does at its
+// next frame, and at once when the store is full.
 struct RecordingDisplay : CaptureDisplay {
+  void BytesStored() override {
+    ++wakes;
+    reader->Collect();
+  }
   void AppendCapturedText(std::string_view utf8) override { text += utf8; }
   void ShowCounters(int32_t writePos, int32_t lineCount) override {
     counters.emplace_back(writePos, lineCount);
   }
-  void StoreFull() override { ++fullNotices; }
+  void StoreFull() override {
+    ++fullNotices;
+    reader->Collect();
+  }
+  TCOMTHREAD* reader = nullptr;
   std::string text;
   std::vector<std::pair<int32_t, int32_t>> counters;
+  int wakes = 0;
   int fullNotices = 0;
 };
+
+// The store's byte count as the UI thread sees it while the reader may be storing.
+int32_t StoredNow(TCOMTHREAD& reader, const CaptureStore& store) {
+  const auto hold = reader.HoldStore();
+  return store.Stored();
+}
 
 struct Rig {
   explicit Rig(std::vector<std::size_t> chunks = {}) : port(std::move(chunks)) {}
@@ -97,7 +114,9 @@ struct Rig {
   void Start() {
     reader = std::make_unique<TCOMTHREAD>(
         *store, display, [this](std::function<void()> t) { ui.Post(std::move(t)); }, port.Fns());
+    display.reader = reader.get();
   }
+  int32_t Stored() { return StoredNow(*reader, *store); }
   std::unique_ptr<CaptureStore> store = std::make_unique<CaptureStore>();
   RecordingDisplay display;
   test::UiQueue ui;
@@ -120,13 +139,13 @@ TEST_P(ReaderBatches, AnySplitGivesTheSameStoreCountersAndText) {
   rig.Start();
   rig.reader->Resume();
   rig.port.Feed(bytes);
-  ASSERT_TRUE(rig.ui.PumpUntil([&] { return rig.store->Stored() == int32_t(bytes.size()); }));
+  ASSERT_TRUE(rig.ui.PumpUntil([&] { return rig.Stored() == int32_t(bytes.size()); }));
   EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), rig.store->CaptureBuffer.begin()));
   EXPECT_EQ(rig.store->LineCount, std::count(bytes.begin(), bytes.end(), '\n'));
   EXPECT_EQ(rig.display.text, Cp1251ToUtf8(bytes));
   ASSERT_FALSE(rig.display.counters.empty());
   EXPECT_EQ(rig.display.counters.back(), CountersAfterLastLf(bytes));
-  // Counters only ever move forward, one update per batch with a line end.
+  // Counters only ever move forward.
   EXPECT_TRUE(std::is_sorted(rig.display.counters.begin(), rig.display.counters.end()));
 }
 
@@ -159,7 +178,7 @@ TEST(Reader, NothingIsReadBeforeTheFirstStartOrWhilePaused) {
   rig.reader->Resume();
   rig.reader->Resume();  // already running: stays running
   EXPECT_TRUE(rig.reader->Running());
-  ASSERT_TRUE(rig.ui.PumpUntil([&] { return rig.store->Stored() == 3; }));
+  ASSERT_TRUE(rig.ui.PumpUntil([&] { return rig.Stored() == 3; }));
 
   rig.reader->Suspend();
   rig.reader->Suspend();
@@ -172,24 +191,32 @@ TEST(Reader, NothingIsReadBeforeTheFirstStartOrWhilePaused) {
   EXPECT_EQ(rig.store->Stored(), 3);
 
   rig.reader->Resume();  // one start continues after any number of pauses
-  ASSERT_TRUE(rig.ui.PumpUntil([&] { return rig.store->Stored() == 5; }));
+  ASSERT_TRUE(rig.ui.PumpUntil([&] { return rig.Stored() == 5; }));
   EXPECT_EQ(rig.display.text, "ab\ncd");
 }
 
-TEST(Reader, HoldsOneBatchWhileTheUiThreadHasNotTakenTheLast) {
+TEST(Reader, StoresWithoutWaitingForTheUiThreadAndWakesItOnce) {
   Rig rig({4});
   rig.port.Feed({'1', '2', '3', '4', '5', '6', '7', '8', '9', 'a', 'b', 'c'});
   rig.Start();
   rig.reader->Resume();
-  // The UI thread does not run: one batch is handed over, the next is read and held, and the
-  // rest waits in the port.
-  while (rig.ui.Pending() == 0) std::this_thread::yield();
-  std::this_thread::sleep_for(100ms);
+  // The UI thread does not run: every batch is stored all the same, and one wake waits for it.
+  while (rig.port.Unread() > 0) std::this_thread::yield();
+  std::this_thread::sleep_for(50ms);
   EXPECT_EQ(rig.ui.Pending(), 1u);
-  EXPECT_EQ(rig.port.Reads(), 2);
-  EXPECT_EQ(rig.port.Unread(), 4u);
-  ASSERT_TRUE(rig.ui.PumpUntil([&] { return rig.store->Stored() == 12; }));
-  EXPECT_EQ(rig.display.text, "123456789abc");
+  {
+    // While the UI holds the store, a batch read waits for it.
+    const auto hold = rig.reader->HoldStore();
+    EXPECT_EQ(rig.store->Stored(), 12);
+    EXPECT_EQ(rig.display.text, "123456789abc");  // a hold first takes what was stored
+    rig.port.Feed({'d', 'e'});
+    while (rig.port.Unread() > 0) std::this_thread::yield();
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(rig.store->Stored(), 12);
+  }
+  ASSERT_TRUE(rig.ui.PumpUntil([&] { return rig.display.text.size() == 14; }));
+  EXPECT_EQ(rig.display.text, "123456789abcde");
+  EXPECT_EQ(rig.Stored(), 14);
 }
 
 TEST(Reader, FillingTheStorePausesAndTellsTheUserOnce) {
@@ -279,6 +306,7 @@ TEST(Reader, BytesHeldAcrossAPauseDoNotEnterTheCaptureAfterAReset) {
   GatedPort port;
   TCOMTHREAD reader(
       *store, display, [&ui](std::function<void()> t) { ui.Post(std::move(t)); }, port.Fns());
+  display.reader = &reader;
   reader.Resume();
   port.WaitForRead();
   reader.Suspend();                   // the pause comes in while the read is under way...
@@ -286,14 +314,17 @@ TEST(Reader, BytesHeldAcrossAPauseDoNotEnterTheCaptureAfterAReset) {
   std::this_thread::sleep_for(50ms);  // the reader now holds them, paused
   EXPECT_EQ(ui.Pending(), 0u);
   // The device command: a fresh capture on a new port.
-  Reset(*store);
-  reader.DiscardOlderThan(1);
+  {
+    auto hold = reader.HoldStore();
+    Reset(*store);
+    hold.DiscardOlderThan(1);
+  }
   reader.Resume();
   ASSERT_TRUE(ui.PumpUntil([&] { return port.Reads() >= 3; }));
   port.Release({'n', 'e', 'w'}, 1);
-  ASSERT_TRUE(ui.PumpUntil([&] { return store->Stored() == 3; }));
+  ASSERT_TRUE(ui.PumpUntil([&] { return StoredNow(reader, *store) == 3; }));
   ui.PumpQuiet();
-  EXPECT_EQ(store->Stored(), 3);
+  EXPECT_EQ(StoredNow(reader, *store), 3);
   EXPECT_EQ(display.text, "new");
   EXPECT_EQ(store->At(1), 'n');
   reader.Terminate();
@@ -306,28 +337,32 @@ TEST(Reader, BytesOfTheNewPortReadAcrossADeviceCommandAreStored) {
   GatedPort port(60s);
   TCOMTHREAD reader(
       *store, display, [&ui](std::function<void()> t) { ui.Post(std::move(t)); }, port.Fns());
+  display.reader = &reader;
   reader.Resume();
   port.WaitForRead();
   // The device command runs to its end while the read waits, and the read then returns the
   // new port's bytes.
-  Reset(*store);
-  reader.DiscardOlderThan(1);
+  {
+    auto hold = reader.HoldStore();
+    Reset(*store);
+    hold.DiscardOlderThan(1);
+  }
   port.Release({'n', 'e', 'w'}, 1);
-  ASSERT_TRUE(ui.PumpUntil([&] { return store->Stored() == 3; }, 5s));
+  ASSERT_TRUE(ui.PumpUntil([&] { return StoredNow(reader, *store) == 3; }, 5s));
   ui.PumpQuiet();
   EXPECT_EQ(display.text, "new");
-  EXPECT_EQ(store->Stored(), 3);
+  EXPECT_EQ(StoredNow(reader, *store), 3);
   reader.Terminate();
 }
 
-TEST(Reader, EndsPromptlyWhileAHandOffIsPendingOrAReadWaits) {
+TEST(Reader, EndsPromptlyWhileAWakeIsQueuedOrAReadWaits) {
   {
     Rig rig;
     rig.port.Feed({'a'});
     rig.Start();
     rig.reader->Resume();
     while (rig.ui.Pending() == 0) std::this_thread::yield();
-    rig.reader->Terminate();  // the UI thread never ran the hand-off
+    rig.reader->Terminate();  // the UI thread never answered the wake
     EXPECT_FALSE(rig.reader->Running());
   }
   {

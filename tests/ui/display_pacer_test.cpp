@@ -87,5 +87,51 @@ TEST(DisplayPacerTest, FlushShowsEverythingWaitingAtOnce) {
   EXPECT_EQ(r.shown.counters.size(), 2u);
 }
 
+// A source the pacer collects from, as the window collects the store's new text.
+struct PullRig {
+  PullRig() { clock.start(); }
+  QElapsedTimer clock;
+  QString source;  // stored, not yet taken
+  std::vector<qint64> collectedAt;
+  Shown shown;
+  DisplayPacer pacer{[this](const QString& t) {
+                       shown.text += t;
+                       shown.textAt.push_back(clock.elapsed());
+                     },
+                     [](int32_t, int32_t) {},
+                     [this] {
+                       collectedAt.push_back(clock.elapsed());
+                       pacer.AddText(std::exchange(source, QString()));
+                     }};
+};
+
+TEST(DisplayPacerTest, AWakeIsCollectedWithTheNextFrameAndFlushCollectsAtOnce) {
+  PullRig r;
+  // Bytes stored every 5 ms for half a second, each time with a wake, as a reader wakes a
+  // window that has not yet collected.
+  QString sent;
+  for (int i = 0; i < 100; ++i) {
+    const QString piece = QStringLiteral("x%1").arg(i % 10);
+    r.source += piece;
+    sent += piece;
+    r.pacer.Wake();
+    QTest::qWait(5);
+  }
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !r.pacer.Pending(); }, 2000));
+  EXPECT_EQ(r.shown.text, sent);
+  EXPECT_TRUE(r.source.isEmpty());
+  // One collection per frame, whatever the number of wakes.
+  ASSERT_GE(r.collectedAt.size(), 2u);
+  for (std::size_t i = 1; i < r.collectedAt.size(); ++i) {
+    EXPECT_GE(r.collectedAt[i] - r.collectedAt[i - 1], DisplayPacer::kFrameMs - 1);
+  }
+
+  // Whatever waits at the source is shown at once on Flush, woken or not.
+  r.source = QStringLiteral("tail");
+  r.pacer.Flush();
+  EXPECT_EQ(r.shown.text, sent + QStringLiteral("tail"));
+  EXPECT_FALSE(r.pacer.Pending());
+}
+
 }  // namespace
 }  // namespace gps::test

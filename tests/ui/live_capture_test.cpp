@@ -176,7 +176,7 @@ TEST_F(LiveFormTest, PauseShowsEverythingStoredAtOnce) {
   DeviceCommand();
   Start();
   Send(a, {1, 40, 300us, 5});
-  ASSERT_TRUE(QTest::qWaitFor([this] { return store->Stored() > 2000; }, kWaitMs));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return StoredNow() > 2000; }, kWaitMs));
   // Mid-stream, with text waiting for the next frame: the pause shows it before returning
   // (called directly, so no queued batch is stored in between).
   form->Button6Click();
@@ -219,7 +219,10 @@ TEST_F(LiveFormTest, FullStoreStopsTheCaptureAndTellsTheUserOnce) {
   constexpr int32_t kRoom = 100;
   DeviceCommand();
   const std::vector<uint8_t> front(kStoreSize - kRoom, 'x');
-  AppendCounting(*store, front, '\n');
+  {
+    const auto hold = form->ComThread->HoldStore();
+    AppendCounting(*store, front, '\n');
+  }
   Start();
   Send(sent, {1, 40, 500us, 9});
   ASSERT_TRUE(QTest::qWaitFor([this] { return !messages.empty(); }, kWaitMs));

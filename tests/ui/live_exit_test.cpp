@@ -36,14 +36,14 @@ TEST_P(ExitTest, ClosingWhileAReadWaits) {
 INSTANTIATE_TEST_SUITE_P(Window, ExitTest, ::testing::Bool(),
                          [](const auto& param) { return param.param ? "ComOpen" : "ComMissing"; });
 
-TEST_F(LiveFormTest, ClosingWhileAHandOffIsPending) {
+TEST_F(LiveFormTest, ClosingWhileAWakeIsQueued) {
   DeviceCommand();
   Start();
   const std::string text = "$GPGGA,pending\r\n";
   ASSERT_TRUE(pty.Send(text));
-  // No event loop runs: once the port's queue is empty the reader has taken the bytes and
-  // waits for the window to show them. The pseudo-terminal moves the bytes to the port's
-  // queue a little after the write, so an empty queue right away proves nothing.
+  // No event loop runs: once the port's queue is empty the reader has stored the bytes and
+  // queued a wake for the window to show them. The pseudo-terminal moves the bytes to the
+  // port's queue a little after the write, so an empty queue right away proves nothing.
   std::this_thread::sleep_for(100ms);
   const auto deadline = std::chrono::steady_clock::now() + 30s;
   while (QueuedInput(pty.slave()) != 0 && std::chrono::steady_clock::now() < deadline) {
@@ -51,14 +51,14 @@ TEST_F(LiveFormTest, ClosingWhileAHandOffIsPending) {
   }
   ASSERT_EQ(QueuedInput(pty.slave()), 0);
   std::this_thread::sleep_for(50ms);
-  EXPECT_EQ(store->WritePos, 1);
+  EXPECT_EQ(ViewShown(), QString());
   {
-    Watchdog watchdog("closing the window with a hand-off pending", kExitLimit);
+    Watchdog watchdog("closing the window with a wake queued", kExitLimit);
     form.reset();
   }
-  // The hand-off queued for the gone window is dropped, not run.
+  // The wake queued for the gone window is dropped, not run.
   QCoreApplication::processEvents();
-  EXPECT_EQ(store->WritePos, 1);
+  EXPECT_EQ(store->Stored(), static_cast<int32_t>(text.size()));
   EXPECT_FALSE(PortIsOpen());
 }
 
@@ -66,7 +66,7 @@ TEST_F(LiveFormTest, ExitCommandWhileCapturing) {
   DeviceCommand();
   Start();
   Send(ReadBytes(CorpusDir() / "nmea-rtk.gps"), {1, 50, 500us, 2});
-  ASSERT_TRUE(QTest::qWaitFor([this] { return store->Stored() > 1000; }, kWaitMs));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return StoredNow() > 1000; }, kWaitMs));
   Watchdog watchdog("the exit command while capturing", kExitLimit);
   QTimer::singleShot(0, form.get(), [this] { Get<QAction>("N2")->trigger(); });
   EXPECT_EQ(QApplication::exec(), 0);

@@ -76,9 +76,14 @@ class LiveFormTest : public FormTest {
   bool AllSent() {
     return receiver && QTest::qWaitFor([this] { return receiver->Done(); }, kWaitMs);
   }
+  // The store's byte count while the reader may be storing.
+  int32_t StoredNow() const {
+    const auto hold = form->ComThread->HoldStore();
+    return store->Stored();
+  }
   // Runs the window's event loop until the store holds n bytes.
   bool WaitStored(int32_t n) {
-    return QTest::qWaitFor([&] { return store->Stored() == n; }, kWaitMs);
+    return QTest::qWaitFor([&] { return StoredNow() == n; }, kWaitMs);
   }
 
   std::vector<uint8_t> StoredBytes(int32_t from = 1) const {
