@@ -10,8 +10,8 @@ namespace gps {
 
 namespace {
 // How long the reader lets further bytes queue up while a receiver sends: at 9600 baud about
-// 8 bytes, so a receiver costs about 125 hand-offs a second, and a byte still reaches the
-// store well within 10 ms.
+// 8 bytes, so a receiver costs about 125 reads a second, and a byte still reaches the store
+// well within 10 ms.
 constexpr int kGatherMs = 8;
 }  // namespace
 

@@ -60,7 +60,7 @@ class TCOMTHREAD {
   // UI thread. Pauses do not nest: one Resume continues after any number of Suspends.
   void Resume();
   void Suspend();
-  // Ends the thread and waits for it; interrupts a read or a hand-off under way.
+  // Ends the thread and waits for it; interrupts a read under way or a batch held in a pause.
   void Terminate();
   bool Running() const;
   // UI thread: hands what was stored since the last time to the display.

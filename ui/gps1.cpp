@@ -65,7 +65,7 @@ TForm1::TForm1(gps::CaptureStore& store, gps::SerialPort& port, QWidget* parent)
 }
 
 TForm1::~TForm1() {
-  ComThread.reset();  // interrupts its read or hand-off and waits for it to end
+  ComThread.reset();  // interrupts its read or a batch held in a pause, and waits for it to end
   port_.Close();
 }
 

@@ -1,5 +1,5 @@
 // Leaving the program in each state of the port reader not met elsewhere: never started,
-// paused, paused with a hand-off still queued, and paused by a full store. The exit must end,
+// paused, paused with a wake still queued, and paused by a full store. The exit must end,
 // close the port, leave the captured bytes as shown, and a new start must capture again.
 
 #include <chrono>
@@ -55,7 +55,7 @@ TEST_P(ExitStateTest, ExitEndsClosesThePortAndKeepsWhatWasShown) {
     Watchdog watchdog(std::string("the exit, ") + GetParam().name, 10s);
     form.reset();
   }
-  QCoreApplication::processEvents();  // a hand-off still queued for the gone window is dropped
+  QCoreApplication::processEvents();  // a wake still queued for the gone window is dropped
   EXPECT_FALSE(PortIsOpen());
   EXPECT_EQ(OpenDescriptorsOn(pty.path()), 1);  // only the test's own
   EXPECT_TRUE(StoredBytes() == shown) << "the store changed after the exit";
@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  ASSERT_TRUE(w.DoWaitStored(static_cast<int32_t>(Sample().size())));
                                  w.DoPause();
                                }},
-                      ExitCase{"PausedWithAHandOffQueued",
+                      ExitCase{"PausedWithAWakeQueued",
                                [](ExitStateTest& w) {
                                  w.DoDeviceCommand();
                                  // Fewer bytes than one read takes, delivered before the reader
@@ -104,8 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  ASSERT_TRUE(until([&] {
                                    return QueuedInput(slave) == static_cast<int>(text.size());
                                  }));
-                                 // No event loop runs from here: the reader reads, queues its
-                                 // hand-off and waits for it, until the pause releases it.
+                                 // No event loop runs from here: the reader reads, stores and
+                                 // queues a wake for the window, which never runs it.
                                  w.Form().Button5Click();
                                  ASSERT_TRUE(until([&] { return QueuedInput(slave) == 0; }));
                                  w.Form().Button6Click();
