@@ -1,6 +1,6 @@
 // The window's own paths, offscreen, timed on the UI thread's CPU clock: loading a 100000-byte
 // recording through LoadGpsFile beside QPlainTextEdit::setPlainText of the same text, and decoding
-// one GGA sentence into the grid with a nearly empty store and with a full one.
+// one GGA sentence into the grid with a nearly empty store and with a full one, in turns.
 
 #include <benchmark/benchmark.h>
 
@@ -174,46 +174,61 @@ int RowOf(const QListWidget& list, const std::string& sentence) {
   return -1;
 }
 
-// Changes the current row of ListBox1 between the two sentences; each change decodes one.
-void DecodeBetweenTwoRows(benchmark::State& state, const QString& file) {
-  const std::vector<std::string> sentences = TwoFixSentences();
-  BenchForm f(file);
-  f.form->Button3Click();
-  f.form->Vybor1Click();
-  Settle();
-  const int rows[2] = {RowOf(*f.form->ListBox1, sentences.at(0)),
-                       RowOf(*f.form->ListBox1, sentences.at(1))};
-  if (rows[0] < 0 || rows[1] < 0) {
-    state.SkipWithError("the sentences are not listed");
-    return;
+// A window with the two sentences listed, after loading file and selecting.
+struct DecodeWindow {
+  explicit DecodeWindow(const QString& file) : f(file) {
+    f.form->Button3Click();
+    f.form->Vybor1Click();
+    Settle();
+    for (std::size_t i = 0; i < 2; ++i) rows[i] = RowOf(*f.form->ListBox1, sentences.at(i));
   }
-  state.counters["store_bytes"] = f.store->Stored();
-  state.counters["listed"] = f.form->ListBox1->count();
-  int turn = 0;
-  for (auto _ : state) {
-    const int which = turn++ % 2;
+  bool Listed() const { return rows[0] >= 0 && rows[1] >= 0; }
+  // Changes the current row of ListBox1 to the other sentence, which decodes it; returns the
+  // UI thread's CPU time, or a negative value when the grid does not show the sentence.
+  double Decode(int which) {
     const double start = ThreadCpuSeconds();
     f.form->ListBox1->setCurrentRow(rows[which]);
     Settle();
-    state.SetIterationTime(ThreadCpuSeconds() - start);
+    const double spent = ThreadCpuSeconds() - start;
     const std::string& s = sentences[static_cast<std::size_t>(which)];
     const QString time = QString::fromStdString(s.substr(7, s.find(',', 7) - 7));
-    if (f.form->StringGrid1->Cell(1, 1) != time || f.messages != 0) {
+    return f.form->StringGrid1->Cell(1, 1) == time && f.messages == 0 ? spent : -1;
+  }
+  const std::vector<std::string> sentences = TwoFixSentences();
+  BenchForm f;
+  int rows[2] = {-1, -1};
+};
+
+// Decoding with a nearly empty store and with a full one, in turns within each iteration, so
+// that both meet the same state of the machine: the counters give each one's time per decode.
+void BM_DecodeGgaNearlyEmptyAndFullStore(benchmark::State& state) {
+  DecodeWindow small(FileName(NearlyEmptyFile()));
+  DecodeWindow full(FileName(RecordingFile()));
+  if (!small.Listed() || !full.Listed()) {
+    state.SkipWithError("the sentences are not listed");
+    return;
+  }
+  state.counters["full_store_bytes"] = full.f.store->Stored();
+  double smallSeconds = 0;
+  double fullSeconds = 0;
+  int turn = 0;
+  for (auto _ : state) {
+    const int which = turn++ % 2;
+    const double a = small.Decode(which);
+    const double b = full.Decode(which);
+    if (a < 0 || b < 0) {
       state.SkipWithError("the grid does not show the sentence");
       break;
     }
+    smallSeconds += a;
+    fullSeconds += b;
+    state.SetIterationTime(a + b);
   }
+  const auto iterations = static_cast<double>(std::max<int64_t>(1, state.iterations()));
+  state.counters["nearly_empty_s"] = smallSeconds / iterations;
+  state.counters["full_s"] = fullSeconds / iterations;
 }
-
-void BM_DecodeGgaNearlyEmptyStore(benchmark::State& state) {
-  DecodeBetweenTwoRows(state, FileName(NearlyEmptyFile()));
-}
-BENCHMARK(BM_DecodeGgaNearlyEmptyStore)->UseManualTime()->Unit(benchmark::kMicrosecond);
-
-void BM_DecodeGgaFullStore(benchmark::State& state) {
-  DecodeBetweenTwoRows(state, FileName(RecordingFile()));
-}
-BENCHMARK(BM_DecodeGgaFullStore)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DecodeGgaNearlyEmptyAndFullStore)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -245,8 +260,8 @@ int main(int argc, char** argv) {
   } else {
     ok = false;
   }
-  const double small = results.Seconds("BM_DecodeGgaNearlyEmptyStore");
-  const double full = results.Seconds("BM_DecodeGgaFullStore");
+  const double small = results.Counter("BM_DecodeGgaNearlyEmptyAndFullStore", "nearly_empty_s");
+  const double full = results.Counter("BM_DecodeGgaNearlyEmptyAndFullStore", "full_s");
   if (small > 0 && full > 0) {
     gps::bench::Figure("3. decode one GGA, nearly empty store (us)", Fixed(small * 1e6, 1));
     gps::bench::Figure("3. decode one GGA, full store (us)", Fixed(full * 1e6, 1));

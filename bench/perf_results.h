@@ -1,6 +1,6 @@
 #pragma once
-// Keeps the time per iteration of each benchmark while the console shows the runs as usual.
-// With repetitions the median is kept, otherwise the single run.
+// Keeps the time per iteration and the counters of each benchmark while the console shows the
+// runs as usual. With repetitions the medians are kept, otherwise the single run.
 
 #include <benchmark/benchmark.h>
 
@@ -27,9 +27,11 @@ class CollectingReporter : public benchmark::ConsoleReporter {
       if (run.run_type == Run::RT_Aggregate) {
         if (run.aggregate_name == "median") {
           medians_[name] = seconds;
+          for (const auto& [counter, value] : run.counters) medianCounters_[name][counter] = value;
         }
       } else {
         singles_[name] = seconds;
+        for (const auto& [counter, value] : run.counters) singleCounters_[name][counter] = value;
       }
     }
     ConsoleReporter::ReportRuns(runs);
@@ -41,11 +43,23 @@ class CollectingReporter : public benchmark::ConsoleReporter {
     if (const auto it = singles_.find(name); it != singles_.end()) return it->second;
     return -1.0;
   }
+  // A counter the benchmark set, or a negative value when it did not run.
+  double Counter(const std::string& name, const std::string& counter) const {
+    for (const auto* kept : {&medianCounters_, &singleCounters_}) {
+      const auto it = kept->find(name);
+      if (it == kept->end()) continue;
+      const auto c = it->second.find(counter);
+      if (c != it->second.end()) return c->second;
+    }
+    return -1.0;
+  }
   bool AnyFailed() const { return failed_; }
 
  private:
   std::map<std::string, double> medians_;
   std::map<std::string, double> singles_;
+  std::map<std::string, std::map<std::string, double>> medianCounters_;
+  std::map<std::string, std::map<std::string, double>> singleCounters_;
   bool failed_ = false;
 };
 
