@@ -23,6 +23,7 @@
 #include "port_map.h"
 #include "pseudo_terminal.h"
 #include "receiver.h"
+#include "stored_now.h"
 
 namespace {
 
@@ -83,10 +84,8 @@ struct Window {
   int messages = 0;
 };
 
-// The store's byte count, read as the window reads it while the reader may be storing.
 int32_t StoredNow(const Window& w) {
-  const auto hold = w.form->ComThread->HoldStore();
-  return w.store->Stored();
+  return gps::test::StoredNow(*w.form->ComThread, *w.store);
 }
 
 bool MeasureRate() {

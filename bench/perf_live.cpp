@@ -39,6 +39,7 @@
 #include "port_map.h"
 #include "pseudo_terminal.h"
 #include "serial_port.h"
+#include "stored_now.h"
 
 namespace {
 
@@ -56,11 +57,7 @@ struct LiveWindow {
     form->show();
     shown = gps::bench::WaitExposed(*form);
   }
-  // The store's next position, read as the window reads it while the reader may be storing.
-  int32_t WritePosNow() const {
-    const auto hold = form->ComThread->HoldStore();
-    return store->WritePos;
-  }
+  int32_t StoredNow() const { return gps::test::StoredNow(*form->ComThread, *store); }
   bool Start() {
     form->Button2Click();
     if (!gps::PortIsOpen()) return false;
@@ -257,7 +254,7 @@ LineRateResult LineRate(const std::vector<uint8_t>& bytes, int seconds, bool pro
     r.cpuShare = (ProcCpuSeconds() - cpu0) / gps::bench::SecondsSince(start) * 100.0;
   }
   r.worstTimerMs = probed ? probe->WorstDelayMs() : 0;
-  r.stored = w.WritePosNow() - 1;
+  r.stored = w.StoredNow();
   // About 960 bytes a second reached the store, and the view shows them.
   r.ok = r.stored > 900 * seconds && r.stored < 1000 * seconds + 100 &&
          std::equal(bytes.begin(), bytes.begin() + r.stored, w.store->CaptureBuffer.begin());
@@ -295,14 +292,14 @@ bool MeasureLatency() {
   std::vector<double> ms;
   for (int i = 0; i < kBytes; ++i) {
     const auto b = static_cast<uint8_t>('A' + i % 26);  // a visible character
-    const int32_t before = w.WritePosNow();
+    const int32_t before = w.StoredNow();
     Clock::time_point seenAt{};
     QEventLoop loop;
     // Checks the store every millisecond without keeping a processor busy.
     QTimer check;
     check.setTimerType(Qt::PreciseTimer);
     QObject::connect(&check, &QTimer::timeout, [&] {
-      if (w.WritePosNow() != before) {
+      if (w.StoredNow() != before) {
         seenAt = Clock::now();
         loop.quit();
       }
@@ -315,8 +312,8 @@ bool MeasureLatency() {
     const auto writtenAt = Clock::now();
     if (::write(w.pty.master(), &b, 1) != 1) break;
     loop.exec();
-    if (seenAt == Clock::time_point{} || w.WritePosNow() != before + 1 ||
-        w.store->At(before) != b) {
+    if (seenAt == Clock::time_point{} || w.StoredNow() != before + 1 ||
+        w.store->At(before + 1) != b) {
       return gps::bench::Verdict("5. latency: byte reached the store", "no", "yes", false);
     }
     ms.push_back(Ms(seenAt - writtenAt).count());
@@ -348,7 +345,7 @@ bool MeasureIdle() {
   const double wall = std::chrono::duration<double>(Clock::now() - start).count();
   const double share = (CpuSeconds() - cpuBefore) / wall * 100.0;
   const uint64_t passes = w.form->ComThread->Passes() - passesBefore;
-  const bool running = w.form->ComThread->Running() && passesBefore > 0 && w.WritePosNow() == 1;
+  const bool running = w.form->ComThread->Running() && passesBefore > 0 && w.StoredNow() == 0;
   bool ok = gps::bench::Verdict("6. idle: CPU over 10 s, silent port (% of a core)",
                                 Fixed(share, 2) + "%", "< 1%", running && share < 1.0);
   ok &= gps::bench::Verdict("13. idle: reader wake-ups per second, silent port",

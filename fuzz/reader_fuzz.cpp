@@ -22,6 +22,7 @@
 #include "cp1251.h"
 #include "fuzz_support.h"
 #include "gps2.h"
+#include "stored_now.h"
 
 namespace gps::fuzz {
 namespace {
@@ -119,10 +120,7 @@ struct Display : CaptureDisplay {
   std::string text;
 };
 
-int32_t StoredNow(TCOMTHREAD& reader, const CaptureStore& store) {
-  const auto hold = reader.HoldStore();
-  return store.Stored();
-}
+using test::StoredNow;
 
 }  // namespace
 }  // namespace gps::fuzz

@@ -104,15 +104,11 @@ bool TCOMTHREAD::Store(std::span<const uint8_t> batch, uint64_t generation) {
     if (terminated_) return false;
     if (generation < captureGeneration_) return true;
     const AppendResult r = AppendCounting(store_, batch, kLiveLineEnd);
-    if (store_.Full()) {
-      // A full store pauses the reader in the step that filled it, so it reads no more.
-      countersPos_ = store_.WritePos;
-      countersLines_ = store_.LineCount;
-      countersNew_ = true;
-      run_ = false;
-      tellFull = true;
-    } else if (r.lineEnds > 0) {
-      countersPos_ = r.posAfterLast;
+    // A full store pauses the reader in the step that filled it, so it reads no more.
+    tellFull = store_.Full();
+    if (tellFull) run_ = false;
+    if (tellFull || r.lineEnds > 0) {
+      countersPos_ = tellFull ? store_.WritePos : r.posAfterLast;
       countersLines_ = store_.LineCount;
       countersNew_ = true;
     }
@@ -161,7 +157,6 @@ TCOMTHREAD::Hold::~Hold() {
   // What the UI put into the store itself it shows itself; a reset starts the text afresh.
   const CaptureStore& store = reader_->store_;
   reader_->collectedPos_ = store.Sane() ? store.WritePos : 1;
-  reader_->countersNew_ = false;
 }
 
 void TCOMTHREAD::Hold::DiscardOlderThan(uint64_t portGeneration) {

@@ -223,7 +223,6 @@ void TForm1::LoadGpsFile() {
 }
 
 void TForm1::LoadFile(const QString& path) {
-  pacer_->Flush();
   if (!path.isEmpty()) {
     gps::FileLoad load;
     {

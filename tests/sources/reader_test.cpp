@@ -17,6 +17,7 @@
 #include "cp1251.h"
 #include "fake_ui.h"
 #include "gps2.h"
+#include "stored_now.h"
 
 namespace gps {
 namespace {
@@ -101,11 +102,7 @@ struct RecordingDisplay : CaptureDisplay {
   int fullNotices = 0;
 };
 
-// The store's byte count as the UI thread sees it while the reader may be storing.
-int32_t StoredNow(TCOMTHREAD& reader, const CaptureStore& store) {
-  const auto hold = reader.HoldStore();
-  return store.Stored();
-}
+using test::StoredNow;
 
 struct Rig {
   explicit Rig(std::vector<std::size_t> chunks = {}) : port(std::move(chunks)) {}

@@ -18,6 +18,7 @@
 #include "receiver.h"
 #include "serial_port.h"
 #include "status_texts.h"
+#include "stored_now.h"
 
 namespace gps::test {
 
@@ -77,10 +78,7 @@ class LiveFormTest : public FormTest {
     return receiver && QTest::qWaitFor([this] { return receiver->Done(); }, kWaitMs);
   }
   // The store's byte count while the reader may be storing.
-  int32_t StoredNow() const {
-    const auto hold = form->ComThread->HoldStore();
-    return store->Stored();
-  }
+  int32_t StoredNow() const { return test::StoredNow(*form->ComThread, *store); }
   // Runs the window's event loop until the store holds n bytes.
   bool WaitStored(int32_t n) {
     return QTest::qWaitFor([&] { return StoredNow() == n; }, kWaitMs);

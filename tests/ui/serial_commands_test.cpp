@@ -147,10 +147,7 @@ TEST(WindowOnItsOwnPort, DeviceCommandProbeAndCaptureUseIt) {
   ASSERT_TRUE(pty.Send(sentence));
   form.Button5->click();
   EXPECT_TRUE(QTest::qWaitFor(
-      [&] {
-        const auto hold = form.ComThread->HoldStore();
-        return store->Stored() == static_cast<int32_t>(sentence.size());
-      },
+      [&] { return StoredNow(*form.ComThread, *store) == static_cast<int32_t>(sentence.size()); },
       kWaitMs));
   EXPECT_EQ(store->LineCount, 1);
 }

@@ -1,0 +1,17 @@
+#pragma once
+// The store's byte count as the UI thread reads it while the port reader may be storing:
+// through the reader's hold.
+
+#include <cstdint>
+
+#include "capture_store.h"
+#include "gps2.h"
+
+namespace gps::test {
+
+inline int32_t StoredNow(TCOMTHREAD& reader, const CaptureStore& store) {
+  const auto hold = reader.HoldStore();
+  return store.Stored();
+}
+
+}  // namespace gps::test
