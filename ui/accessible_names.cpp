@@ -4,10 +4,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTextEdit>
 
 #include "contact_panel.h"
 #include "gps1.h"
+#include "reference_text_view.h"
 #include "string_grid.h"
 
 namespace gps::ui {

@@ -11,6 +11,7 @@
 #include <initializer_list>
 
 #include "list_box.h"
+#include "reference_text_view.h"
 #include "reference_texts.h"
 #include "string_grid.h"
 #include "ui_gps1.h"
@@ -87,9 +88,9 @@ void ApplyFormLook(const Ui::TForm1& ui, QMainWindow& window) {
   ui.Edit1->setPalette(editPalette);
 
   ui.Memo3->setFont(SmallSansFont());
-  ShowReferenceText(ui.Memo3, SentenceListLines());
+  ui.Memo3->SetLines(SentenceListLines());
   ui.Memo4->setFont(SmallSansFont());
-  ShowReferenceText(ui.Memo4, SentenceFormLines());
+  ui.Memo4->SetLines(SentenceFormLines());
 
   ui.ListBox1->setFont(SmallSerifFont());
   SetItemHeight(ui.ListBox1, 12);

@@ -20,13 +20,13 @@ class QLineEdit;
 class QListWidget;
 class QMenu;
 class QPushButton;
-class QTextEdit;
 
 namespace gps {
 class SerialPort;
 }
 namespace gps::ui {
 class LinkLabel;
+class ReferenceTextView;
 class StringGrid;
 }  // namespace gps::ui
 namespace Ui {
@@ -65,8 +65,8 @@ class TForm1 : public QMainWindow, private gps::CaptureDisplay {
   gps::ui::RawTextView* Memo1 = nullptr;
   QPushButton* Vybor1 = nullptr;
   QLineEdit* Edit1 = nullptr;
-  QTextEdit* Memo3 = nullptr;
-  QTextEdit* Memo4 = nullptr;
+  gps::ui::ReferenceTextView* Memo3 = nullptr;
+  gps::ui::ReferenceTextView* Memo4 = nullptr;
   QPushButton* Button2 = nullptr;
   QPushButton* Button3 = nullptr;
   QPushButton* Button4 = nullptr;

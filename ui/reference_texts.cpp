@@ -1,21 +1,6 @@
 #include "reference_texts.h"
 
-#include <QTextBlockFormat>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextEdit>
-
 namespace gps::ui {
-
-void ShowReferenceText(QTextEdit* view, const QStringList& lines) {
-  view->document()->setDocumentMargin(2);
-  view->setPlainText(lines.join(QLatin1Char('\n')));
-  QTextCursor all(view->document());
-  all.select(QTextCursor::Document);
-  QTextBlockFormat tight;
-  tight.setLineHeight(view->fontMetrics().height(), QTextBlockFormat::FixedHeight);
-  all.mergeBlockFormat(tight);
-}
 
 QStringList SentenceFormLines() {
   return {

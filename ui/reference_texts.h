@@ -3,12 +3,7 @@
 
 #include <QStringList>
 
-class QTextEdit;
-
 namespace gps::ui {
-
-// Shows lines in view, as tight as the view's font gives them, so every line fits it.
-void ShowReferenceText(QTextEdit* view, const QStringList& lines);
 
 // The sentence form: 14 lines, shown in Memo4.
 QStringList SentenceFormLines();

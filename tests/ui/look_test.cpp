@@ -11,8 +11,6 @@
 #include <QMessageBox>
 #include <QStyleFactory>
 #include <QTemporaryDir>
-#include <QTextDocument>
-#include <QTextEdit>
 #include <QToolTip>
 #include <cmath>
 #include <fstream>
@@ -21,6 +19,7 @@
 #include "form_look.h"
 #include "gga_fields.h"
 #include "label_fit.h"
+#include "reference_text_view.h"
 #include "status_texts.h"
 
 namespace gps::test {
@@ -109,7 +108,8 @@ TEST_P(DesktopPaletteTest, EveryControlsTextHasContrast) {
                          qobject_cast<const QAbstractButton*>(w) ||
                          qobject_cast<const QLineEdit*>(w) || qobject_cast<const QGroupBox*>(w) ||
                          qobject_cast<const QMenuBar*>(w) || qobject_cast<const QMenu*>(w) ||
-                         qobject_cast<const QAbstractScrollArea*>(w);
+                         qobject_cast<const QAbstractScrollArea*>(w) ||
+                         qobject_cast<const ui::ReferenceTextView*>(w);
     if (!control || (!w->isVisibleTo(form_.get()) && !qobject_cast<const QMenu*>(w))) continue;
     ExpectReadable(w, w->objectName());
     if (const auto* area = qobject_cast<const QAbstractScrollArea*>(w)) {
@@ -129,9 +129,9 @@ TEST_P(DesktopPaletteTest, WindowLooksTheSameWhateverTheDesktop) {
   EXPECT_EQ(p.color(QPalette::Base), QColor(Qt::white));
   EXPECT_EQ(form_->Edit1->palette().color(QPalette::Base), QColor(0xA6, 0xCA, 0xF0));
   EXPECT_EQ(form_->N1->palette().color(QPalette::Text), QColor(Qt::black));
-  for (QTextEdit* view : {form_->Memo3, form_->Memo4}) {
+  for (const ui::ReferenceTextView* view : {form_->Memo3, form_->Memo4}) {
     ASSERT_FALSE(view->isEnabled());
-    const QPalette& vp = view->viewport()->palette();
+    const QPalette& vp = view->palette();
     const QColor text = vp.color(QPalette::Disabled, QPalette::Text);
     // Readable, and still plainly greyer than the enabled texts.
     EXPECT_GE(Contrast(text, vp.color(QPalette::Disabled, QPalette::Base)), 4.5);
@@ -156,14 +156,14 @@ TEST(WindowFont, ApplicationFontIsTheSameAfterTheWindowIsBuilt) {
   EXPECT_EQ(window.family(), QStringLiteral("Liberation Sans"));
   EXPECT_EQ(window.pixelSize(), 11);
   EXPECT_EQ(form->Edit1->font(), window);
-  EXPECT_EQ(form->Memo3->document()->defaultFont().pixelSize(), 9);
+  EXPECT_EQ(form->Memo3->font().pixelSize(), 9);
 }
 
 // A disabled view draws its text with the palette's greyed colour on its background.
 TEST_F(FormTest, GreyedReferenceTextIsDrawnInTheGreyedColour) {
-  QTextEdit* view = Get<QTextEdit>("Memo3");
-  const QImage image = view->viewport()->grab().toImage();
-  const QPalette& p = view->viewport()->palette();
+  auto* view = Get<ui::ReferenceTextView>("Memo3");
+  const QImage image = view->grab(view->contentsRect()).toImage();
+  const QPalette& p = view->palette();
   const QColor background = p.color(QPalette::Disabled, QPalette::Base);
   EXPECT_EQ(image.pixelColor(image.width() - 2, image.height() - 2), background);
   double darkest = 1;

@@ -1,16 +1,16 @@
 // The reference texts and the contact panel.
 
 #include <QGroupBox>
-#include <QTextEdit>
 
 #include "contact_panel.h"
 #include "form_fixture.h"
+#include "reference_text_view.h"
 
 namespace gps::test {
 namespace {
 
 TEST_F(FormTest, SentenceListTextExactly) {
-  QTextEdit* memo = Get<QTextEdit>("Memo3");
+  ui::ReferenceTextView* memo = Get<ui::ReferenceTextView>("Memo3");
   EXPECT_FALSE(memo->isEnabled());
   EXPECT_TRUE(memo->isReadOnly());
   const QStringList expected = {
@@ -36,7 +36,7 @@ TEST_F(FormTest, SentenceListTextExactly) {
 }
 
 TEST_F(FormTest, SentenceFormText) {
-  QTextEdit* memo = Get<QTextEdit>("Memo4");
+  ui::ReferenceTextView* memo = Get<ui::ReferenceTextView>("Memo4");
   EXPECT_FALSE(memo->isEnabled());
   const QStringList lines = memo->toPlainText().split(QLatin1Char('\n'));
   ASSERT_EQ(lines.size(), 14);
