@@ -1,7 +1,6 @@
 #include "raw_text_view.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -18,6 +17,7 @@
 #include <cmath>
 
 #include "steady_scroll_bar.h"
+#include "text_view_accessible.h"
 
 namespace gps::ui {
 namespace {
@@ -596,89 +596,48 @@ void RawTextView::focusOutEvent(QFocusEvent* event) {
 
 namespace {
 
-class RawTextAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+// Also a cursor and a selection, which a screen reader may read and set.
+class RawTextAccessible : public TextViewAccessible<RawTextView> {
  public:
-  explicit RawTextAccessible(RawTextView* view)
-      : QAccessibleWidget(view, QAccessible::EditableText) {}
+  using TextViewAccessible::TextViewAccessible;
 
-  void* interface_cast(QAccessible::InterfaceType t) override {
-    if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
-    return QAccessibleWidget::interface_cast(t);
-  }
   QAccessible::State state() const override {
-    QAccessible::State s = QAccessibleWidget::state();
-    s.readOnly = true;
-    s.multiLine = true;
+    QAccessible::State s = TextViewAccessible::state();
     s.selectableText = true;
     s.focusable = true;
     return s;
   }
-  QString text(QAccessible::Text t) const override {
-    if (t == QAccessible::Value) return View()->toPlainText();
-    return QAccessibleWidget::text(t);
-  }
-
   void selection(int index, int* start, int* end) const override {
     *start = *end = 0;
     if (index != 0) return;
-    const auto a = View()->AnchorPosition();
-    const auto c = View()->CursorPosition();
+    const auto a = view()->AnchorPosition();
+    const auto c = view()->CursorPosition();
     if (a == c) return;
     *start = static_cast<int>(std::min(a, c));
     *end = static_cast<int>(std::max(a, c));
   }
   int selectionCount() const override {
-    return View()->AnchorPosition() != View()->CursorPosition() ? 1 : 0;
+    return view()->AnchorPosition() != view()->CursorPosition() ? 1 : 0;
   }
-  void addSelection(int start, int end) override { View()->Select(start, end); }
+  void addSelection(int start, int end) override { view()->Select(start, end); }
   void removeSelection(int index) override {
-    if (index == 0) View()->Select(View()->CursorPosition(), View()->CursorPosition());
+    if (index == 0) view()->Select(view()->CursorPosition(), view()->CursorPosition());
   }
   void setSelection(int index, int start, int end) override {
-    if (index == 0) View()->Select(start, end);
+    if (index == 0) view()->Select(start, end);
   }
-  int cursorPosition() const override { return static_cast<int>(View()->CursorPosition()); }
-  void setCursorPosition(int position) override { View()->Select(position, position); }
-  QString text(int start, int end) const override {
-    return View()->toPlainText().mid(start, end - start);
-  }
-  int characterCount() const override { return static_cast<int>(View()->toPlainText().size()); }
-  QRect characterRect(int offset) const override {
-    const QRect r = View()->CharacterRect(offset);
-    if (r.isNull()) return {};
-    return QRect(View()->viewport()->mapToGlobal(r.topLeft()), r.size());
-  }
-  int offsetAtPoint(const QPoint& point) const override {
-    return static_cast<int>(View()->PositionAt(View()->viewport()->mapFromGlobal(point)));
-  }
-  void scrollToSubstring(int start, int) override { View()->Select(start, start); }
-  QString attributes(int offset, int* start, int* end) const override {
-    *start = 0;
-    *end = characterCount();
-    (void)offset;
-    return {};
-  }
+  int cursorPosition() const override { return static_cast<int>(view()->CursorPosition()); }
+  void setCursorPosition(int position) override { view()->Select(position, position); }
+  void scrollToSubstring(int start, int) override { view()->Select(start, start); }
 
- private:
-  RawTextView* View() const { return static_cast<RawTextView*>(widget()); }
+ protected:
+  QWidget* Surface() const override { return view()->viewport(); }
 };
-
-QAccessibleInterface* RawTextFactory(const QString& className, QObject* object) {
-  if (className == QLatin1String("gps::ui::RawTextView") && object != nullptr &&
-      object->isWidgetType()) {
-    return new RawTextAccessible(static_cast<RawTextView*>(object));
-  }
-  return nullptr;
-}
 
 }  // namespace
 
 void InstallRawTextAccessibility() {
-  static const bool installed = [] {
-    QAccessible::installFactory(RawTextFactory);
-    return true;
-  }();
-  (void)installed;
+  InstallTextViewAccessibility<RawTextView, RawTextAccessible>();
 }
 
 }  // namespace gps::ui

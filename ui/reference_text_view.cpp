@@ -1,11 +1,11 @@
 #include "reference_text_view.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTextOption>
 #include <algorithm>
+
+#include "text_view_accessible.h"
 
 namespace gps::ui {
 
@@ -137,76 +137,8 @@ int ReferenceTextView::PositionAt(QPoint point) const {
   return std::max(0, start - 1);
 }
 
-// ---- accessibility ----
-
-namespace {
-
-class ReferenceTextAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
- public:
-  explicit ReferenceTextAccessible(ReferenceTextView* view)
-      : QAccessibleWidget(view, QAccessible::EditableText) {}
-
-  void* interface_cast(QAccessible::InterfaceType t) override {
-    if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
-    return QAccessibleWidget::interface_cast(t);
-  }
-  QAccessible::State state() const override {
-    QAccessible::State s = QAccessibleWidget::state();
-    s.readOnly = true;
-    s.multiLine = true;
-    return s;
-  }
-  QString text(QAccessible::Text t) const override {
-    if (t == QAccessible::Value) return View()->toPlainText();
-    return QAccessibleWidget::text(t);
-  }
-
-  void selection(int, int* start, int* end) const override { *start = *end = 0; }
-  int selectionCount() const override { return 0; }
-  void addSelection(int, int) override {}
-  void removeSelection(int) override {}
-  void setSelection(int, int, int) override {}
-  int cursorPosition() const override { return 0; }
-  void setCursorPosition(int) override {}
-  QString text(int start, int end) const override {
-    return View()->toPlainText().mid(start, end - start);
-  }
-  int characterCount() const override { return static_cast<int>(View()->toPlainText().size()); }
-  QRect characterRect(int offset) const override {
-    const QRect r = View()->CharacterRect(offset);
-    if (r.isNull()) return {};
-    return QRect(View()->mapToGlobal(r.topLeft()), r.size());
-  }
-  int offsetAtPoint(const QPoint& point) const override {
-    return View()->PositionAt(View()->mapFromGlobal(point));
-  }
-  void scrollToSubstring(int, int) override {}
-  QString attributes(int, int* start, int* end) const override {
-    *start = 0;
-    *end = characterCount();
-    return {};
-  }
-
- private:
-  ReferenceTextView* View() const { return static_cast<ReferenceTextView*>(widget()); }
-};
-
-QAccessibleInterface* ReferenceTextFactory(const QString& className, QObject* object) {
-  if (className == QLatin1String("gps::ui::ReferenceTextView") && object != nullptr &&
-      object->isWidgetType()) {
-    return new ReferenceTextAccessible(static_cast<ReferenceTextView*>(object));
-  }
-  return nullptr;
-}
-
-}  // namespace
-
 void InstallReferenceTextAccessibility() {
-  static const bool installed = [] {
-    QAccessible::installFactory(ReferenceTextFactory);
-    return true;
-  }();
-  (void)installed;
+  InstallTextViewAccessibility<ReferenceTextView>();
 }
 
 }  // namespace gps::ui

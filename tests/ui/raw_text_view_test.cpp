@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QFontMetricsF>
@@ -171,6 +172,41 @@ TEST(RawTextViewTest, SelectsAndCopiesARangeSpanningBatches) {
   QTest::keyClick(&v.view, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClick(&v.view, Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(clipboard->text(), text);
+}
+
+// A screen reader reads the text, reads and sets the selection, and finds each character where
+// it is drawn.
+TEST(RawTextViewTest, ScreenReadersReadTheTextAndSelection) {
+  View v;
+  const std::vector<uint8_t> bytes = ReadBytes(CorpusDir() / "hemi.gps");
+  v.AppendInBatches(bytes, {5, 13, 64});
+  const QString text = ViewText(bytes);
+  QAccessibleInterface* access = QAccessible::queryAccessibleInterface(&v.view);
+  ASSERT_NE(access, nullptr);
+  QAccessibleTextInterface* reader = access->textInterface();
+  ASSERT_NE(reader, nullptr);
+  EXPECT_TRUE(access->state().readOnly && access->state().multiLine);
+  EXPECT_TRUE(access->state().selectableText);
+  EXPECT_EQ(reader->characterCount(), text.size());
+  EXPECT_EQ(reader->text(10, 40), text.mid(10, 30));
+
+  reader->setSelection(0, 12, 30);
+  EXPECT_EQ(v.view.SelectedText(), text.mid(12, 18));
+  int start = -1;
+  int end = -1;
+  reader->selection(0, &start, &end);
+  EXPECT_EQ(std::pair(start, end), std::pair(12, 30));
+  EXPECT_EQ(reader->selectionCount(), 1);
+  reader->removeSelection(0);
+  EXPECT_EQ(reader->selectionCount(), 0);
+
+  // A character's box leads back to it.
+  for (int i = 0; i < 120; i += 5) {
+    if (text[i] == QLatin1Char('\n')) continue;
+    const QRect r = reader->characterRect(i);
+    ASSERT_FALSE(r.isEmpty()) << i;
+    EXPECT_EQ(reader->offsetAtPoint(QPoint(r.left(), r.center().y())), i) << i;
+  }
 }
 
 TEST(RawTextViewTest, FollowsTheEndUnlessScrolledAwayAndStartsAtTheTopOnRequest) {
