@@ -23,7 +23,8 @@ qreal Baseline(const QTextLine& line, qreal height) {
 }  // namespace
 
 ReferenceTextView::ReferenceTextView(QWidget* parent) : QFrame(parent) {
-  InstallReferenceTextAccessibility();
+  // Screen readers read it as read-only multi-line text.
+  InstallTextViewAccessibility<ReferenceTextView>();
   setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
   setBackgroundRole(QPalette::Base);
   setAutoFillBackground(true);
@@ -135,10 +136,6 @@ int ReferenceTextView::PositionAt(QPoint point) const {
     start += static_cast<int>(layout->text().size()) + 1;
   }
   return std::max(0, start - 1);
-}
-
-void InstallReferenceTextAccessibility() {
-  InstallTextViewAccessibility<ReferenceTextView>();
 }
 
 }  // namespace gps::ui

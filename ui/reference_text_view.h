@@ -21,8 +21,6 @@ class ReferenceTextView : public QFrame {
   // Each line a paragraph, wrapped at the view's width; the line height is the font's.
   void SetLines(QStringList lines);
   QString toPlainText() const;
-  // The text cannot be edited in any way; answers as text views do.
-  bool isReadOnly() const { return true; }
 
   // For screen readers: the character's box in the view, and the character at a point.
   QRect CharacterRect(int offset) const;
@@ -43,8 +41,5 @@ class ReferenceTextView : public QFrame {
   QStringList lines_;
   mutable std::vector<std::unique_ptr<QTextLayout>> layouts_;  // one per line; empty: stale
 };
-
-// Lets screen readers read the view as read-only multi-line text.
-void InstallReferenceTextAccessibility();
 
 }  // namespace gps::ui

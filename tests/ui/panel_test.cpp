@@ -1,5 +1,6 @@
 // The reference texts and the contact panel.
 
+#include <QAccessible>
 #include <QGroupBox>
 
 #include "contact_panel.h"
@@ -12,7 +13,9 @@ namespace {
 TEST_F(FormTest, SentenceListTextExactly) {
   ui::ReferenceTextView* memo = Get<ui::ReferenceTextView>("Memo3");
   EXPECT_FALSE(memo->isEnabled());
-  EXPECT_TRUE(memo->isReadOnly());
+  QAccessibleInterface* access = QAccessible::queryAccessibleInterface(memo);
+  ASSERT_NE(access, nullptr);
+  EXPECT_TRUE(access->state().readOnly);
   const QStringList expected = {
       QString::fromUtf8("GPGGA \u2014 данные о последнем определении местоположения"),
       QString::fromUtf8("GPGLL \u2014 координаты, широта/долгота"),
