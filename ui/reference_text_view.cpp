@@ -30,8 +30,6 @@ ReferenceTextView::ReferenceTextView(QWidget* parent) : QFrame(parent) {
   setAutoFillBackground(true);
 }
 
-ReferenceTextView::~ReferenceTextView() = default;
-
 void ReferenceTextView::SetLines(QStringList lines) {
   lines_ = std::move(lines);
   layouts_.clear();

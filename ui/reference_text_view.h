@@ -16,7 +16,6 @@ class ReferenceTextView : public QFrame {
 
  public:
   explicit ReferenceTextView(QWidget* parent = nullptr);
-  ~ReferenceTextView() override;
 
   // Each line a paragraph, wrapped at the view's width; the line height is the font's.
   void SetLines(QStringList lines);
