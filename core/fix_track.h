@@ -52,20 +52,34 @@ class FixTrackBuilder {
   FixTrack Finish();
 
  private:
-  struct Event;  // one timed sentence: its time of day and, for RMC and ZDA, its date
-  void AddLine(std::string_view line);
+  struct Epoch {
+    int64_t timeUs = 0;              // time of day of its timed sentences
+    std::optional<std::size_t> fix;  // index of its fix in track_.fixes
+    std::optional<double> speedMps, courseDeg;
+    std::optional<int> mode;  // GSA: 2 or 3
+  };
+  // Where a date was read: the timed sentence's number, and the date less the midnights
+  // passed before it, so that any sentence's date is base + its midnights.
+  struct DateAnchor {
+    std::size_t timed = 0;
+    int32_t base = 0;
+  };
+
+  void AddSentence(std::string_view text);
+  // The sentence's time of day starts a new epoch when it differs from the current one's.
+  void EnterTime(int64_t timeUs);
   void CloseEpoch();
+  void AddFix(const std::vector<std::string_view>& gga, int64_t timeUs);
+  void AddDate(int32_t day);
 
   FixTrackOptions options_;
-  std::string partial_;  // the start of a line not yet ended
+  std::string pending_;  // the last sentence, not yet ended, of the bytes added so far
   FixTrack track_;
-  std::vector<Event> events_;
-  // The epoch being read: sentences with the same time of day, VTG and GSA (which carry none)
-  // with the time before them.
-  std::optional<int64_t> epochTime_;
-  std::optional<std::size_t> epochFix_;  // index in track_.fixes of the epoch's fix
-  std::optional<double> epochSpeed_, epochCourse_;
-  std::optional<int> epochMode_;
+  std::optional<Epoch> epoch_;
+  std::size_t timed_ = 0;              // timed sentences read so far
+  int32_t midnights_ = 0;              // times of day that went back by more than half a day
+  std::vector<std::size_t> fixTimed_;  // per fix: the number of its GGA among timed sentences
+  std::vector<DateAnchor> anchors_;
 };
 
 // The fixes of a whole capture.
