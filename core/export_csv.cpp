@@ -30,6 +30,7 @@ std::string CsvText(const FixTrack& track) {
       "dgps_age_s,speed_m_s,course_deg,talker\r\n";
   out.reserve(out.size() + track.fixes.size() * 120);
   auto shortest = [](double v) { return ShortestText(v); };
+  auto integer = [](int n) { return std::to_string(n); };
   for (const Fix& fix : track.fixes) {
     const std::string fields[] = {
         fix.day ? IsoUtcText(UtcMillis(fix)) : std::string(),
@@ -37,8 +38,8 @@ std::string CsvText(const FixTrack& track) {
         DecimalText(fix.longitude, kCoordinateDecimals),
         Optional(fix.altitude, shortest),
         Optional(fix.geoidSeparation, shortest),
-        std::to_string(fix.quality),
-        Optional(fix.satellites, [](int n) { return std::to_string(n); }),
+        Optional(fix.quality, integer),
+        Optional(fix.satellites, integer),
         Optional(fix.hdop, shortest),
         Optional(fix.dgpsAge, shortest),
         Optional(fix.speedMps, [](double v) { return DecimalText(v, 3); }),

@@ -15,7 +15,7 @@ void Element(std::string& out, std::string_view name, const std::string& value) 
 }  // namespace
 
 std::optional<std::string_view> GpxFixType(const Fix& fix) {
-  switch (fix.quality) {
+  switch (fix.quality.value_or(0)) {
     case 1:
       if (fix.threeD == 2) return "2d";
       if (fix.threeD == 3) return "3d";

@@ -19,7 +19,7 @@ std::string Coordinates(const Fix& fix) {
 
 // What the fix's sentences said beyond place and time, for the placemark's balloon.
 std::string Description(const Fix& fix) {
-  std::string text = "Fix quality " + std::to_string(fix.quality);
+  std::string text = "Fix quality " + (fix.quality ? std::to_string(*fix.quality) : "unknown");
   if (fix.satellites) text += ", " + std::to_string(*fix.satellites) + " satellites";
   if (fix.hdop) text += ", HDOP " + ShortestText(*fix.hdop);
   if (fix.speedMps) text += ", speed " + DecimalText(*fix.speedMps, 2) + " m/s";

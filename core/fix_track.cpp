@@ -151,8 +151,10 @@ void FixTrackBuilder::AddFix(const std::vector<std::string_view>& gga, int64_t t
   };
   const auto latitude = nmea::ParseLatitude(field(2), field(3));
   const auto longitude = nmea::ParseLongitude(field(4), field(5));
+  // Some receivers leave the quality empty beside a good position: that fix is kept.
   const auto quality = nmea::ParseInt(field(6));
-  if (timeUs < 0 || !latitude || !longitude || !quality || *quality < 1 || *quality > 8) {
+  const bool badQuality = quality ? *quality < 1 || *quality > 8 : !field(6).empty();
+  if (timeUs < 0 || !latitude || !longitude || badQuality) {
     ++track_.skipped;
     return;
   }
@@ -160,7 +162,7 @@ void FixTrackBuilder::AddFix(const std::vector<std::string_view>& gga, int64_t t
   Fix fix;
   fix.latitude = *latitude;
   fix.longitude = *longitude;
-  fix.quality = *quality;
+  fix.quality = quality;
   fix.satellites = nmea::ParseInt(field(7));
   fix.hdop = nmea::ParseNumber(field(8));
   fix.altitude = Metres(field(9), field(10));

@@ -16,7 +16,7 @@ struct Fix {
   double longitude = 0;                   // decimal degrees, east positive
   std::optional<double> altitude;         // metres above mean sea level
   std::optional<double> geoidSeparation;  // metres of the geoid above the WGS 84 ellipsoid
-  int quality = 0;                        // GGA fix quality, 1 to 8
+  std::optional<int> quality;             // GGA fix quality, 1 to 8; none when left empty
   std::optional<int> satellites;          // satellites used
   std::optional<double> hdop;
   std::optional<double> dgpsAge;    // seconds since the last differential correction
@@ -32,7 +32,7 @@ struct Fix {
 struct FixTrack {
   std::vector<Fix> fixes;
   // GGA sentences of the chosen talker that gave no point: empty or invalid position, fix
-  // quality 0, no time of day, or a checksum that does not match.
+  // quality 0 (or not a quality), no time of day, or a checksum that does not match.
   int skipped = 0;
   // True when every fix has its date (from the capture or from DateUndatedFixes).
   bool dated = false;

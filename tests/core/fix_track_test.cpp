@@ -137,11 +137,18 @@ TEST(FixTrack, UnusableFixesAreSkippedAndCounted) {
           "GPGGA,120002,9107.038,N,01131.000,E,1,08,0.9,545.4,M,,,,",  // latitude beyond 90
           "GPGGA,,4807.038,N,01131.000,E,1,08,0.9,545.4,M,,,,",        // no time
           "GPGGA,120004,4807.038,X,01131.000,E,1,08,0.9,545.4,M,,,,",  // no hemisphere
+          "GPGGA,120005,4807.038,N,01131.000,E,9,08,0.9,545.4,M,,,,",  // no such quality
       }) +
-      damaged + Line("GPGGA,120005,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,"));
-  EXPECT_EQ(track.skipped, 6);
-  ASSERT_EQ(track.fixes.size(), 1u);
-  EXPECT_EQ(track.fixes[0].timeOfDayMs, (12 * 3600 + 5) * 1000);
+      damaged +
+      Lines({
+          "GPGGA,120006,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,",
+          "GPGGA,120007,4807.038,N,01131.000,E,,08,0.9,545.4,M,46.9,M,,",  // quality left out
+      }));
+  EXPECT_EQ(track.skipped, 7);
+  ASSERT_EQ(track.fixes.size(), 2u);
+  EXPECT_EQ(track.fixes[0].timeOfDayMs, (12 * 3600 + 6) * 1000);
+  EXPECT_EQ(track.fixes[0].quality, 1);
+  EXPECT_FALSE(track.fixes[1].quality);
 }
 
 TEST(FixTrack, TalkerFilterAndOneFixPerEpoch) {
