@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "capture_export.h"
 #include "capture_save.h"
 #include "cp1251.h"
 #include "field_table.h"
@@ -45,7 +46,8 @@ TForm1::TForm1(gps::CaptureStore& store, gps::SerialPort& port, QWidget* parent)
       chooseFile_([this] { return gps::ui::ChooseGpsFile(this); }),
       chooseSaveFile_([this] { return gps::ui::ChooseCaptureSavePath(this); }),
       report_([this](const gps::ui::MessageBoxRequest& r) { gps::ui::ShowMessageBox(this, r); }),
-      openUrl_([](const QUrl& url) { QDesktopServices::openUrl(url); }) {
+      openUrl_([](const QUrl& url) { QDesktopServices::openUrl(url); }),
+      exporter_(std::make_unique<gps::ui::CaptureExport>(this)) {
   Ui::TForm1 ui;
   {
     const gps::ui::WindowFontWhileBuilding font(*this);
@@ -58,6 +60,7 @@ TForm1::TForm1(gps::CaptureStore& store, gps::SerialPort& port, QWidget* parent)
       [this](int32_t writePos, int32_t lineCount) { ShowCountersNow(writePos, lineCount); },
       [this] { ComThread->Collect(); }, this);
   ConnectCommands();
+  connect(ui.N6, &QAction::triggered, this, &TForm1::ExportCapture);
   gps::ui::PlaceOnScreen(*this, {kClientWidth, kClientHeight});
   Memo1->setFocus();
   FormCreate();
@@ -109,6 +112,16 @@ void TForm1::N5Click() {
     error = gps::SaveCapture(store_, QFile::encodeName(path).toStdString());
   }
   if (error) ReportError(FromUtf8(*error));
+}
+// The fixes of the capture as it is stored, copied so that no dialog holds up the reader.
+void TForm1::ExportCapture() {
+  std::string capture;
+  {
+    const auto hold = HoldStore();
+    capture.assign(reinterpret_cast<const char*>(store_.CaptureBuffer.data()),
+                   static_cast<std::size_t>(store_.Stored()));
+  }
+  exporter_->Run(capture);
 }
 void TForm1::Vybor1Click() {
   SelectSentences();

@@ -25,6 +25,7 @@ namespace gps {
 class SerialPort;
 }
 namespace gps::ui {
+class CaptureExport;
 class LinkLabel;
 class ReferenceTextView;
 class StringGrid;
@@ -54,6 +55,8 @@ class TForm1 : public QMainWindow, private gps::CaptureDisplay {
   void SetSaveFileChooser(FileChooser chooser);
   void SetMessageReporter(MessageReporter reporter);
   void SetUrlOpener(UrlOpener opener);
+  // "Экспорт..." (N6), whose dialogs tests replace.
+  gps::ui::CaptureExport& Exporter() { return *exporter_; }
 
   static constexpr int kClientWidth = 759;
   static constexpr int kClientHeight = 701;
@@ -95,6 +98,7 @@ class TForm1 : public QMainWindow, private gps::CaptureDisplay {
   void Button3Click();
   void GPS1Click();
   void N5Click();
+  void ExportCapture();
   void Vybor1Click();
   void N4Click();
   void ListBox1Click();
@@ -145,4 +149,5 @@ class TForm1 : public QMainWindow, private gps::CaptureDisplay {
   FileChooser chooseSaveFile_;
   MessageReporter report_;
   UrlOpener openUrl_;
+  std::unique_ptr<gps::ui::CaptureExport> exporter_;
 };
