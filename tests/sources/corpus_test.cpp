@@ -41,7 +41,7 @@ TEST_P(CorpusFile, LoadSelectAndDecode) {
   EXPECT_EQ(load.leftOut, bytes.size() >= kStoreSize ? static_cast<int64_t>(size - fits) : 0);
   EXPECT_EQ(load.viewText, Cp1251ToUtf8({bytes.data(), fits}));
 
-  const SelectionResult sel = SelectSentences(*store, kSelectionKey);
+  const SelectionResult sel = SelectSentences(*store, test::kGpggaKey);
   std::vector<std::string> refItems;
   int32_t refCount = 0;
   for (const test::ReferenceSentence& r : test::ReferenceSelection({bytes.data(), fits})) {
@@ -73,7 +73,7 @@ TEST(Corpus, ManyGgaFilesGiveTheirKnownCounts) {
   for (const auto& [name, n] : known) {
     auto store = std::make_unique<CaptureStore>();
     LoadGpsFileInto(*store, (test::CorpusDir() / name).string());
-    EXPECT_EQ(SelectSentences(*store, kSelectionKey).items.size(), n) << name;
+    EXPECT_EQ(SelectSentences(*store, test::kGpggaKey).items.size(), n) << name;
   }
 }
 

@@ -8,9 +8,13 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace gps::test {
+
+// The selection key of the window's design (Edit1), which the recordings are selected by.
+inline constexpr std::string_view kGpggaKey = "$GPGGA";
 
 inline std::filesystem::path CorpusDir() {
   return std::filesystem::path(GPS_TEST_DATA) / "corpus";

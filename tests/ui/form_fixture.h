@@ -21,6 +21,8 @@
 #include "corpus.h"
 #include "cp1251.h"
 #include "error_box.h"
+#include "find_control.h"
+#include "port_map.h"
 #include "raw_text_view.h"
 #include "reference_selection.h"
 #include "string_grid.h"
@@ -74,7 +76,7 @@ class FormTest : public ::testing::Test {
  protected:
   void SetUp() override {
     store = std::make_unique<CaptureStore>();
-    form = std::make_unique<gps::ui::CaptureWindow>(*store);
+    form = std::make_unique<gps::ui::CaptureWindow>(*store, TestPort());
     form->SetFileChooser([this] {
       ++chooserCalls;
       return nextFile;
@@ -88,7 +90,7 @@ class FormTest : public ::testing::Test {
 
   template <typename T>
   T* Get(const char* name) const {
-    T* found = form->findChild<T*>(QString::fromLatin1(name));
+    T* found = Find<T>(*form, name);
     if (found == nullptr) ADD_FAILURE() << "no control " << name;
     return found;
   }
