@@ -11,10 +11,9 @@
 #include <string_view>
 #include <vector>
 
-namespace gps::test {
+#include "selection_key.h"
 
-// The selection key of the window's design (Edit1), which the recordings are selected by.
-inline constexpr std::string_view kGpggaKey = "$GPGGA";
+namespace gps::test {
 
 inline std::filesystem::path CorpusDir() {
   return std::filesystem::path(GPS_TEST_DATA) / "corpus";
