@@ -14,10 +14,12 @@ namespace gps::app {
 struct Options {
   QString com1Path;      // empty: COM1 stays the machine's first serial line
   uint32_t baud = 9600;  // one of the receiver speeds
-  QString talker = QStringLiteral("GP");
+  QString talker;        // empty: the window's own key ("$GPGGA" in its design) stays
 
-  // The selection key for the talker: "$" + talker + "GGA".
-  QString SelectionKey() const { return QLatin1Char('$') + talker + QStringLiteral("GGA"); }
+  // The selection key for a chosen talker, "$" + talker + "GGA"; empty without one.
+  QString SelectionKey() const {
+    return talker.isEmpty() ? QString() : QLatin1Char('$') + talker + QStringLiteral("GGA");
+  }
 };
 
 struct CommandLine {

@@ -1,11 +1,9 @@
 #include "program_options.h"
 
-#include <QLineEdit>
 #include <string>
 
 #include "capture_window.h"
 #include "port_names.h"
-#include "port_speed.h"
 #include "serial_port.h"
 
 namespace gps::app {
@@ -18,11 +16,11 @@ void UsePortOptions(const Options& options, SerialPort& port) {
       return n == kReceiverComNumber ? com1 : SystemPortPath(n);
     });
   }
-  SetReceiverSpeed(options.baud);
+  port.SetSpeed(options.baud);
 }
 
 void UseWindowOptions(const Options& options, gps::ui::CaptureWindow& form) {
-  form.Edit1->setText(options.SelectionKey());
+  if (!options.talker.isEmpty()) form.SetSelectionKey(options.SelectionKey());
 }
 
 }  // namespace gps::app

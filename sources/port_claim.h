@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <string>
 
 #include "port_in_use.h"
@@ -28,6 +29,7 @@ struct PortFailure {
   int error = 0;      // errno, where one applies
   std::string group;  // for kPermission: the group that owns the device, if known
   PortHolder holder;  // for kHeld: who, when it can be seen
+  uint32_t baud = 0;  // for kSettings: the speed the device did not take
   explicit operator bool() const { return reason != Reason::kNone; }
 };
 

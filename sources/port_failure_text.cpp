@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "port_names.h"
-#include "port_speed.h"
 
 namespace gps {
 namespace {
@@ -42,7 +41,7 @@ std::string Reason(const PortFailure& f) {
       }
       return "in use by another program; close that program first";
     case R::kSettings:
-      return "the device did not take " + std::to_string(ReceiverSpeed()) +
+      return "the device did not take " + std::to_string(f.baud) +
              " baud, 8 data bits, no parity, 1 stop bit";
     case R::kOther:
       break;
