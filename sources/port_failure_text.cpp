@@ -27,8 +27,14 @@ std::string Reason(const PortFailure& f) {
              (f.group.empty() ? std::string("dialout") : f.group) + " $USER) and log in again";
     case R::kNotTerminal:
       return "not a serial device; see the serial devices of this machine with --list-ports";
+    case R::kAlias:
+      return "a name for another terminal (this program's own or the console), left untouched; "
+             "give the receiver's device with --com1 PATH";
     case R::kHeld:
       switch (f.holder.kind) {
+        case PortHolder::Kind::kOwnTerminal:
+          return "the terminal this program runs in, left untouched; give the receiver's "
+                 "device with --com1 PATH";
         case PortHolder::Kind::kProcess:
           return "in use by " + Who(f.holder) + "; close that program first";
         case PortHolder::Kind::kLockFile:

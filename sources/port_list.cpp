@@ -126,6 +126,9 @@ std::string PortListText(const std::vector<SerialDevice>& devices) {
         case PortHolder::Kind::kConsole:
           line += ", kernel console (" + d.holder.where + ")";
           break;
+        case PortHolder::Kind::kOwnTerminal:
+          line += ", this program's terminal";
+          break;
         case PortHolder::Kind::kProcess:
         case PortHolder::Kind::kLockFile:
           line += ", in use by process " + std::to_string(d.holder.pid);
