@@ -173,6 +173,9 @@ bool SerialPort::Open(PortFailure* why) {
   if (::tcgetattr(fd, &t) != 0) return refused();
   MakeReceiverTermios(t);
   if (!ApplyTermios(fd, t)) return refused();
+  // Bytes queued before this open (a pseudo-terminal, or a USB bridge another program kept
+  // open) belong to no fresh capture.
+  ::tcflush(fd, TCIFLUSH);
   l.PortHandle = fd;
   l.PortConfig = kReceiverSettings;
   l.PortConfig.baudRate = ReceiverSpeed();
