@@ -13,6 +13,7 @@
 #include "port_list.h"
 #include "program_options.h"
 #include "qt_translations.h"
+#include "quit_signals.h"
 #include "serial_port.h"
 
 namespace {
@@ -56,6 +57,7 @@ int main(int argc, char* argv[]) {
   gps::app::UsePortOptions(options, port);  // COMn is the machine's /dev/ttyS{n-1} unless chosen
   TForm1 form(gps::ProgramStore(), port);   // ends its reader before the port goes
   gps::app::UseWindowOptions(options, form);
+  gps::app::QuitOnSignals(form);  // a signal ends it like "Выход": the port is let go
   form.show();
   return QApplication::exec();
 }
