@@ -28,7 +28,8 @@ QStringList Arguments(int argc, char* argv[]) {
 
 int main(int argc, char* argv[]) {
   // Read before any window exists: help, the port list and a refused line need no display.
-  const gps::app::CommandLine line = gps::app::ParseCommandLine(Arguments(argc, argv));
+  gps::app::CommandLine line = gps::app::ParseCommandLine(Arguments(argc, argv));
+  line.options.com1Bytes = gps::app::RawOptionValue(argc, argv, "com1").value_or("");
   using Action = gps::app::CommandLine::Action;
   switch (line.action) {
     case Action::kRun:
