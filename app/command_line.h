@@ -12,7 +12,7 @@
 namespace gps::app {
 
 struct Options {
-  QString com1Path;      // empty: COM1 stays the machine's first serial line
+  QString com1Path;  // empty: COM1 stays the machine's first serial line
   // com1Path's bytes as the system gave them, where known (see RawOptionValue): a device
   // path need not be valid text in the locale's encoding.
   std::string com1Bytes;
@@ -40,6 +40,7 @@ CommandLine ParseCommandLine(const QStringList& arguments);
 
 // The last value of the long option name in argv ("--name VALUE" or "--name=VALUE"), byte
 // for byte; none when it is not given. Arguments after "--" are not options.
-std::optional<std::string> RawOptionValue(int argc, const char* const argv[], std::string_view name);
+std::optional<std::string> RawOptionValue(int argc, const char* const argv[],
+                                          std::string_view name);
 
 }  // namespace gps::app

@@ -35,8 +35,8 @@ FileWriteResult Failure(FileWriteError error, int err = 0, mode_t type = 0) {
       r.text = "Под этим именем уже есть папка";
       break;
     case FileWriteError::kNotRegular:
-      r.text = S_ISSOCK(type)                   ? "Под этим именем уже есть сокет"
-               : S_ISFIFO(type)                 ? "Под этим именем уже есть канал (FIFO)"
+      r.text = S_ISSOCK(type)   ? "Под этим именем уже есть сокет"
+               : S_ISFIFO(type) ? "Под этим именем уже есть канал (FIFO)"
                : S_ISCHR(type) || S_ISBLK(type) ? "Под этим именем уже есть устройство"
                                                 : "Под этим именем уже есть не обычный файл";
       break;
@@ -160,7 +160,8 @@ FileWriteResult WriteFileAtomically(const std::string& given, const FileFiller& 
   };
   if (exists) {
     // The owner first: a change of owner may clear the set-id bits the mode then restores.
-    if (::fchown(fd, was.st_uid, was.st_gid) != 0) (void)!::fchown(fd, static_cast<uid_t>(-1), was.st_gid);
+    if (::fchown(fd, was.st_uid, was.st_gid) != 0)
+      (void)!::fchown(fd, static_cast<uid_t>(-1), was.st_gid);
     if (::fchmod(fd, was.st_mode & 07777) != 0) return fail(errno);
   } else if (::fchmod(fd, 0666 & ~CurrentUmask()) != 0) {
     return fail(errno);
@@ -177,7 +178,8 @@ FileWriteResult WriteFileAtomically(const std::string& given, const FileFiller& 
     return FailureOfErrno(e);
   }
   // The new name reaches the disk with the folder.
-  if (const int dir = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+  if (const int dir = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      dir >= 0) {
     ::fsync(dir);
     ::close(dir);
   }

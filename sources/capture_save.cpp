@@ -7,9 +7,9 @@
 namespace gps {
 
 std::optional<std::string> SaveCapture(const CaptureStore& store, const std::string& path) {
-  const FileWriteResult written = WriteFileAtomically(
-      path, std::span<const uint8_t>(store.CaptureBuffer.data(),
-                                     static_cast<std::size_t>(store.Stored())));
+  const FileWriteResult written =
+      WriteFileAtomically(path, std::span<const uint8_t>(store.CaptureBuffer.data(),
+                                                         static_cast<std::size_t>(store.Stored())));
   if (written.ok()) return std::nullopt;
   return written.text;
 }

@@ -25,7 +25,8 @@ std::string Reason(const PortFailure& f) {
     case R::kPermission:
       return "permission denied; add your user to the group " +
              (f.group.empty() ? std::string("dialout") : Printable(f.group)) +
-             " (sudo usermod -aG " + (f.group.empty() ? std::string("dialout") : Printable(f.group)) +
+             " (sudo usermod -aG " +
+             (f.group.empty() ? std::string("dialout") : Printable(f.group)) +
              " $USER) and log in again";
     case R::kNotTerminal:
       return "not a serial device; see the serial devices of this machine with --list-ports";

@@ -120,7 +120,8 @@ std::string PortListText(const std::vector<SerialDevice>& devices) {
     if (!d.exists) {
       line += "  no device node";
     } else {
-      line += d.mayOpen ? "  you may open it" : "  no permission (group " + Printable(d.group) + ")";
+      line +=
+          d.mayOpen ? "  you may open it" : "  no permission (group " + Printable(d.group) + ")";
       switch (d.holder.kind) {
         case PortHolder::Kind::kNone:
           line += ", free";

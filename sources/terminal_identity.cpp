@@ -13,8 +13,8 @@
 namespace gps {
 namespace {
 
-constexpr unsigned kTtyMajor = 4;       // virtual consoles below minor 64, then ttyS
-constexpr unsigned kTtyAuxMajor = 5;    // /dev/tty, /dev/console, /dev/ptmx
+constexpr unsigned kTtyMajor = 4;     // virtual consoles below minor 64, then ttyS
+constexpr unsigned kTtyAuxMajor = 5;  // /dev/tty, /dev/console, /dev/ptmx
 constexpr unsigned kFirstSerialMinor = 64;
 
 // The kernel's 32-bit encoding of a device number (TIOCGDEV, /proc/PID/stat's tty_nr).
@@ -44,8 +44,8 @@ dev_t ControllingTerminal() {
 DeviceKind KindOfDevice(dev_t rdev, const char* sysfsRoot) {
   const unsigned maj = major(rdev);
   const unsigned min = minor(rdev);
-  if (maj == kTtyAuxMajor && min <= 1) return DeviceKind::kAlias;  // /dev/tty, /dev/console
-  if (maj == kTtyMajor && min == 0) return DeviceKind::kAlias;     // /dev/tty0
+  if (maj == kTtyAuxMajor && min <= 1) return DeviceKind::kAlias;        // /dev/tty, /dev/console
+  if (maj == kTtyMajor && min == 0) return DeviceKind::kAlias;           // /dev/tty0
   if (maj == kTtyAuxMajor && min == 2) return DeviceKind::kNotTerminal;  // /dev/ptmx
   if (maj == kTtyMajor && min < kFirstSerialMinor) return DeviceKind::kNotTerminal;
   // Devices the kernel lists with a class other than tty (memory devices like /dev/null,

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "capture_store.h"
-#include "gps1.h"
+#include "capture_window.h"
 #include "port_names.h"
 #include "quit_signals.h"
 #include "serial_port.h"
@@ -20,7 +20,7 @@ int main(int argc, char* argv[]) {
   gps::SerialPort port(
       [com1](int n) { return n == gps::kReceiverComNumber ? com1 : std::string(); });
   auto store = std::make_unique<gps::CaptureStore>();
-  TForm1 form(*store, port);
+  gps::ui::CaptureWindow form(*store, port);
   gps::app::QuitOnSignals(form);
   form.findChild<QPushButton*>(QStringLiteral("Button2"))->click();
   std::puts(port.IsOpen() ? "ready" : "not open");

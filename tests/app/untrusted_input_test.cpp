@@ -29,8 +29,9 @@ TEST(UntrustedInputTest, ATalkerIsExactlyTwoCharacters) {
 }
 
 TEST(UntrustedInputTest, TheDevicePathKeepsItsBytes) {
-  const char* argv[] = {"gps-capture", "--baud", "4800", "--com1", "/tmp/gps-\xff\xfe-port",
-                        "--com1=/dev/pts/\xc3", "--", "--com1=x"};
+  const char* argv[] = {
+      "gps-capture",          "--baud", "4800",    "--com1", "/tmp/gps-\xff\xfe-port",
+      "--com1=/dev/pts/\xc3", "--",     "--com1=x"};
   EXPECT_EQ(app::RawOptionValue(8, argv, "com1"), std::string("/dev/pts/\xc3"));
   EXPECT_EQ(app::RawOptionValue(5, argv, "com1"), std::string("/tmp/gps-\xff\xfe-port"));
   EXPECT_EQ(app::RawOptionValue(3, argv, "com1"), std::nullopt);

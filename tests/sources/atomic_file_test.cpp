@@ -4,6 +4,8 @@
 // system is named in the message. A full disk is a small tmpfs in a mount namespace of a
 // child process of the test's own.
 
+#include "atomic_file.h"
+
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -19,7 +21,6 @@
 #include <memory>
 #include <string>
 
-#include "atomic_file.h"
 #include "capture_save.h"
 #include "capture_store.h"
 

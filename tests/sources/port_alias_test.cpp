@@ -35,15 +35,15 @@ TEST(DeviceKindTest, AliasesAndNonSerialDevicesByNumber) {
     DeviceKind kind;
   };
   const std::vector<Case> cases = {
-      {5, 0, DeviceKind::kAlias},         // /dev/tty
-      {5, 1, DeviceKind::kAlias},         // /dev/console
-      {4, 0, DeviceKind::kAlias},         // /dev/tty0
-      {5, 2, DeviceKind::kNotTerminal},   // /dev/ptmx
-      {4, 1, DeviceKind::kNotTerminal},   // /dev/tty1, a virtual console
-      {1, 3, DeviceKind::kNotTerminal},   // /dev/null
-      {4, 64, DeviceKind::kOther},        // /dev/ttyS0
-      {166, 0, DeviceKind::kOther},       // /dev/ttyACM0
-      {136, 7, DeviceKind::kOther},       // /dev/pts/7
+      {5, 0, DeviceKind::kAlias},        // /dev/tty
+      {5, 1, DeviceKind::kAlias},        // /dev/console
+      {4, 0, DeviceKind::kAlias},        // /dev/tty0
+      {5, 2, DeviceKind::kNotTerminal},  // /dev/ptmx
+      {4, 1, DeviceKind::kNotTerminal},  // /dev/tty1, a virtual console
+      {1, 3, DeviceKind::kNotTerminal},  // /dev/null
+      {4, 64, DeviceKind::kOther},       // /dev/ttyS0
+      {166, 0, DeviceKind::kOther},      // /dev/ttyACM0
+      {136, 7, DeviceKind::kOther},      // /dev/pts/7
   };
   for (const Case& c : cases) {
     EXPECT_EQ(KindOfDevice(makedev(c.major, c.minor)), c.kind) << c.major << ":" << c.minor;
@@ -144,8 +144,8 @@ TEST(PortAliasTest, TheProgramsOwnTerminalIsNeverTakenByAnyName) {
     found += Outcome(ttyNode.string());
     found += Outcome(slavePath);  // by its own name: this program's terminal
     const int viaTty = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    found += viaTty >= 0 && RealTerminal(viaTty) == st.st_rdev ? kKernelNamesTheTerminal
-                                                                : kKernelSilent;
+    found +=
+        viaTty >= 0 && RealTerminal(viaTty) == st.st_rdev ? kKernelNamesTheTerminal : kKernelSilent;
     (void)!::write(results[1], found.data(), found.size());
     ::_exit(0);
   }

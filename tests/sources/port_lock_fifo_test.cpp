@@ -1,4 +1,5 @@
-// Lock files another user may plant: a FIFO, or a symlink to one. Neither is a lock, and none of them keeps the device command, the probe or the port list waiting.
+// Lock files another user may plant: a FIFO, or a symlink to one. Neither is a lock, and none of
+// them keeps the device command, the probe or the port list waiting.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
