@@ -1,6 +1,7 @@
 #pragma once
 // The program's command line: which device COM1 is, the port speed, the talker of the
-// selection key, and the port list. With no argument the program runs as it always has.
+// selection key, the port list, and the export of a recorded file's fixes. With no argument the
+// program runs as it always has.
 
 #include <QString>
 #include <QStringList>
@@ -8,6 +9,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "export_command.h"
 
 namespace gps::app {
 
@@ -24,9 +27,10 @@ struct Options {
 };
 
 struct CommandLine {
-  enum class Action { kRun, kHelp, kVersion, kListPorts, kRefuse };
+  enum class Action { kRun, kHelp, kVersion, kListPorts, kExport, kRefuse };
   Action action = Action::kRun;
   Options options;
+  ExportJob exportJob;  // kExport: what to read and write
   // kHelp, kVersion: the text for standard output; kRefuse: the message for standard error.
   QString text;
   // The exit status for every action but kRun: 0, or 2 for a refused command line.

@@ -27,7 +27,8 @@ QStringList Arguments(int argc, char* argv[]) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  // Read before any window exists: help, the port list and a refused line need no display.
+  // Read before any window exists: help, the port list, an export and a refused line need no
+  // display.
   gps::app::CommandLine line = gps::app::ParseCommandLine(Arguments(argc, argv));
   line.options.com1Bytes = gps::app::RawOptionValue(argc, argv, "com1").value_or("");
   using Action = gps::app::CommandLine::Action;
@@ -37,6 +38,8 @@ int main(int argc, char* argv[]) {
     case Action::kRefuse:
       std::fputs(line.text.toLocal8Bit().constData(), stderr);
       return line.exitStatus;
+    case Action::kExport:
+      return gps::app::RunExport(line.exportJob, stdout, stderr);
     case Action::kListPorts:
       std::fputs(gps::PortListText(gps::ListSerialDevices({}, gps::PortUse())).c_str(), stdout);
       return 0;

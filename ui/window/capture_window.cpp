@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "capture_export.h"
 #include "capture_save.h"
 #include "cp1251.h"
 #include "field_table.h"
@@ -45,7 +46,8 @@ CaptureWindow::CaptureWindow(gps::CaptureStore& store, gps::SerialPort& port, QW
       chooseFile_([this] { return ChooseGpsFile(this); }),
       chooseSaveFile_([this] { return ChooseCaptureSavePath(this); }),
       report_([this](const MessageBoxRequest& r) { ShowMessageBox(this, r); }),
-      openUrl_([](const QUrl& url) { QDesktopServices::openUrl(url); }) {
+      openUrl_([](const QUrl& url) { QDesktopServices::openUrl(url); }),
+      exporter_(std::make_unique<CaptureExport>(this)) {
   Ui::CaptureWindow ui;
   {
     const WindowFontWhileBuilding font(*this);
@@ -58,6 +60,7 @@ CaptureWindow::CaptureWindow(gps::CaptureStore& store, gps::SerialPort& port, QW
       [this](int32_t writePos, int32_t lineCount) { ShowCountersNow(writePos, lineCount); },
       [this] { Reader().Collect(); }, this);
   ConnectCommands();
+  connect(ui.N6, &QAction::triggered, this, &CaptureWindow::ExportCapture);
   PlaceOnScreen(*this, {kClientWidth, kClientHeight});
   Memo1->setFocus();
   StartFreshCapture();
@@ -106,6 +109,16 @@ void CaptureWindow::SaveCapture() {
     error = gps::SaveCapture(store_, QFile::encodeName(path).toStdString());
   }
   if (error) ReportError(FromUtf8(*error));
+}
+// The fixes of the capture as it is stored, copied so that no dialog holds up the reader.
+void CaptureWindow::ExportCapture() {
+  std::string capture;
+  {
+    const auto hold = HoldStore();
+    capture.assign(reinterpret_cast<const char*>(store_.CaptureBuffer.data()),
+                   static_cast<std::size_t>(store_.Stored()));
+  }
+  exporter_->Run(capture);
 }
 void CaptureWindow::Quit() {
   pacer_->Flush();
