@@ -12,9 +12,10 @@ void UsePortOptions(const Options& options, SerialPort& port) {
   if (options.com1Path.isEmpty()) {
     port.SetPathMap(&SystemPortPath);
   } else {
-    port.SetPathMap([com1 = options.com1Path.toLocal8Bit().toStdString()](int n) {
-      return n == kReceiverComNumber ? com1 : SystemPortPath(n);
-    });
+    const std::string com1 = options.com1Bytes.empty()
+                                 ? options.com1Path.toLocal8Bit().toStdString()
+                                 : options.com1Bytes;
+    port.SetPathMap([com1](int n) { return n == kReceiverComNumber ? com1 : SystemPortPath(n); });
   }
   port.SetSpeed(options.baud);
 }

@@ -168,10 +168,26 @@ bool SerialPort::Open(PortFailure* why) {
     CloseDevice(fd);
     return false;
   };
+  if (!MakeDeviceExclusive(fd)) return refused();
+  // A program that opened the port after the claim looked is seen now; one opening it from
+  // now on is refused by the exclusive mode. Either way the port is changed only if ours.
+  if (PortHolder holder = PortUse().HolderOf(path, claim.device)) {
+    if (why != nullptr) {
+      *why = PortFailure{};
+      why->reason = PortFailure::Reason::kHeld;
+      why->path = path;
+      why->holder = std::move(holder);
+    }
+    CloseDevice(fd);
+    return false;
+  }
   termios t{};
-  if (!MakeDeviceExclusive(fd) || ::tcgetattr(fd, &t) != 0) return refused();
+  if (::tcgetattr(fd, &t) != 0) return refused();
   MakeReceiverTermios(t, l.speed);
   if (!ApplyTermios(fd, t)) return refused();
+  // Bytes queued before this open (a pseudo-terminal, or a USB bridge another program kept
+  // open) belong to no fresh capture.
+  ::tcflush(fd, TCIFLUSH);
   l.PortHandle = fd;
   l.PortConfig = kReceiverSettings;
   l.PortConfig.baudRate = l.speed;
