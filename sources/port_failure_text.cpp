@@ -67,4 +67,10 @@ std::string PortFailureText(int comNumber, const PortFailure& failure) {
   return ComName(comNumber) + " (" + Printable(failure.path) + "): " + Reason(failure);
 }
 
+std::string PortHangUpText(int comNumber, const std::string& path) {
+  return ComName(comNumber) + " (" + Printable(path) +
+         "): the receiver hung up; the capture keeps what arrived; press "
+         "\"Работа с устройством GPS\" to open it again";
+}
+
 }  // namespace gps

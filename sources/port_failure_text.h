@@ -1,6 +1,6 @@
 #pragma once
-// The one line that tells the user why the receiver's port did not open, with what usually
-// helps.
+// The one line that tells the user why the receiver's port did not open, or that it went
+// away, with what usually helps.
 
 #include <string>
 
@@ -10,5 +10,9 @@ namespace gps {
 
 // "COM1 (/dev/ttyACM0): <reason in plain words>; <remedy>", no line end.
 std::string PortFailureText(int comNumber, const PortFailure& failure);
+
+// "COM1 (/dev/ttyACM0): the receiver hung up; ..." for a port that went away during a
+// capture, no line end.
+std::string PortHangUpText(int comNumber, const std::string& path);
 
 }  // namespace gps

@@ -34,8 +34,7 @@ int WaitAndRead(int wake, int fd, uint8_t* dest, uint16_t n, uint64_t waitMs) {
       if (got > 0) return static_cast<int>(got);
       if (got < 0 && (errno == EAGAIN || errno == EINTR)) continue;
     }
-    // Hung up or failed: polling it again would return at once and spin.
-    fd = -1;
+    return kHungUp;
   }
 }
 

@@ -6,11 +6,13 @@
 
 #include <cerrno>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 
 #include "port_claim.h"
 #include "port_device.h"
+#include "port_failure_text.h"
 #include "port_read.h"
 
 namespace gps {
@@ -38,6 +40,8 @@ struct PortState {
   int PortHandle = -1;
   CommTimeouts PortTimeouts{};
   PortSettings PortConfig{};
+  std::string portPath;     // the device PortHandle was opened from
+  bool hangUpTold = false;  // the hang-up of this open port went to stderr
   int ProbeHandle = -1;     // guarded by `control`
   uint64_t generation = 0;  // raised with each change of the port
 
@@ -107,6 +111,8 @@ class PortChange {
 void CloseHeldPort(PortLayer& l) {
   CloseDevice(l.PortHandle);
   l.PortHandle = -1;
+  l.portPath.clear();
+  l.hangUpTold = false;
   l.PortTimeouts = {};
   l.PortConfig = {};
 }
@@ -189,6 +195,7 @@ bool SerialPort::Open(PortFailure* why) {
   // open) belong to no fresh capture.
   ::tcflush(fd, TCIFLUSH);
   l.PortHandle = fd;
+  l.portPath = path;
   l.PortConfig = kReceiverSettings;
   l.PortConfig.baudRate = l.speed;
   l.PortTimeouts = kReceiverTimeouts;
@@ -229,6 +236,19 @@ int GuardedRead(PortLayer& l, uint8_t* dest, uint16_t n, uint64_t& generation, R
   return got;
 }
 
+// On the reader's thread, while its read keeps the port open: says once per opened port, on
+// the terminal the program was started from, that the receiver went away.
+void TellHangUp(PortLayer& l) {
+  std::string path;
+  {
+    std::lock_guard lock(l.m);
+    if (l.hangUpTold) return;
+    l.hangUpTold = true;
+    path = l.portPath;
+  }
+  std::fprintf(stderr, "%s\n", PortHangUpText(kReceiverComNumber, path).c_str());
+}
+
 }  // namespace
 
 int SerialPort::Read(uint8_t* dest, uint16_t n) {
@@ -239,7 +259,10 @@ int SerialPort::Read(uint8_t* dest, uint16_t n) {
 int SerialPort::Read(uint8_t* dest, uint16_t n, uint64_t& generation) {
   // With no port, wait as long as a read would, so that a loop around it does not spin.
   return GuardedRead(*s_, dest, n, generation, [&](int wake, int fd, const CommTimeouts& t) {
-    return WaitAndRead(wake, fd, dest, n, ReadWaitMs(t, n));
+    const uint64_t waitMs = ReadWaitMs(t, n);
+    const int got = WaitAndRead(wake, fd, dest, n, waitMs);
+    // A line that hung up is waited out like a silent one.
+    return got == kHungUp ? WaitAndRead(wake, -1, dest, n, waitMs) : got;
   });
 }
 
@@ -258,6 +281,11 @@ int SerialPort::ReadGathering(uint8_t* dest, uint16_t n, int gatherMs, uint64_t&
     // After a silence (or a pause or a change of the port), the first bytes are handed over
     // as soon as they come.
     if (got <= 0) got = WaitAndRead(wake, fd, dest, n, kWaitWithoutLimit);
+    if (got == kHungUp) {
+      TellHangUp(l);
+      // The capture keeps what arrived; the reader sleeps until the port changes.
+      got = WaitAndRead(wake, -1, dest, n, kWaitWithoutLimit);
+    }
     constexpr int kMany = 64;
     l.lastRead = got <= 0       ? PortState::LastRead::kNone
                  : got >= kMany ? PortState::LastRead::kMany

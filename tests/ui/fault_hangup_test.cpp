@@ -6,6 +6,8 @@
 #include <chrono>
 
 #include "live_fixture.h"
+#include "port_failure_text.h"
+#include "stderr_capture.h"
 
 namespace gps::test {
 namespace {
@@ -38,6 +40,7 @@ TEST_F(LiveFormTest, ReceiverVanishingKeepsTheCaptureAndTheNextReceiverWorks) {
   ASSERT_TRUE(AllSent());
   receiver.reset();
 
+  StderrCapture err;
   pty.CloseMaster();
   // The reader meets the hang-up, then keeps waiting without spinning.
   const uint64_t hungUp = form->Reader().Passes();
@@ -51,6 +54,12 @@ TEST_F(LiveFormTest, ReceiverVanishingKeepsTheCaptureAndTheNextReceiverWorks) {
       << "the process kept a processor busy while the line was dead";
   EXPECT_TRUE(form->Reader().Running());
   EXPECT_TRUE(messages.empty());
+  ExpectCaptured(sent);
+  // A pause and a restart look at the dead line again; it is still told only once.
+  Pause();
+  Start();
+  QTest::qWait(100);
+  EXPECT_EQ(err.Take(), PortHangUpText(kReceiverComNumber, pty.path()) + "\n");
   ExpectCaptured(sent);
 
   // What was captured can be selected and decoded, the cut sentence up to where it ends.
