@@ -36,17 +36,23 @@ bool IsAddressChar(char c) {
 }
 
 std::optional<Sentence> ParseSentence(std::string_view line) {
-  if (line.empty() || !IsLead(line.front())) return std::nullopt;
+  Sentence s;
+  if (!ParseSentenceInto(line, s)) return std::nullopt;
+  return s;
+}
+
+bool ParseSentenceInto(std::string_view line, Sentence& s) {
+  if (line.empty() || !IsLead(line.front())) return false;
   std::size_t n = 1;
   while (n < line.size() && IsAddressChar(line[n])) ++n;
   const std::size_t addressSize = n - 1;
-  if (addressSize < kMinAddress || addressSize > kMaxAddress) return std::nullopt;
-  if (n < line.size() && line[n] != ',' && line[n] != '*') return std::nullopt;
+  if (addressSize < kMinAddress || addressSize > kMaxAddress) return false;
+  if (n < line.size() && line[n] != ',' && line[n] != '*') return false;
 
-  Sentence s;
   s.text = line;
   s.lead = line.front();
   s.address = line.substr(1, addressSize);
+  s.maker = {};
   SplitAddress(s);
 
   const std::size_t star = line.find('*', 1);
@@ -56,6 +62,7 @@ std::optional<Sentence> ParseSentence(std::string_view line) {
   for (char c : body) sum ^= static_cast<uint8_t>(c);
   s.expected = sum;
 
+  s.fields.clear();
   std::size_t start = 0;
   for (;;) {
     const std::size_t comma = body.find(',', start);
@@ -69,6 +76,7 @@ std::optional<Sentence> ParseSentence(std::string_view line) {
 
   if (star == std::string_view::npos) {
     s.checksum = ChecksumState::Missing;
+    s.found = {};
   } else {
     s.found = line.substr(star + 1);
     const bool twoHex =
@@ -76,7 +84,7 @@ std::optional<Sentence> ParseSentence(std::string_view line) {
     const bool equal = twoHex && HexValue(s.found[0]) * 16 + HexValue(s.found[1]) == sum;
     s.checksum = equal ? ChecksumState::Good : ChecksumState::Bad;
   }
-  return s;
+  return true;
 }
 
 std::string HexByte(uint8_t b) {
