@@ -3,16 +3,26 @@
 namespace gps::nmea {
 
 int32_t SentenceIndex::KindOf(std::string_view address) {
-  const auto [it, added] =
-      kindIndex_.try_emplace(std::string(address), static_cast<int32_t>(kinds_.size()));
-  if (added) kinds_.push_back({std::string(address)});
-  return it->second;
+  // A capture has a handful of kinds, and runs of the same one: the last kind first, then a
+  // look through the few there are, before any string is made.
+  if (lastKind_ < kinds_.size() && kinds_[lastKind_].kind == address) {
+    return static_cast<int32_t>(lastKind_);
+  }
+  for (std::size_t i = 0; i < kinds_.size(); ++i) {
+    if (kinds_[i].kind == address) {
+      lastKind_ = i;
+      return static_cast<int32_t>(i);
+    }
+  }
+  lastKind_ = kinds_.size();
+  kinds_.push_back({std::string(address)});
+  return static_cast<int32_t>(lastKind_);
 }
 
 void SentenceIndex::Update(std::span<const uint8_t> bytes, bool final) {
   if (next_.offset > bytes.size()) return;
   next_ = ForEachSentenceFrom(bytes, next_, final, [this](const SentenceSpan& span) {
-    if (!ParseSentenceInto(span.text, scratch_)) {
+    if (!ParseSentenceHead(span.text, scratch_)) {
       ++unrecognized_;
       return true;
     }

@@ -6,7 +6,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "nmea_sentence.h"
@@ -49,7 +48,7 @@ class SentenceIndex {
 
   std::vector<IndexedSentence> sentences_;
   std::vector<KindCount> kinds_;
-  std::unordered_map<std::string, int32_t> kindIndex_;
+  std::size_t lastKind_ = 0;
   int32_t unrecognized_ = 0;
   WalkPoint next_;
   Sentence scratch_;  // reused so that parsing does not allocate per sentence
