@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "analysis_window.h"
 #include "capture_save.h"
 #include "cp1251.h"
 #include "field_table.h"
@@ -58,6 +59,7 @@ TForm1::TForm1(gps::CaptureStore& store, gps::SerialPort& port, QWidget* parent)
       [this](int32_t writePos, int32_t lineCount) { ShowCountersNow(writePos, lineCount); },
       [this] { ComThread->Collect(); }, this);
   ConnectCommands();
+  connect(ui.Analiz2, &QAction::triggered, this, &TForm1::OpenAnalysis);
   gps::ui::PlaceOnScreen(*this, {kClientWidth, kClientHeight});
   Memo1->setFocus();
   FormCreate();
@@ -88,6 +90,7 @@ void TForm1::FormCreate() {
   ComThread.reset();
   readerContext_ = std::make_unique<QObject>();
   gps::Reset(store_);
+  if (analysis_) analysis_->StartFresh();
   ComThread = std::make_unique<gps::TCOMTHREAD>(store_, static_cast<gps::CaptureDisplay&>(*this),
                                                 gps::ui::UiThreadPoster(readerContext_.get()),
                                                 gps::PortReadFnsOf(port_));
@@ -129,6 +132,7 @@ void TForm1::Button2Click() {
   auto hold = HoldStore();
   Memo1->Clear();
   gps::Reset(store_);
+  if (analysis_) analysis_->StartFresh();
   ShowCountersNow(store_.WritePos, store_.LineCount);
   Button5->setEnabled(true);
   Button6->setEnabled(true);
@@ -280,6 +284,20 @@ void TForm1::ShowSentenceFields() {
       gps::DecodeGga(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
   gps::ui::ShowFieldTable(StringGrid1, decoded);
   if (decoded.missingRow >= 0) ReportError(FromUtf8(gps::ListIndexErrorText(decoded.missingRow)));
+}
+
+void TForm1::OpenAnalysis() {
+  if (!analysis_) {
+    analysis_ = new gps::ui::AnalysisWindow(
+        [this](const auto& look) {
+          const auto hold = HoldStore();
+          look(store_);
+        },
+        this);
+  }
+  analysis_->show();
+  analysis_->raise();
+  analysis_->activateWindow();
 }
 
 gps::TCOMTHREAD::Hold TForm1::HoldStore() {

@@ -25,6 +25,7 @@ namespace gps {
 class SerialPort;
 }
 namespace gps::ui {
+class AnalysisWindow;
 class LinkLabel;
 class ReferenceTextView;
 class StringGrid;
@@ -110,6 +111,8 @@ class TForm1 : public QMainWindow, private gps::CaptureDisplay {
   void sait();
   void sait_n();
   void sait_d();
+  // "Анализ предложений...": the one analysis window over this window's store.
+  void OpenAnalysis();
 
  private:
   void TakeControls(const Ui::TForm1& ui);
@@ -145,4 +148,5 @@ class TForm1 : public QMainWindow, private gps::CaptureDisplay {
   FileChooser chooseSaveFile_;
   MessageReporter report_;
   UrlOpener openUrl_;
+  gps::ui::AnalysisWindow* analysis_ = nullptr;  // made when first opened
 };
