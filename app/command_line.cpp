@@ -1,10 +1,12 @@
 #include "command_line.h"
 
 #include <QCommandLineParser>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
 #include "port_speed.h"
+#include "utc_text.h"
 
 #ifndef GPS_CAPTURE_VERSION
 #define GPS_CAPTURE_VERSION "1.0"
@@ -65,6 +67,44 @@ CommandLine Refused(const QString& program, const QString& message) {
   return line;
 }
 
+// --export FORMAT INPUT OUTPUT, with --talker and --date.
+CommandLine ExportLine(const QString& program, const QCommandLineParser& parser,
+                       const QCommandLineOption& exportAs, const QCommandLineOption& talker,
+                       const QCommandLineOption& date) {
+  CommandLine line;
+  line.action = CommandLine::Action::kExport;
+  ExportJob& job = line.exportJob;
+  const QString format = parser.value(exportAs);
+  const auto known = ExportFormatNamed(format.toStdString());
+  if (!known) {
+    return Refused(
+        program,
+        QStringLiteral("--export '%1' is not a format; choose gpx, kml or csv").arg(format));
+  }
+  job.format = *known;
+  const QStringList files = parser.positionalArguments();
+  if (files.size() != 2) {
+    return Refused(program, QStringLiteral("--export takes a format, an input file and an output "
+                                           "file (- for standard output), e.g. --export gpx "
+                                           "track.gps track.gpx"));
+  }
+  job.input = QFile::encodeName(files[0]).toStdString();
+  job.output = QFile::encodeName(files[1]).toStdString();
+  if (parser.isSet(talker)) {
+    // Checked as for the selection key.
+    job.talker = parser.value(talker).toStdString();
+  }
+  if (parser.isSet(date)) {
+    job.firstDay = ParseIsoDate(parser.value(date).toStdString());
+    if (!job.firstDay) {
+      return Refused(program, QStringLiteral("--date '%1' is not a date; give it as YYYY-MM-DD, "
+                                             "e.g. 2024-05-17")
+                                  .arg(parser.value(date)));
+    }
+  }
+  return line;
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(const QStringList& arguments) {
@@ -101,13 +141,27 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
       QStringLiteral("List the serial devices of this machine (path, driver, USB ids and name, "
                      "whether you may open it, whether it is in use or the console) without "
                      "opening any, and exit."));
+  const QCommandLineOption exportAs(
+      QStringLiteral("export"),
+      QStringLiteral("Write the fixes of the recorded file INPUT (one point per GGA fix, with "
+                     "the speed, course and date of its RMC, VTG and ZDA) to OUTPUT as gpx "
+                     "(GPX 1.1), kml (KML 2.2) or csv, and exit; OUTPUT - is standard output. "
+                     "Usage: --export FORMAT INPUT OUTPUT. Exit status 0, 1 when INPUT has no "
+                     "fix, 2 when the line, INPUT or OUTPUT cannot be used. With --talker only "
+                     "that talker's sentences count."),
+      QStringLiteral("FORMAT"));
+  const QCommandLineOption date(
+      QStringLiteral("date"),
+      QStringLiteral("With --export, for a recording without any date of its own (no RMC or "
+                     "ZDA): the UTC date of its first fix; later fixes follow it over midnight."),
+      QStringLiteral("YYYY-MM-DD"));
   const QCommandLineOption summary(
       QStringLiteral("summary"),
       QStringLiteral("Print for each recorded FILE its byte count, its sentences counted by "
                      "kind and every sentence whose checksum is wrong or missing (byte offset, "
                      "line, expected and found value), and exit: 0 when every checksum is "
                      "good, 1 when any is wrong or missing, 2 when a file cannot be read."));
-  parser.addOptions({help, version, com1, baud, talker, listPorts, summary});
+  parser.addOptions({help, version, com1, baud, talker, listPorts, exportAs, date, summary});
   parser.addPositionalArgument(QStringLiteral("FILE"),
                                QStringLiteral("With --summary: the recorded files."),
                                QStringLiteral("[FILE...]"));
@@ -129,7 +183,13 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         program + QLatin1Char(' ') + QStringLiteral(GPS_CAPTURE_VERSION) + QLatin1Char('\n');
     return line;
   }
+  if (parser.isSet(date) && !parser.isSet(exportAs)) {
+    return Refused(program, QStringLiteral("--date goes with --export"));
+  }
   if (parser.isSet(summary)) {
+    if (parser.isSet(exportAs) || parser.isSet(listPorts)) {
+      return Refused(program, QStringLiteral("--summary goes on a line of its own"));
+    }
     line.files = parser.positionalArguments();
     if (line.files.isEmpty()) {
       return Refused(program, QStringLiteral("--summary needs at least one file name"));
@@ -137,9 +197,9 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     line.action = CommandLine::Action::kSummary;
     return line;
   }
-  if (!parser.positionalArguments().isEmpty()) {
+  if (!parser.isSet(exportAs) && !parser.positionalArguments().isEmpty()) {
     return Refused(program, QStringLiteral("unexpected argument '%1'; file names are taken "
-                                           "only with --summary")
+                                           "only with --summary or --export")
                                 .arg(parser.positionalArguments().first()));
   }
 
@@ -172,6 +232,12 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
                          .arg(value));
     }
     options.talker = value;
+  }
+  if (parser.isSet(exportAs)) {
+    if (parser.isSet(listPorts)) {
+      return Refused(program, QStringLiteral("--export and --list-ports go on separate lines"));
+    }
+    return ExportLine(program, parser, exportAs, talker, date);
   }
   if (parser.isSet(listPorts)) line.action = CommandLine::Action::kListPorts;
   return line;

@@ -1,10 +1,13 @@
 #pragma once
 // The program's command line: which device COM1 is, the port speed, the talker of the
-// selection key, and the port list. With no argument the program runs as it always has.
+// selection key, the port list, and the export of a recorded file's fixes. With no argument the
+// program runs as it always has.
 
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+
+#include "export_command.h"
 
 namespace gps::app {
 
@@ -18,10 +21,11 @@ struct Options {
 };
 
 struct CommandLine {
-  enum class Action { kRun, kHelp, kVersion, kListPorts, kSummary, kRefuse };
+  enum class Action { kRun, kHelp, kVersion, kListPorts, kExport, kSummary, kRefuse };
   Action action = Action::kRun;
   Options options;
-  QStringList files;  // kSummary: the recorded files to summarize
+  ExportJob exportJob;  // kExport: what to read and write
+  QStringList files;    // kSummary: the recorded files to summarize
   // kHelp, kVersion: the text for standard output; kRefuse: the message for standard error.
   QString text;
   // The exit status for every action but kRun: 0, or 2 for a refused command line.

@@ -27,7 +27,8 @@ QStringList Arguments(int argc, char* argv[]) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  // Read before any window exists: help, the port list and a refused line need no display.
+  // Read before any window exists: help, the port list, an export and a refused line need no
+  // display.
   const gps::app::CommandLine line = gps::app::ParseCommandLine(Arguments(argc, argv));
   using Action = gps::app::CommandLine::Action;
   switch (line.action) {
@@ -36,6 +37,8 @@ int main(int argc, char* argv[]) {
     case Action::kRefuse:
       std::fputs(line.text.toLocal8Bit().constData(), stderr);
       return line.exitStatus;
+    case Action::kExport:
+      return gps::app::RunExport(line.exportJob, stdout, stderr);
     case Action::kListPorts:
       std::fputs(gps::PortListText(gps::ListSerialDevices({}, gps::PortUse())).c_str(), stdout);
       return 0;

@@ -178,7 +178,7 @@ int RowOf(const QListWidget& list, const std::string& sentence) {
 struct DecodeWindow {
   explicit DecodeWindow(const QString& file) : f(file) {
     f.form->LoadRecordedFile();
-    f.form->Vybor1Click();
+    f.form->SelectSentences();
     Settle();
     for (std::size_t i = 0; i < 2; ++i) rows[i] = RowOf(*f.form->ListBox1, sentences.at(i));
   }

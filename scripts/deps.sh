@@ -15,6 +15,7 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev ccache
   desktop-file-utils appstream man-db libxml2-utils dpkg-dev
+  gpsbabel python3
 )
 
 set_name=test

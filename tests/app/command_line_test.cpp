@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "utc_text.h"
+
 namespace gps::app {
 namespace {
 
@@ -78,6 +80,16 @@ TEST(CommandLineTest, RefusedLinesExitTwoNamingTheProblem) {
       {{"capture.gps"}, "'capture.gps'"},
       {{"--com1", "/dev/rfcomm1", "extra"}, "'extra'"},
       {{"--summary"}, "--summary needs at least one file name"},
+      {{"--export", "gpz", "in.gps", "out.gpx"}, "--export 'gpz' is not a format"},
+      {{"--export", "GPX", "in.gps", "out.gpx"}, "--export 'GPX'"},
+      {{"--export", "gpx", "in.gps"}, "an input file and an output file"},
+      {{"--export", "gpx", "in.gps", "out.gpx", "more"}, "an input file and an output file"},
+      {{"--export", "kml", "in.gps", "-", "--date", "2024-02-30"}, "--date '2024-02-30'"},
+      {{"--export", "kml", "in.gps", "-", "--date", "17.05.2024"}, "--date '17.05.2024'"},
+      {{"--export", "csv", "in.gps", "-", "--talker", "gp"}, "--talker 'gp'"},
+      {{"--export", "csv", "in.gps", "-", "--list-ports"}, "separate lines"},
+      {{"--date", "2024-05-17"}, "--date goes with --export"},
+      {{"--summary", "a.gps", "--export", "gpx", "in.gps", "-"}, "a line of its own"},
   };
   for (const auto& [args, problem] : cases) {
     const CommandLine line = Parse(args);
@@ -92,6 +104,25 @@ TEST(CommandLineTest, RefusedLinesExitTwoNamingTheProblem) {
   // A bad speed names the ones that are taken.
   EXPECT_TRUE(Parse({"--baud", "1234"})
                   .text.contains(QStringLiteral("4800, 9600, 19200, 38400, 57600, 115200")));
+}
+
+TEST(CommandLineTest, ExportLines) {
+  const CommandLine plain = Parse({"--export", "kml", "in.gps", "-"});
+  ASSERT_EQ(plain.action, Action::kExport);
+  EXPECT_EQ(plain.exportJob.format, ExportFormat::kKml);
+  EXPECT_EQ(plain.exportJob.input, "in.gps");
+  EXPECT_EQ(plain.exportJob.output, "-");
+  EXPECT_EQ(plain.exportJob.talker, "");  // every talker, not the selection key's GP
+  EXPECT_FALSE(plain.exportJob.firstDay);
+
+  const CommandLine full =
+      Parse({"--talker", "GN", "--export=csv", "--date", "2024-05-17", "путь.gps", "out.csv"});
+  ASSERT_EQ(full.action, Action::kExport);
+  EXPECT_EQ(full.exportJob.format, ExportFormat::kCsv);
+  EXPECT_EQ(full.exportJob.input, "путь.gps");
+  EXPECT_EQ(full.exportJob.output, "out.csv");
+  EXPECT_EQ(full.exportJob.talker, "GN");
+  EXPECT_EQ(full.exportJob.firstDay, DayNumber(2024, 5, 17));
 }
 
 TEST(CommandLineTest, HelpAndVersion) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "analysis_window.h"
+#include "capture_export.h"
 #include "capture_save.h"
 #include "cp1251.h"
 #include "field_table.h"
@@ -46,7 +47,8 @@ CaptureWindow::CaptureWindow(gps::CaptureStore& store, gps::SerialPort& port, QW
       chooseFile_([this] { return ChooseGpsFile(this); }),
       chooseSaveFile_([this] { return ChooseCaptureSavePath(this); }),
       report_([this](const MessageBoxRequest& r) { ShowMessageBox(this, r); }),
-      openUrl_([](const QUrl& url) { QDesktopServices::openUrl(url); }) {
+      openUrl_([](const QUrl& url) { QDesktopServices::openUrl(url); }),
+      exporter_(std::make_unique<CaptureExport>(this)) {
   Ui::CaptureWindow ui;
   {
     const WindowFontWhileBuilding font(*this);
@@ -60,6 +62,7 @@ CaptureWindow::CaptureWindow(gps::CaptureStore& store, gps::SerialPort& port, QW
       [this] { Reader().Collect(); }, this);
   ConnectCommands();
   connect(ui.Analiz2, &QAction::triggered, this, &CaptureWindow::OpenAnalysis);
+  connect(ui.N6, &QAction::triggered, this, &CaptureWindow::ExportCapture);
   PlaceOnScreen(*this, {kClientWidth, kClientHeight});
   Memo1->setFocus();
   StartFreshCapture();
@@ -109,6 +112,16 @@ void CaptureWindow::SaveCapture() {
     error = gps::SaveCapture(store_, QFile::encodeName(path).toStdString());
   }
   if (error) ReportError(FromUtf8(*error));
+}
+// The fixes of the capture as it is stored, copied so that no dialog holds up the reader.
+void CaptureWindow::ExportCapture() {
+  std::string capture;
+  {
+    const auto hold = HoldStore();
+    capture.assign(reinterpret_cast<const char*>(store_.CaptureBuffer.data()),
+                   static_cast<std::size_t>(store_.Stored()));
+  }
+  exporter_->Run(capture);
 }
 void CaptureWindow::Quit() {
   pacer_->Flush();

@@ -30,6 +30,7 @@ class CaptureWindow;
 
 namespace gps::ui {
 class AnalysisWindow;
+class CaptureExport;
 class LinkLabel;
 class ReferenceTextView;
 class StringGrid;
@@ -55,6 +56,8 @@ class CaptureWindow : public QMainWindow, private gps::CaptureDisplay {
   void SetSaveFileChooser(FileChooser chooser);
   void SetMessageReporter(MessageReporter reporter);
   void SetUrlOpener(UrlOpener opener);
+  // "Экспорт..." (N6), whose dialogs tests replace.
+  CaptureExport& Exporter() { return *exporter_; }
 
   static constexpr int kClientWidth = 759;
   static constexpr int kClientHeight = 701;
@@ -98,6 +101,8 @@ class CaptureWindow : public QMainWindow, private gps::CaptureDisplay {
   void LoadRecordedFile();
   // "Сохранить GPS-файл": the capture as it is stored, for the file road to load again.
   void SaveCapture();
+  // "Экспорт...": the capture's fixes as GPX, KML or CSV.
+  void ExportCapture();
   // "2.Выборка" and "Выборка": the sentences that start with the key, into the list.
   void SelectSentences();
   // The list line the user selected, decoded into the field grid.
@@ -149,6 +154,7 @@ class CaptureWindow : public QMainWindow, private gps::CaptureDisplay {
   MessageReporter report_;
   UrlOpener openUrl_;
   gps::ui::AnalysisWindow* analysis_ = nullptr;  // made when first opened
+  std::unique_ptr<CaptureExport> exporter_;
 };
 
 }  // namespace gps::ui
