@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QShortcut>
+#include <algorithm>
 
 #include "decoded_fields_model.h"
 #include "kind_summary_model.h"
@@ -76,6 +77,15 @@ AnalysisWindow::AnalysisWindow(StoreAccess access, QWidget* parent)
   // Thousands of rows: the text column stretches instead of being measured row by row.
   ui_->sentenceTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   ui_->sentenceTable->horizontalHeader()->setStretchLastSection(true);
+  for (int column :
+       {SentenceListModel::kOffset, SentenceListModel::kKind, SentenceListModel::kChecksum}) {
+    // Wide enough for the header, and for an icon beside the checksum's word.
+    QHeaderView* header = ui_->sentenceTable->horizontalHeader();
+    const int widest =
+        ui_->sentenceTable->fontMetrics().horizontalAdvance(QStringLiteral("PGRMEW"));
+    header->resizeSection(column, std::max(header->sectionSizeHint(column), widest) +
+                                      ui_->sentenceTable->iconSize().width() + 8);
+  }
   ui_->splitter->setStretchFactor(0, 1);
   ui_->splitter->setStretchFactor(1, 3);
   ui_->splitter->setStretchFactor(2, 2);
