@@ -224,7 +224,9 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
   }
   if (parser.isSet(talker)) {
     const QString value = parser.value(talker);
-    static const QRegularExpression kTalker(QStringLiteral("^[A-Z0-9]{2}$"));
+    // Anchored at the very end: "$" alone would let a final newline through.
+    static const QRegularExpression kTalker(
+        QRegularExpression::anchoredPattern(QStringLiteral("[A-Z0-9]{2}")));
     if (!kTalker.match(value).hasMatch()) {
       return Refused(program,
                      QStringLiteral("--talker '%1' is not a talker; give two capital letters or "
@@ -241,6 +243,23 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
   }
   if (parser.isSet(listPorts)) line.action = CommandLine::Action::kListPorts;
   return line;
+}
+
+std::optional<std::string> RawOptionValue(int argc, const char* const argv[],
+                                          std::string_view name) {
+  const std::string option = "--" + std::string(name);
+  std::optional<std::string> value;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view a = argv[i];
+    if (a == "--") break;
+    if (a == option && i + 1 < argc) {
+      value = argv[++i];
+    } else if (a.size() > option.size() && a.substr(0, option.size()) == option &&
+               a[option.size()] == '=') {
+      value = std::string(a.substr(option.size() + 1));
+    }
+  }
+  return value;
 }
 
 }  // namespace gps::app

@@ -6,18 +6,26 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "export_command.h"
 
 namespace gps::app {
 
 struct Options {
-  QString com1Path;      // empty: COM1 stays the machine's first serial line
+  QString com1Path;  // empty: COM1 stays the machine's first serial line
+  // com1Path's bytes as the system gave them, where known (see RawOptionValue): a device
+  // path need not be valid text in the locale's encoding.
+  std::string com1Bytes;
   uint32_t baud = 9600;  // one of the receiver speeds
-  QString talker = QStringLiteral("GP");
+  QString talker;        // empty: the window's own key ("$GPGGA" in its design) stays
 
-  // The selection key for the talker: "$" + talker + "GGA".
-  QString SelectionKey() const { return QLatin1Char('$') + talker + QStringLiteral("GGA"); }
+  // The selection key for a chosen talker, "$" + talker + "GGA"; empty without one.
+  QString SelectionKey() const {
+    return talker.isEmpty() ? QString() : QLatin1Char('$') + talker + QStringLiteral("GGA");
+  }
 };
 
 struct CommandLine {
@@ -36,5 +44,10 @@ inline constexpr int kBadCommandLine = 2;
 
 // Reads arguments (the first is the program's own name). Needs no application object.
 CommandLine ParseCommandLine(const QStringList& arguments);
+
+// The last value of the long option name in argv ("--name VALUE" or "--name=VALUE"), byte
+// for byte; none when it is not given. Arguments after "--" are not options.
+std::optional<std::string> RawOptionValue(int argc, const char* const argv[],
+                                          std::string_view name);
 
 }  // namespace gps::app

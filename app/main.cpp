@@ -13,6 +13,7 @@
 #include "port_list.h"
 #include "program_options.h"
 #include "qt_translations.h"
+#include "quit_signals.h"
 #include "serial_port.h"
 #include "summary_command.h"
 
@@ -29,7 +30,8 @@ QStringList Arguments(int argc, char* argv[]) {
 int main(int argc, char* argv[]) {
   // Read before any window exists: help, the port list, an export and a refused line need no
   // display.
-  const gps::app::CommandLine line = gps::app::ParseCommandLine(Arguments(argc, argv));
+  gps::app::CommandLine line = gps::app::ParseCommandLine(Arguments(argc, argv));
+  line.options.com1Bytes = gps::app::RawOptionValue(argc, argv, "com1").value_or("");
   using Action = gps::app::CommandLine::Action;
   switch (line.action) {
     case Action::kRun:
@@ -67,6 +69,7 @@ int main(int argc, char* argv[]) {
   gps::app::UsePortOptions(options, port);  // COMn is the machine's /dev/ttyS{n-1} unless chosen
   gps::ui::CaptureWindow form(gps::ProgramStore(), port);  // ends its reader before the port goes
   gps::app::UseWindowOptions(options, form);
+  gps::app::QuitOnSignals(form);  // a signal ends it like "Выход": the port is let go
   form.show();
   return QApplication::exec();
 }

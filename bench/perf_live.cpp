@@ -33,11 +33,13 @@
 
 #include "capture_store.h"
 #include "capture_window.h"
+#include "find_control.h"
 #include "perf_qt.h"
 #include "perf_recording.h"
 #include "perf_verdict.h"
 #include "port_map.h"
 #include "pseudo_terminal.h"
+#include "raw_text_view.h"
 #include "serial_port.h"
 #include "stored_now.h"
 
@@ -60,7 +62,7 @@ struct LiveWindow {
   int32_t StoredNow() const { return gps::test::StoredNow(form->Reader(), *store); }
   bool Start() {
     form->OpenDevice();
-    if (!gps::PortIsOpen()) return false;
+    if (!gps::test::PortIsOpen()) return false;
     startedAt = Clock::now();
     form->StartCapture();
     return true;
@@ -69,7 +71,8 @@ struct LiveWindow {
   gps::test::Pty pty;
   gps::test::ScopedPortMap map{{{gps::kReceiverComNumber, pty.path()}}};
   std::unique_ptr<gps::CaptureStore> store = std::make_unique<gps::CaptureStore>();
-  std::unique_ptr<gps::ui::CaptureWindow> form = std::make_unique<gps::ui::CaptureWindow>(*store);
+  std::unique_ptr<gps::ui::CaptureWindow> form =
+      std::make_unique<gps::ui::CaptureWindow>(*store, gps::test::TestPort());
   int messages = 0;
   bool shown = false;
   Clock::time_point startedAt{};
@@ -200,7 +203,7 @@ FillResult Fill(const std::vector<uint8_t>& bytes) {
   gps::bench::Serve(100);  // the probe keeps answering after the store is full
   r.filled = w.fullAt != Clock::time_point{} && w.store->Full() &&
              std::equal(bytes.begin(), bytes.end(), w.store->CaptureBuffer.begin()) &&
-             w.form->Memo1->toPlainText().size() > 0;
+             gps::test::Find<gps::ui::RawTextView>(*w.form, "Memo1")->toPlainText().size() > 0;
   r.wall = std::chrono::duration<double>(w.fullAt - w.startedAt).count();
   r.worstTimerMs = probe.WorstDelayMs();
   return r;
@@ -328,9 +331,13 @@ bool MeasureLatency() {
                                 "<= 10 ms", median <= 10.0);
   // The view shows them within a frame.
   gps::bench::Serve(100);
-  ok &= gps::bench::Verdict("5. the view shows every byte",
-                            w.form->Memo1->toPlainText().size() == kBytes ? "yes" : "no", "yes",
-                            w.form->Memo1->toPlainText().size() == kBytes);
+  ok &= gps::bench::Verdict(
+      "5. the view shows every byte",
+      gps::test::Find<gps::ui::RawTextView>(*w.form, "Memo1")->toPlainText().size() == kBytes
+          ? "yes"
+          : "no",
+      "yes",
+      gps::test::Find<gps::ui::RawTextView>(*w.form, "Memo1")->toPlainText().size() == kBytes);
   return ok;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Writes a file as a whole or not at all: a temporary file beside the target is written,
-// flushed to the disk and renamed over it, so a failure leaves the old file as it was.
+// Writes a file as a whole or not at all, by WriteFileAtomically (atomic_file.h), with the
+// failure as an errno for texts of the writer's own.
 
 #include <optional>
 #include <string>
@@ -13,8 +13,9 @@ struct WriteFailure {
   bool notRegular = false;  // the target is a folder, device or pipe, so it is left alone
 };
 
-// Writes bytes to path. A symbolic link is followed (the file it names is replaced, the link
-// kept); a replaced file keeps its permission bits; a new one gets 0666 less the umask.
+// Writes bytes to path under WriteFileAtomically's rules: a symbolic link is followed (the
+// file it names is replaced, the link kept); a replaced file keeps its permission bits and
+// owner; a new one gets 0666 less the umask.
 std::optional<WriteFailure> WriteWholeFile(const std::string& path, std::string_view bytes);
 
 // "No space left on device", "Permission denied", "not a regular file", ...

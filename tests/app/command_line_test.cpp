@@ -28,24 +28,24 @@ struct Accepted {
   Action action;
   const char* com1;
   uint32_t baud;
-  const char* key;
+  const char* key;  // empty: no talker chosen, the window keeps its design's key
 };
 
 TEST(CommandLineTest, AcceptedLinesSetMappingSpeedAndKey) {
   const std::vector<Accepted> cases = {
-      {{}, Action::kRun, "", 9600, "$GPGGA"},
-      {{"--com1", "/dev/rfcomm0"}, Action::kRun, "/dev/rfcomm0", 9600, "$GPGGA"},
+      {{}, Action::kRun, "", 9600, ""},
+      {{"--com1", "/dev/rfcomm0"}, Action::kRun, "/dev/rfcomm0", 9600, ""},
       {{"--com1=/dev/rfcomm0", "--baud", "4800", "--talker", "GN"},
        Action::kRun,
        "/dev/rfcomm0",
        4800,
        "$GNGGA"},
-      {{"--baud=115200"}, Action::kRun, "", 115200, "$GPGGA"},
-      {{"--baud", "19200", "--baud", "38400"}, Action::kRun, "", 38400, "$GPGGA"},
+      {{"--baud=115200"}, Action::kRun, "", 115200, ""},
+      {{"--baud", "19200", "--baud", "38400"}, Action::kRun, "", 38400, ""},
       {{"--baud", "57600", "--talker", "BD"}, Action::kRun, "", 57600, "$BDGGA"},
       {{"--talker", "G1"}, Action::kRun, "", 9600, "$G1GGA"},
-      {{"--list-ports"}, Action::kListPorts, "", 9600, "$GPGGA"},
-      {{"--summary", "a.gps", "b.gps"}, Action::kSummary, "", 9600, "$GPGGA"},
+      {{"--list-ports"}, Action::kListPorts, "", 9600, ""},
+      {{"--summary", "a.gps", "b.gps"}, Action::kSummary, "", 9600, ""},
       // Qt's own options stay for QApplication.
       {{"-platform", "offscreen", "--talker", "GN", "-style=fusion", "-reverse"},
        Action::kRun,

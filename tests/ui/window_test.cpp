@@ -180,7 +180,7 @@ TEST(FormCreate, ResetsTheCountersButKeepsTheBytes) {
   store->CaptureBuffer[41] = 'y';
   store->WritePos = 50;
   store->LineCount = 3;
-  gps::ui::CaptureWindow form(*store);
+  gps::ui::CaptureWindow form(*store, TestPort());
   EXPECT_EQ(store->WritePos, 1);
   EXPECT_EQ(store->LineCount, 0);
   EXPECT_EQ(store->At(1), 'x');
