@@ -155,7 +155,16 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
       QStringLiteral("With --export, for a recording without any date of its own (no RMC or "
                      "ZDA): the UTC date of its first fix; later fixes follow it over midnight."),
       QStringLiteral("YYYY-MM-DD"));
-  parser.addOptions({help, version, com1, baud, talker, listPorts, exportAs, date});
+  const QCommandLineOption summary(
+      QStringLiteral("summary"),
+      QStringLiteral("Print for each recorded FILE its byte count, its sentences counted by "
+                     "kind and every sentence whose checksum is wrong or missing (byte offset, "
+                     "line, expected and found value), and exit: 0 when every checksum is "
+                     "good, 1 when any is wrong or missing, 2 when a file cannot be read."));
+  parser.addOptions({help, version, com1, baud, talker, listPorts, exportAs, date, summary});
+  parser.addPositionalArgument(QStringLiteral("FILE"),
+                               QStringLiteral("With --summary: the recorded files."),
+                               QStringLiteral("[FILE...]"));
 
   if (!parser.parse(WithoutQtOptions(arguments))) return Refused(program, parser.errorText());
 
@@ -177,9 +186,20 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
   if (parser.isSet(date) && !parser.isSet(exportAs)) {
     return Refused(program, QStringLiteral("--date goes with --export"));
   }
+  if (parser.isSet(summary)) {
+    if (parser.isSet(exportAs) || parser.isSet(listPorts)) {
+      return Refused(program, QStringLiteral("--summary goes on a line of its own"));
+    }
+    line.files = parser.positionalArguments();
+    if (line.files.isEmpty()) {
+      return Refused(program, QStringLiteral("--summary needs at least one file name"));
+    }
+    line.action = CommandLine::Action::kSummary;
+    return line;
+  }
   if (!parser.isSet(exportAs) && !parser.positionalArguments().isEmpty()) {
-    return Refused(program, QStringLiteral("unexpected argument '%1'; this program takes no "
-                                           "file or device names except through its options")
+    return Refused(program, QStringLiteral("unexpected argument '%1'; file names are taken "
+                                           "only with --summary or --export")
                                 .arg(parser.positionalArguments().first()));
   }
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "analysis_window.h"
 #include "capture_export.h"
 #include "capture_save.h"
 #include "file_drop.h"
@@ -75,6 +76,7 @@ void CaptureWindow::StartFreshCapture() {
   // reader, which has nothing yet.
   reader_.reset();
   Reset(store_);
+  if (analysis_) analysis_->StartFresh();
   reader_ = std::make_unique<PortReader>(store_, port_, [pacer = pacer_] {
     QMetaObject::invokeMethod(pacer, &DisplayPacer::Wake, Qt::QueuedConnection);
   });
@@ -104,6 +106,7 @@ void CaptureWindow::OpenDevice() {
   auto hold = HoldStore();
   ui_->Memo1->Clear();
   Reset(store_);
+  if (analysis_) analysis_->StartFresh();
   ShowCounters({store_.WritePos, store_.LineCount});
   ui_->Button5->setEnabled(true);
   ui_->Button6->setEnabled(true);

@@ -22,6 +22,7 @@ class CaptureWindow;
 }
 
 namespace gps::ui {
+class AnalysisWindow;
 class CaptureExport;
 
 class CaptureWindow : public QMainWindow {
@@ -75,6 +76,8 @@ class CaptureWindow : public QMainWindow {
   void ProbePorts();
   // "Выход".
   void Quit();
+  // "Анализ предложений...": the one analysis window over this window's store.
+  void OpenAnalysis();
 
  private:
   void ConnectCommands();
@@ -99,6 +102,7 @@ class CaptureWindow : public QMainWindow {
   FileChooser chooseSaveFile_;
   MessageReporter report_;
   UrlOpener openUrl_;
+  gps::ui::AnalysisWindow* analysis_ = nullptr;  // made when first opened
   std::unique_ptr<CaptureExport> exporter_;
 };
 

@@ -17,6 +17,7 @@ void CaptureWindow::ConnectCommands() {
   connect(ui.GPS1, &QAction::triggered, this, &CaptureWindow::LoadRecordedFile);
   connect(ui.N5, &QAction::triggered, this, &CaptureWindow::SaveCapture);
   connect(ui.N6, &QAction::triggered, this, &CaptureWindow::ExportCapture);
+  connect(ui.Analiz2, &QAction::triggered, this, &CaptureWindow::OpenAnalysis);
   connect(ui.Vybor1, &QPushButton::clicked, this, &CaptureWindow::SelectSentences);
   connect(ui.N4, &QAction::triggered, this, &CaptureWindow::SelectSentences);
   connect(ui.N2, &QAction::triggered, this, &CaptureWindow::Quit);

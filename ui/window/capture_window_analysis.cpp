@@ -1,0 +1,23 @@
+// "Анализ предложений...": the analysis window over the capture store.
+
+#include "analysis_window.h"
+#include "capture_window.h"
+
+namespace gps::ui {
+
+// One window, made when first asked for; it reads the store under the reader's hold.
+void CaptureWindow::OpenAnalysis() {
+  if (!analysis_) {
+    analysis_ = new AnalysisWindow(
+        [this](const auto& look) {
+          const auto hold = HoldStore();
+          look(store_);
+        },
+        this);
+  }
+  analysis_->show();
+  analysis_->raise();
+  analysis_->activateWindow();
+}
+
+}  // namespace gps::ui
