@@ -1,0 +1,36 @@
+#pragma once
+// The fixes the pictures draw: position, quality and the figures plotted against time.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "position_spread.h"
+
+namespace gps {
+
+struct FixSample {
+  // UTC milliseconds after midnight of the capture's first day (a later day adds 86400000).
+  int64_t timeMs = 0;
+  GeoPoint position;
+  int quality = 1;  // GGA fix quality, 1 to 8
+  std::optional<int> satellites;
+  std::optional<double> hdop;
+  std::optional<double> altitude;  // metres above mean sea level
+};
+
+struct FixSeries {
+  std::vector<FixSample> fixes;  // with a position, in capture order
+  int withoutPosition = 0;       // fix sentences that gave no position
+};
+
+// Index ranges [first, last) of fixes sent without a gap: a gap is a step in time longer than
+// 1.5 times the usual (median) step between fixes, or a step back in time.
+std::vector<std::pair<std::size_t, std::size_t>> RunsWithoutGap(std::span<const FixSample> fixes);
+
+// The positions of the fixes, in order.
+std::vector<GeoPoint> PositionsOf(std::span<const FixSample> fixes);
+
+}  // namespace gps
