@@ -1,0 +1,34 @@
+#pragma once
+// Follows the capture store for the pictures: reads each sentence once, as it arrives, into
+// the sky view and the fix series.
+
+#include <cstdint>
+#include <span>
+
+#include "fix_series.h"
+#include "gga_fix_reader.h"
+#include "nmea_sentence.h"
+#include "sky_view.h"
+
+namespace gps {
+
+class PictureFeed {
+ public:
+  // Reads the sentences of stored (the store's bytes from position 1) that were not read
+  // before. Fewer bytes than already read means the store was reset: it starts over. A
+  // sentence at the very end without its line end waits for more bytes unless final.
+  // Returns whether anything new was read.
+  bool Follow(std::span<const uint8_t> stored, bool final);
+  // Forgets everything read: a fresh capture starts.
+  void Restart();
+
+  SkyView Sky() const { return sky_.View(); }
+  const FixSeries& Fixes() const { return fixes_.Series(); }
+
+ private:
+  nmea::WalkPoint read_;
+  SkyViewBuilder sky_;
+  GgaFixReader fixes_;
+};
+
+}  // namespace gps
