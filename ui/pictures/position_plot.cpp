@@ -1,6 +1,8 @@
 #include "position_plot.h"
 
 #include <QFontMetricsF>
+#include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -201,10 +203,12 @@ void PaintAxes(QPainter& p, const PositionPlotLayout& l, const PictureStyle& sty
 void PaintCircles(QPainter& p, const PositionPlotLayout& l, const PositionSpread& s,
                   const PictureStyle& style) {
   p.setBrush(Qt::NoBrush);
+  // One pixel wide: the raster engine strokes such lines, dashes included, on its fast path,
+  // where a wider pen costs several times the marks of a full store.
   const std::array<std::pair<double, QPen>, 3> circles = {{
-      {s.cep50, QPen(style.cep50, 2, Qt::SolidLine)},
-      {s.cep95, QPen(style.cep95, 2, Qt::DashLine)},
-      {s.drms2, QPen(style.drms2, 2, Qt::DotLine)},
+      {s.cep50, QPen(style.cep50, 1, Qt::SolidLine)},
+      {s.cep95, QPen(style.cep95, 1, Qt::DashLine)},
+      {s.drms2, QPen(style.drms2, 1, Qt::DotLine)},
   }};
   for (const auto& [metres, pen] : circles) {
     p.setPen(pen);
@@ -217,33 +221,70 @@ void PaintCircles(QPainter& p, const PositionPlotLayout& l, const PositionSpread
   p.drawLine(l.centre + QPointF(0, -6), l.centre + QPointF(0, 6));
 }
 
+// A fix's mark at a half-pixel place; fixes that land on the same spot with the same quality
+// are drawn once, since a receiver standing still repeats its positions many times over.
+struct Spot {
+  int quality;
+  int32_t x2;  // half pixels east of the mean
+  int32_t y2;  // half pixels north of the mean
+  auto operator<=>(const Spot&) const = default;
+};
+
+// The mark of each quality drawn once into a small image: on a raster device (the widget, a
+// PNG) stamping it costs a fraction of drawing an antialiased shape per fix.
+class MarkStamps {
+ public:
+  MarkStamps(const PictureStyle& style, double scale) : style_(style), scale_(scale) {}
+  const QImage& Of(int quality) {
+    QImage& stamp = stamps_[static_cast<std::size_t>(quality)];
+    if (stamp.isNull()) {
+      const int side = static_cast<int>(std::ceil((kMarkSize + 4) * scale_));
+      stamp = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
+      stamp.setDevicePixelRatio(scale_);
+      stamp.fill(Qt::transparent);
+      QPainter painter(&stamp);
+      painter.setRenderHint(QPainter::Antialiasing);
+      const double middle = side / scale_ / 2;
+      DrawMark(painter, ShapeOfQuality(quality), QPointF(middle, middle), kMarkSize,
+               style_.qualities[static_cast<std::size_t>(std::min(quality, 8))], true);
+    }
+    return stamp;
+  }
+
+ private:
+  const PictureStyle& style_;
+  double scale_;
+  std::array<QImage, 10> stamps_;
+};
+
 void PaintFixes(QPainter& p, const PositionPlotLayout& l, const PositionPicture& picture,
                 const PictureStyle& style) {
-  // Fixes that land on the same pixel with the same quality are drawn once: a receiver
-  // standing still repeats its positions many times over.
-  std::vector<uint64_t> seen;
-  seen.reserve(picture.spread->offsets.size());
+  std::vector<Spot> spots;
+  spots.reserve(picture.spread->offsets.size());
   for (std::size_t i = 0; i < picture.spread->offsets.size(); ++i) {
     const LocalOffset& o = picture.spread->offsets[i];
-    const auto x = static_cast<int32_t>(std::lround(o.east * l.pixelsPerMetre * 2));
-    const auto y = static_cast<int32_t>(std::lround(o.north * l.pixelsPerMetre * 2));
-    const auto q = static_cast<uint64_t>(std::clamp(picture.series.fixes[i].quality, 0, 9));
-    seen.push_back((q << 56) | (static_cast<uint64_t>(static_cast<uint32_t>(x) & 0xFFFFFFF) << 28) |
-                   (static_cast<uint32_t>(y) & 0xFFFFFFF));
+    spots.push_back({std::clamp(picture.series.fixes[i].quality, 0, 9),
+                     static_cast<int32_t>(std::lround(o.east * l.pixelsPerMetre * 2)),
+                     static_cast<int32_t>(std::lround(o.north * l.pixelsPerMetre * 2))});
   }
-  std::sort(seen.begin(), seen.end());
-  seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
+  std::sort(spots.begin(), spots.end());
+  spots.erase(std::unique(spots.begin(), spots.end()), spots.end());
+
   p.save();
   p.setClipRect(l.plot);
-  for (uint64_t key : seen) {
-    const auto q = static_cast<int>(key >> 56);
-    auto unpack = [](uint64_t v) {
-      const auto raw = static_cast<int32_t>(static_cast<uint32_t>(v & 0xFFFFFFF) << 4) >> 4;
-      return raw / 2.0;
-    };
-    const QPointF at(l.centre.x() + unpack(key >> 28), l.centre.y() - unpack(key));
-    DrawMark(p, ShapeOfQuality(q), at, kMarkSize,
-             style.qualities[static_cast<std::size_t>(std::min(q, 8))], true);
+  const bool raster = p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster;
+  const double scale = std::max(1.0, p.worldTransform().m11() * p.device()->devicePixelRatioF());
+  MarkStamps stamps(style, scale);
+  for (const Spot& spot : spots) {
+    const QPointF at(l.centre.x() + spot.x2 / 2.0, l.centre.y() - spot.y2 / 2.0);
+    if (raster) {
+      const QImage& stamp = stamps.Of(spot.quality);
+      const double half = stamp.width() / scale / 2;
+      p.drawImage(at - QPointF(half, half), stamp);
+    } else {
+      DrawMark(p, ShapeOfQuality(spot.quality), at, kMarkSize,
+               style.qualities[static_cast<std::size_t>(std::min(spot.quality, 8))], true);
+    }
   }
   p.restore();
 }
@@ -285,10 +326,10 @@ void PaintTextBlock(QPainter& p, const PositionPlotLayout& l, const PositionPict
       const PositionSpread& s = *picture.spread;
       const std::array<std::tuple<QString, QPen>, 3> items = {{
           {QStringLiteral("CEP50 %1 м").arg(Number(s.cep50, 2)),
-           QPen(style.cep50, 2, Qt::SolidLine)},
+           QPen(style.cep50, 1, Qt::SolidLine)},
           {QStringLiteral("CEP95 %1 м").arg(Number(s.cep95, 2)),
-           QPen(style.cep95, 2, Qt::DashLine)},
-          {QStringLiteral("2DRMS %1 м").arg(Number(s.drms2, 2)), QPen(style.drms2, 2, Qt::DotLine)},
+           QPen(style.cep95, 1, Qt::DashLine)},
+          {QStringLiteral("2DRMS %1 м").arg(Number(s.drms2, 2)), QPen(style.drms2, 1, Qt::DotLine)},
       }};
       double x = l.text.left();
       for (const auto& [text, pen] : items) {
