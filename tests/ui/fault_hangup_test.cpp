@@ -30,7 +30,7 @@ TEST_F(LiveFormTest, ReceiverVanishingKeepsTheCaptureAndTheNextReceiverWorks) {
   // The line dies in the middle of a sentence.
   const std::vector<uint8_t> sent =
       Concat(ReadBytes(CorpusDir() / "garmin17n.gps"), Text("$GPGGA,123519,4807.0"));
-  const std::vector<GgaSentence> gga = GgaSentences(sent);
+  const GgaSelection gga = GgaSentences(sent);
   DeviceCommand();
   Start();
   Send(sent, {1, 60, std::chrono::microseconds(500), 3});
@@ -40,16 +40,16 @@ TEST_F(LiveFormTest, ReceiverVanishingKeepsTheCaptureAndTheNextReceiverWorks) {
 
   pty.CloseMaster();
   // The reader meets the hang-up, then keeps waiting without spinning.
-  const uint64_t hungUp = form->ComThread->Passes();
+  const uint64_t hungUp = form->Reader().Passes();
   const auto cpuBefore = ProcessCpu();
   const auto wallBefore = std::chrono::steady_clock::now();
   QTest::qWait(500);
   // A pass on a hung-up port sleeps until the port changes; a reader polling the dead line
   // over and over would make thousands of passes, or burn its CPU within one.
-  EXPECT_LT(form->ComThread->Passes() - hungUp, 50u);
+  EXPECT_LT(form->Reader().Passes() - hungUp, 50u);
   EXPECT_LT(ProcessCpu() - cpuBefore, (std::chrono::steady_clock::now() - wallBefore) / 2)
       << "the process kept a processor busy while the line was dead";
-  EXPECT_TRUE(form->ComThread->Running());
+  EXPECT_TRUE(form->Reader().Running());
   EXPECT_TRUE(messages.empty());
   ExpectCaptured(sent);
 
@@ -70,7 +70,8 @@ TEST_F(LiveFormTest, ReceiverVanishingKeepsTheCaptureAndTheNextReceiverWorks) {
   ExpectCaptured(more);
   Pause();
   Click("Vybor1");
-  EXPECT_EQ(Get<QListWidget>("ListBox1")->count(), static_cast<int>(GgaSentences(more).size()));
+  EXPECT_EQ(Get<QListWidget>("ListBox1")->count(),
+            static_cast<int>(GgaSentences(more).items.size()));
   form.reset();  // ends the reader before the terminal it reads goes
 }
 

@@ -36,14 +36,15 @@ TEST_F(LiveFormTest, ComHeldByAnotherProgramCapturesNothingUntilItLetsGo) {
   other.reset();
   DeviceCommand();
   EXPECT_TRUE(PortIsOpen());
-  EXPECT_TRUE(form->ComThread->Running());  // Запуск still holds
+  EXPECT_TRUE(form->Reader().Running());  // Запуск still holds
   const std::vector<uint8_t> bytes = ReadBytes(CorpusDir() / "garmin17n.gps");
   Send(bytes);
   ASSERT_TRUE(WaitStored(static_cast<int32_t>(bytes.size())));
   ExpectCaptured(bytes);
   Pause();
   Click("Vybor1");
-  EXPECT_EQ(Get<QListWidget>("ListBox1")->count(), static_cast<int>(GgaSentences(bytes).size()));
+  EXPECT_EQ(Get<QListWidget>("ListBox1")->count(),
+            static_cast<int>(GgaSentences(bytes).items.size()));
 }
 
 }  // namespace
