@@ -30,6 +30,28 @@ std::vector<std::pair<std::size_t, std::size_t>> RunsWithoutGap(std::span<const 
   return runs;
 }
 
+FixSeries SeriesOf(const FixTrack& track) {
+  constexpr int64_t kDayMs = 86'400'000;
+  FixSeries series;
+  series.withoutPosition = track.skipped;
+  series.fixes.reserve(track.fixes.size());
+  for (const Fix& f : track.fixes) {
+    FixSample s;
+    s.timeMs = f.midnightsBefore * kDayMs + f.timeOfDayMs;
+    s.position = {f.latitude, f.longitude};
+    s.quality = f.quality;
+    s.satellites = f.satellites;
+    s.hdop = f.hdop;
+    s.altitude = f.altitude;
+    series.fixes.push_back(s);
+  }
+  return series;
+}
+
+int QualitySlot(std::optional<int> quality) {
+  return quality ? std::clamp(*quality, 0, 8) : kQualityNotGiven;
+}
+
 std::vector<GeoPoint> PositionsOf(std::span<const FixSample> fixes) {
   std::vector<GeoPoint> points;
   points.reserve(fixes.size());

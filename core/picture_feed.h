@@ -6,7 +6,7 @@
 #include <span>
 
 #include "fix_series.h"
-#include "gga_fix_reader.h"
+#include "fix_track.h"
 #include "nmea_sentence.h"
 #include "sky_view.h"
 
@@ -23,12 +23,16 @@ class PictureFeed {
   void Restart();
 
   SkyView Sky() const { return sky_.View(); }
-  const FixSeries& Fixes() const { return fixes_.Series(); }
+  // The fixes read so far (worked out from the track on each call).
+  FixSeries Fixes() const;
 
  private:
   nmea::WalkPoint read_;
   SkyViewBuilder sky_;
-  GgaFixReader fixes_;
+  // Given the bytes up to the last line end read (all of them when final), so that a
+  // sentence still arriving is never read cut short.
+  FixTrackBuilder track_;
+  std::size_t tracked_ = 0;
 };
 
 }  // namespace gps

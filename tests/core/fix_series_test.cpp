@@ -6,13 +6,10 @@
 #include <vector>
 
 #include "axis_ticks.h"
-#include "gga_fix_reader.h"
-#include "nmea_lines.h"
 
 namespace gps {
 namespace {
 
-using test::WithChecksum;
 using Runs = std::vector<std::pair<std::size_t, std::size_t>>;
 
 std::vector<FixSample> AtSeconds(const std::vector<double>& seconds) {
@@ -34,34 +31,34 @@ TEST(RunsWithoutGap, SplitWhereTheReceiverSentNoFix) {
   for (const auto& [seconds, runs] : cases) EXPECT_EQ(RunsWithoutGap(AtSeconds(seconds)), runs);
 }
 
-TEST(GgaFixReader, FixesAndFixesWithoutPosition) {
-  const std::vector<std::string> lines = {
-      WithChecksum("GPGGA,235959,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,"),
-      WithChecksum("GPGGA,000000,4807.038,S,01131.000,W,2,07,1.5,,M,46.9,M,,"),  // next day
-      WithChecksum("GPGGA,000001,,,,,0,00,,,M,,M,,"),
-      WithChecksum("GPGGA,000002,4807.038,N,01131.000,E,0,00,,,M,,M,,"),
-      "$GPGGA,000003,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*00",  // bad checksum
-      WithChecksum("GPRMC,000004,A,4807.038,N,01131.000,E,0.0,0.0,010124,,"),
-  };
-  GgaFixReader reader;
-  test::Feed(reader, lines);
-  const FixSeries& series = reader.Series();
-  ASSERT_EQ(series.fixes.size(), 2u);
+TEST(SeriesOf, TimesRunOnOverMidnight) {
+  FixTrack track;
+  track.skipped = 2;
+  Fix late;
+  late.latitude = 48.1;
+  late.longitude = -11.5;
+  late.timeOfDayMs = 86'399'000;
+  late.quality = 2;
+  late.satellites = 8;
+  late.hdop = 0.9;
+  late.altitude = 545.4;
+  Fix early = late;
+  early.timeOfDayMs = 1'000;
+  early.midnightsBefore = 1;
+  track.fixes = {late, early};
+  const FixSeries series = SeriesOf(track);
   EXPECT_EQ(series.withoutPosition, 2);
-  const FixSample& first = series.fixes[0];
-  EXPECT_EQ(first.timeMs, 86'399'000);
-  EXPECT_NEAR(first.position.latitude, 48 + 7.038 / 60, 1e-12);
-  EXPECT_NEAR(first.position.longitude, 11 + 31.0 / 60, 1e-12);
-  EXPECT_EQ(first.quality, 1);
-  EXPECT_EQ(first.satellites, 8);
-  EXPECT_EQ(first.hdop, 0.9);
-  EXPECT_EQ(first.altitude, 545.4);
-  const FixSample& second = series.fixes[1];
-  EXPECT_EQ(second.timeMs, 86'400'000);
-  EXPECT_LT(second.position.latitude, 0);
-  EXPECT_LT(second.position.longitude, 0);
-  EXPECT_EQ(second.quality, 2);
-  EXPECT_FALSE(second.altitude);
+  ASSERT_EQ(series.fixes.size(), 2u);
+  EXPECT_EQ(series.fixes[0].timeMs, 86'399'000);
+  EXPECT_EQ(series.fixes[1].timeMs, 86'401'000);
+  EXPECT_EQ(series.fixes[0].position.latitude, 48.1);
+  EXPECT_EQ(series.fixes[0].position.longitude, -11.5);
+  EXPECT_EQ(series.fixes[0].quality, 2);
+  EXPECT_EQ(series.fixes[0].satellites, 8);
+  EXPECT_EQ(series.fixes[0].hdop, 0.9);
+  EXPECT_EQ(series.fixes[0].altitude, 545.4);
+  EXPECT_EQ(QualitySlot(std::nullopt), kQualityNotGiven);
+  EXPECT_EQ(QualitySlot(4), 4);
 }
 
 TEST(AxisTicks, NiceMarks) {

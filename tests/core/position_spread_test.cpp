@@ -7,7 +7,7 @@
 
 #include "corpus.h"
 #include "fix_series.h"
-#include "gga_fix_reader.h"
+#include "fix_track.h"
 
 namespace gps {
 namespace {
@@ -83,12 +83,8 @@ TEST(PositionSpread, PercentileTable) {
 // ellipsoid's by well under 1 % at 51° N.
 TEST(PositionSpread, ReceiverStandingStill) {
   const std::vector<uint8_t> bytes = test::ReadBytes(test::CorpusDir() / "telit-he910.gps");
-  GgaFixReader reader;
-  nmea::ForEachSentence(bytes, [&](const nmea::SentenceSpan& span) {
-    if (auto s = nmea::ParseSentence(span.text)) reader.Add(*s);
-    return true;
-  });
-  const FixSeries& series = reader.Series();
+  const FixSeries series = SeriesOf(
+      BuildFixTrack(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
   EXPECT_EQ(series.fixes.size(), 187u);
   EXPECT_EQ(series.withoutPosition, 37);
   const auto spread = SpreadOf(PositionsOf(series.fixes));

@@ -135,7 +135,7 @@ TEST(SkyPlot, TooSmallAWidgetScalesThePictureDown) {
   }
 }
 
-FixSample FixAt(double latitude, int quality, int64_t timeMs) {
+FixSample FixAt(double latitude, std::optional<int> quality, int64_t timeMs) {
   FixSample f;
   f.timeMs = timeMs;
   f.position = {latitude, 4.0};

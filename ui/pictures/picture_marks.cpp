@@ -44,8 +44,8 @@ MarkShape ShapeOfSystem(GnssSystem system) {
   return MarkShape::Cross;
 }
 
-MarkShape ShapeOfQuality(int quality) {
-  switch (quality) {
+MarkShape ShapeOfQuality(int slot) {
+  switch (slot) {
     case 1:
       return MarkShape::Circle;
     case 2:
@@ -124,8 +124,8 @@ QString SystemName(GnssSystem system) {
   return QStringLiteral("другие");
 }
 
-QString QualityName(int quality) {
-  switch (quality) {
+QString QualityName(int slot) {
+  switch (slot) {
     case 0:
       return QStringLiteral("нет решения");
     case 1:
@@ -145,7 +145,7 @@ QString QualityName(int quality) {
     case 8:
       return QStringLiteral("имитация");
     default:
-      return QStringLiteral("качество %1").arg(quality);
+      return QStringLiteral("качество не указано");
   }
 }
 

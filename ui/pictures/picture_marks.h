@@ -25,7 +25,8 @@ enum class MarkShape {
 };
 
 MarkShape ShapeOfSystem(GnssSystem system);
-MarkShape ShapeOfQuality(int quality);
+// By the slot of a fix quality (gps::QualitySlot).
+MarkShape ShapeOfQuality(int slot);
 
 // A mark of the given width centred on centre; filled, or drawn as an outline of width 1.5.
 void DrawMark(QPainter& painter, MarkShape shape, QPointF centre, double size, const QColor& color,
@@ -34,8 +35,8 @@ void DrawMark(QPainter& painter, MarkShape shape, QPointF centre, double size, c
 // The name of a system as the captions say it ("ГЛОНАСС").
 QString SystemName(GnssSystem system);
 
-// The words for a GGA fix quality ("автономное", "RTK фиксированное").
-QString QualityName(int quality);
+// The words for the slot of a GGA fix quality ("автономное", "RTK фиксированное").
+QString QualityName(int slot);
 
 // "12,5": a number with the decimal comma, fixed decimals.
 QString Number(double value, int decimals);

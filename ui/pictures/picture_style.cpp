@@ -53,11 +53,12 @@ PictureStyle StyleFor(const QPalette& palette, const QFont& font) {
   for (std::size_t i = 0; i < s.systems.size(); ++i) {
     s.systems[i] = WithContrast(hue(systemHues[i]), s.background, 3.0);
   }
-  const int qualityHues[9] = {0, 215, 130, 280, 30, 185, 330, 60, 0};
+  const int qualityHues[10] = {0, 215, 130, 280, 30, 185, 330, 60, 0, 0};
   for (std::size_t i = 0; i < s.qualities.size(); ++i) {
     s.qualities[i] = WithContrast(hue(qualityHues[i]), s.background, 3.0);
   }
   s.qualities[0] = WithContrast(Mix(s.background, s.text, 0.5), s.background, 3.0);
+  s.qualities[9] = s.qualities[0];
   s.line = WithContrast(hue(215), s.background, 3.0);
   // The circles are told apart by their dashes and the legend; in greys, so no fix quality's
   // colour is taken for them.

@@ -14,11 +14,11 @@ struct PictureStyle {
   QColor background;
   QColor text;   // at least 4.5:1 against background, as the palette's own text
   QColor faint;  // grid lines and rings
-  // Marks of satellite systems (by gps::GnssSystem) and of fix qualities 0 to 8: hues spread
+  // Marks of satellite systems (by gps::GnssSystem) and of fix qualities (by slot): hues spread
   // apart, each at least 3:1 against background; the precision circles in greys as strong.
   std::array<QColor, 8> systems;
-  std::array<QColor, 9> qualities;
-  QColor line;  // the plotted lines of the time strips
+  std::array<QColor, 10> qualities;  // by QualitySlot
+  QColor line;                       // the plotted lines of the time strips
   QColor cep50, cep95, drms2;
   QFont font;       // labels and captions, sized in pixels so every device draws it alike
   QFont smallFont;  // axis marks

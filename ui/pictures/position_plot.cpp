@@ -25,11 +25,11 @@ QString Degrees(double value, const char* positive, const char* negative) {
          QString::fromUtf8(value < 0 ? negative : positive);
 }
 
-// Counts of fixes by quality 0 to 8 (anything else counted as 8's neighbour, "other").
+// Counts of fixes by quality slot.
 std::array<int, 10> QualityCounts(const FixSeries& series) {
   std::array<int, 10> counts{};
   for (const FixSample& f : series.fixes) {
-    counts[static_cast<std::size_t>(std::clamp(f.quality, 0, 9))]++;
+    counts[static_cast<std::size_t>(QualitySlot(f.quality))]++;
   }
   return counts;
 }
@@ -246,7 +246,7 @@ class MarkStamps {
       painter.setRenderHint(QPainter::Antialiasing);
       const double middle = side / scale_ / 2;
       DrawMark(painter, ShapeOfQuality(quality), QPointF(middle, middle), kMarkSize,
-               style_.qualities[static_cast<std::size_t>(std::min(quality, 8))], true);
+               style_.qualities[static_cast<std::size_t>(quality)], true);
     }
     return stamp;
   }
@@ -263,7 +263,7 @@ void PaintFixes(QPainter& p, const PositionPlotLayout& l, const PositionPicture&
   spots.reserve(picture.spread->offsets.size());
   for (std::size_t i = 0; i < picture.spread->offsets.size(); ++i) {
     const LocalOffset& o = picture.spread->offsets[i];
-    spots.push_back({std::clamp(picture.series.fixes[i].quality, 0, 9),
+    spots.push_back({QualitySlot(picture.series.fixes[i].quality),
                      static_cast<int32_t>(std::lround(o.east * l.pixelsPerMetre * 2)),
                      static_cast<int32_t>(std::lround(o.north * l.pixelsPerMetre * 2))});
   }
@@ -283,7 +283,7 @@ void PaintFixes(QPainter& p, const PositionPlotLayout& l, const PositionPicture&
       p.drawImage(at - QPointF(half, half), stamp);
     } else {
       DrawMark(p, ShapeOfQuality(spot.quality), at, kMarkSize,
-               style.qualities[static_cast<std::size_t>(std::min(spot.quality, 8))], true);
+               style.qualities[static_cast<std::size_t>(spot.quality)], true);
     }
   }
   p.restore();
@@ -351,7 +351,7 @@ void PaintTextBlock(QPainter& p, const PositionPlotLayout& l, const PositionPict
         const QString text =
             QStringLiteral("%1: %2").arg(QualityName(static_cast<int>(q))).arg(counts[q]);
         DrawMark(p, ShapeOfQuality(static_cast<int>(q)), QPointF(x + kMarkSize, rowY),
-                 kMarkSize + 2, style.qualities[std::min<std::size_t>(q, 8)], true);
+                 kMarkSize + 2, style.qualities[q], true);
         p.setPen(style.text);
         x = DrawTextAt(p, QPointF(x + kMarkSize * 2 + 4, rowY), Qt::AlignLeft | Qt::AlignVCenter,
                        text)

@@ -43,7 +43,11 @@ const std::array<Strip, kStripCount>& Strips() {
        [](const FixSample& f) { return f.altitude; }, false, 1, std::nan("")},
       {QStringLiteral("Качество решения (GGA: 1 автономное, 2 дифференциальное, 4 и 5 RTK)"),
        QStringLiteral("качество решения"), QString(),
-       [](const FixSample& f) -> std::optional<double> { return f.quality; }, true, 0, 0},
+       [](const FixSample& f) -> std::optional<double> {
+         if (!f.quality) return std::nullopt;
+         return *f.quality;
+       },
+       true, 0, 0},
   }};
   return strips;
 }
