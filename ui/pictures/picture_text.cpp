@@ -8,6 +8,8 @@
 namespace gps::ui {
 
 double WrappedHeight(const QFontMetricsF& metrics, const QString& text, double width) {
+  // Most captions fit on one line, and measuring one line costs far less than wrapping.
+  if (metrics.horizontalAdvance(text) <= width) return metrics.height();
   return metrics
       .boundingRect(QRectF(0, 0, std::max(width, 1.0), 1e6),
                     Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text)

@@ -362,8 +362,12 @@ void PaintTextBlock(QPainter& p, const PositionPlotLayout& l, const PositionPict
       continue;
     }
     const double h = WrappedHeight(fm, lines[i], l.text.width());
-    p.drawText(QRectF(l.text.left(), y, l.text.width(), h),
-               Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, lines[i]);
+    if (h <= fm.height()) {
+      DrawTextAt(p, QPointF(l.text.left(), y), Qt::AlignLeft | Qt::AlignTop, lines[i]);
+    } else {
+      p.drawText(QRectF(l.text.left(), y, l.text.width(), h),
+                 Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, lines[i]);
+    }
     y += h;
   }
 }
