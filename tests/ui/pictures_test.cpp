@@ -74,7 +74,7 @@ SkyView Compass() {
 
 // Where the sky plot is, with room for a mark on its horizon ring.
 QRect SkyArea(const SkyPlotView& view, QSizeF size) {
-  const SkyPlotLayout l = LayOutSkyPlot(QRectF(QPointF(0, 0), size), view.View(), view.Style());
+  const SkyPlotLayout l = LayOutSkyPlot(QRectF(QPointF(0, 0), size), view.Shown(), view.Style());
   const double reach = l.radius + l.markSize;
   return QRectF(l.centre.x() - reach, l.centre.y() - reach, 2 * reach, 2 * reach).toAlignedRect();
 }
@@ -86,7 +86,7 @@ QColor SystemColor(const PictureStyle& style, GnssSystem system) {
 TEST(SkyPlot, HorizonAtTheEdgeZenithInTheCentre) {
   SkyPlotView view;
   view.setPalette(WindowPalette());
-  view.SetView(Compass());
+  view.Set(Compass());
   const QSize size(640, 760);
   const QImage image = Rendered(view, size);
   const PictureStyle style = view.Style();
@@ -109,7 +109,7 @@ TEST(SkyPlot, HorizonAtTheEdgeZenithInTheCentre) {
   EXPECT_NEAR(east->x() - zenith->x(), radius, 1.5);
   // And that distance is the horizon ring of the layout the rings are drawn from.
   const SkyPlotLayout layout =
-      LayOutSkyPlot(QRectF(QPointF(0, 0), QSizeF(size)), view.View(), style);
+      LayOutSkyPlot(QRectF(QPointF(0, 0), QSizeF(size)), view.Shown(), style);
   EXPECT_NEAR(radius, layout.radius, 1.5);
   EXPECT_NEAR(zenith->x(), layout.centre.x(), 1.5);
 }
@@ -117,7 +117,7 @@ TEST(SkyPlot, HorizonAtTheEdgeZenithInTheCentre) {
 TEST(SkyPlot, TooSmallAWidgetScalesThePictureDown) {
   SkyPlotView view;
   view.setPalette(WindowPalette());
-  view.SetView(Compass());
+  view.Set(Compass());
   const QSizeF least = view.MinimumPictureSize(view.Style());
   view.resize(static_cast<int>(least.width() / 2), static_cast<int>(least.height() / 2));
   const QImage small = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -174,7 +174,7 @@ TEST(PositionPlot, TenMetresNorthIsTenMetresUpOnTheScaleBar) {
   const QImage image = Rendered(view, size);
   const PictureStyle style = view.Style();
   const PositionPlotLayout layout =
-      LayOutPositionPlot(QRectF(QPointF(0, 0), QSizeF(size)), view.Picture(), style);
+      LayOutPositionPlot(QRectF(QPointF(0, 0), QSizeF(size)), view.Shown(), style);
   // Only the plot: the legend below it shows the same marks.
   const auto north = Centroid(image, style.qualities[1], layout.plot.toAlignedRect());
   const auto south = Centroid(image, style.qualities[2], layout.plot.toAlignedRect());
@@ -187,7 +187,7 @@ TEST(PositionPlot, TenMetresNorthIsTenMetresUpOnTheScaleBar) {
   // The drawn bar is the pen's width longer than its length.
   const double pixelsPerMetre = (barPixels - 2) / layout.scaleBarMetres;
   EXPECT_NEAR(up, 10 * pixelsPerMetre, 2.0);
-  EXPECT_NEAR(view.Picture().spread->cep50, 10, 1e-3);
+  EXPECT_NEAR(view.Shown().spread->cep50, 10, 1e-3);
 }
 
 TEST(Pictures, EmptyCaptureShowsCalmText) {
@@ -239,8 +239,8 @@ TEST(Pictures, PagesFollowTheStoreAndSaveWholeFiles) {
                                        capture.size());
   EXPECT_TRUE(pages.Read(bytes, false));
   pages.Show();
-  EXPECT_EQ(pages.Sky().View().satellites.size(), 2u);
-  EXPECT_EQ(pages.Position().Picture().series.fixes.size(), 1u);
+  EXPECT_EQ(pages.Sky().Shown().satellites.size(), 2u);
+  EXPECT_EQ(pages.Position().Shown().series.fixes.size(), 1u);
   EXPECT_NE(pages.Sky().accessibleDescription().indexOf(QStringLiteral("в решении: 2")), -1);
 
   QTemporaryDir dir;
@@ -269,8 +269,8 @@ TEST(Pictures, PagesFollowTheStoreAndSaveWholeFiles) {
   EXPECT_TRUE(WritePictureFile(dir.filePath(QStringLiteral("missing/sky.png")), "x"));
 
   pages.Restart();
-  EXPECT_TRUE(pages.Sky().View().Empty());
-  EXPECT_TRUE(pages.Position().Picture().series.fixes.empty());
+  EXPECT_TRUE(pages.Sky().Shown().Empty());
+  EXPECT_TRUE(pages.Position().Shown().series.fixes.empty());
 }
 
 }  // namespace

@@ -49,9 +49,10 @@ bool PicturePages::Read(std::span<const uint8_t> stored, bool final) {
 void PicturePages::Show() {
   if (!changed_) return;
   changed_ = false;
-  sky_->SetView(feed_.Sky());
-  position_->SetSeries(feed_.Fixes());
-  time_->SetSeries(feed_.Fixes());
+  sky_->Set(feed_.Sky());
+  FixSeries fixes = feed_.Fixes();
+  position_->SetSeries(fixes);
+  time_->Set(std::move(fixes));
 }
 
 void PicturePages::Restart() {

@@ -58,70 +58,15 @@ void PictureView::paintEvent(QPaintEvent*) {
 }
 
 SkyPlotView::SkyPlotView(QWidget* parent)
-    : PictureView(QStringLiteral("Небо: спутники и их сигналы"), parent) {
-  ContentChanged();
-}
-
-void SkyPlotView::SetView(SkyView view) {
-  view_ = std::move(view);
-  ContentChanged();
-}
-
-QString SkyPlotView::Caption() const {
-  return SkyCaption(view_);
-}
-
-QSizeF SkyPlotView::MinimumPictureSize(const PictureStyle& style) const {
-  return SkyPlotMinimumSize(view_, style);
-}
-
-void SkyPlotView::Paint(QPainter& painter, const QRectF& area, const PictureStyle& style) const {
-  PaintSkyPlot(painter, area, view_, style);
-}
+    : DataPictureView(QStringLiteral("Небо: спутники и их сигналы"),
+                      {&SkyCaption, &SkyPlotMinimumSize, &PaintSkyPlot}, parent) {}
 
 PositionPlotView::PositionPlotView(QWidget* parent)
-    : PictureView(QStringLiteral("Положение: разброс фиксаций"), parent) {
-  ContentChanged();
-}
-
-void PositionPlotView::SetSeries(FixSeries series) {
-  picture_ = MakePositionPicture(std::move(series));
-  ContentChanged();
-}
-
-QString PositionPlotView::Caption() const {
-  return PositionCaption(picture_);
-}
-
-QSizeF PositionPlotView::MinimumPictureSize(const PictureStyle& style) const {
-  return PositionPlotMinimumSize(picture_, style);
-}
-
-void PositionPlotView::Paint(QPainter& painter, const QRectF& area,
-                             const PictureStyle& style) const {
-  PaintPositionPlot(painter, area, picture_, style);
-}
+    : DataPictureView(QStringLiteral("Положение: разброс фиксаций"),
+                      {&PositionCaption, &PositionPlotMinimumSize, &PaintPositionPlot}, parent) {}
 
 TimeStripsView::TimeStripsView(QWidget* parent)
-    : PictureView(QStringLiteral("Во времени: спутники, HDOP, высота и качество"), parent) {
-  ContentChanged();
-}
-
-void TimeStripsView::SetSeries(FixSeries series) {
-  series_ = std::move(series);
-  ContentChanged();
-}
-
-QString TimeStripsView::Caption() const {
-  return TimeCaption(series_);
-}
-
-QSizeF TimeStripsView::MinimumPictureSize(const PictureStyle& style) const {
-  return TimeStripsMinimumSize(series_, style);
-}
-
-void TimeStripsView::Paint(QPainter& painter, const QRectF& area, const PictureStyle& style) const {
-  PaintTimeStrips(painter, area, series_, style);
-}
+    : DataPictureView(QStringLiteral("Во времени: спутники, HDOP, высота и качество"),
+                      {&TimeCaption, &TimeStripsMinimumSize, &PaintTimeStrips}, parent) {}
 
 }  // namespace gps::ui

@@ -37,48 +37,59 @@ class PictureView : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 };
 
-class SkyPlotView : public PictureView {
+// How one kind of picture is drawn from its data.
+template <class Data>
+struct PictureKind {
+  QString (*caption)(const Data&);
+  QSizeF (*minimumSize)(const Data&, const PictureStyle&);
+  void (*paint)(QPainter&, const QRectF&, const Data&, const PictureStyle&);
+};
+
+// A picture view holding the data it draws.
+template <class Data>
+class DataPictureView : public PictureView {
+ public:
+  DataPictureView(const QString& accessibleName, PictureKind<Data> kind, QWidget* parent)
+      : PictureView(accessibleName, parent), kind_(kind) {
+    ContentChanged();
+  }
+  void Set(Data shown) {
+    data_ = std::move(shown);
+    ContentChanged();
+  }
+  const Data& Shown() const { return data_; }
+  QString Caption() const override { return kind_.caption(data_); }
+  QSizeF MinimumPictureSize(const PictureStyle& style) const override {
+    return kind_.minimumSize(data_, style);
+  }
+
+ protected:
+  void Paint(QPainter& painter, const QRectF& area, const PictureStyle& style) const override {
+    kind_.paint(painter, area, data_, style);
+  }
+
+ private:
+  PictureKind<Data> kind_;
+  Data data_;
+};
+
+// "Спутники": the sky plot, signal bars and caption.
+class SkyPlotView : public DataPictureView<SkyView> {
  public:
   explicit SkyPlotView(QWidget* parent = nullptr);
-  void SetView(SkyView view);
-  const SkyView& View() const { return view_; }
-  QString Caption() const override;
-  QSizeF MinimumPictureSize(const PictureStyle& style) const override;
-
- protected:
-  void Paint(QPainter& painter, const QRectF& area, const PictureStyle& style) const override;
-
- private:
-  SkyView view_;
 };
 
-class PositionPlotView : public PictureView {
+// "Положение": the fixes around their mean with the precision circles.
+class PositionPlotView : public DataPictureView<PositionPicture> {
  public:
   explicit PositionPlotView(QWidget* parent = nullptr);
-  void SetSeries(FixSeries series);
-  const PositionPicture& Picture() const { return picture_; }
-  QString Caption() const override;
-  QSizeF MinimumPictureSize(const PictureStyle& style) const override;
-
- protected:
-  void Paint(QPainter& painter, const QRectF& area, const PictureStyle& style) const override;
-
- private:
-  PositionPicture picture_;
+  void SetSeries(FixSeries series) { Set(MakePositionPicture(std::move(series))); }
 };
 
-class TimeStripsView : public PictureView {
+// "Во времени": satellites used, HDOP, altitude and quality against time.
+class TimeStripsView : public DataPictureView<FixSeries> {
  public:
   explicit TimeStripsView(QWidget* parent = nullptr);
-  void SetSeries(FixSeries series);
-  QString Caption() const override;
-  QSizeF MinimumPictureSize(const PictureStyle& style) const override;
-
- protected:
-  void Paint(QPainter& painter, const QRectF& area, const PictureStyle& style) const override;
-
- private:
-  FixSeries series_;
 };
 
 }  // namespace gps::ui
