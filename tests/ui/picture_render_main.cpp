@@ -24,7 +24,8 @@ int main(int argc, char* argv[]) {
   std::ifstream in(argv[1], std::ios::binary);
   const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
                                    std::istreambuf_iterator<char>()};
-  gps::ui::PicturePages pages;
+  gps::ui::PicturePages pages(
+      [](const QString& reason) { std::fprintf(stderr, "%s\n", qPrintable(reason)); });
   QTabWidget tabs;
   for (const auto& page : pages.Pages()) tabs.addTab(page.widget, page.title);
   QPalette palette = gps::ui::WindowPalette();

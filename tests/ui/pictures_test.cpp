@@ -228,7 +228,7 @@ TEST(Pictures, ColoursReadableInLightAndDarkThemes) {
 }
 
 TEST(Pictures, PagesFollowTheStoreAndSaveWholeFiles) {
-  PicturePages pages;
+  PicturePages pages([](const QString&) {});
   QTabWidget tabs;
   for (const auto& page : pages.Pages()) tabs.addTab(page.widget, page.title);
   const std::string capture =

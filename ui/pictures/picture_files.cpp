@@ -10,7 +10,6 @@
 #include <QSaveFile>
 #include <cmath>
 
-#include "error_box.h"
 #include "picture_view.h"
 #include "svg_module.h"
 
@@ -80,7 +79,7 @@ std::optional<QString> WritePictureFile(const QString& path, const QByteArray& b
   return std::nullopt;
 }
 
-void SavePictureAs(QWidget* parent, const PictureView& view) {
+void SavePictureAs(QWidget* parent, const PictureView& view, const SaveFailureReport& report) {
   QFileDialog dialog(parent, QStringLiteral("Сохранить изображение"));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setNameFilters({kPngFilter, kSvgFilter});
@@ -93,12 +92,10 @@ void SavePictureAs(QWidget* parent, const PictureView& view) {
   QString error;
   const auto bytes = PictureBytes(view, view.SaveSize(), FormatOfPath(path), &error);
   if (!bytes) {
-    ShowMessageBox(parent, ErrorBoxRequest(error));
+    report(error);
     return;
   }
-  if (auto failure = WritePictureFile(path, *bytes)) {
-    ShowMessageBox(parent, ErrorBoxRequest(*failure));
-  }
+  if (auto failure = WritePictureFile(path, *bytes)) report(*failure);
 }
 
 }  // namespace gps::ui

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QSizeF>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -27,8 +28,11 @@ std::optional<QByteArray> PictureBytes(const PictureView& view, const QSizeF& si
 // Writes bytes to path whole; returns the reason when that fails.
 std::optional<QString> WritePictureFile(const QString& path, const QByteArray& bytes);
 
-// Asks for a file name (PNG or SVG) and saves the picture at its SaveSize; a failure is told
-// in a message box.
-void SavePictureAs(QWidget* parent, const PictureView& view);
+// Tells the user why a picture could not be saved.
+using SaveFailureReport = std::function<void(const QString& reason)>;
+
+// Asks for a file name (PNG or SVG) and saves the picture at its SaveSize; a failure goes to
+// report.
+void SavePictureAs(QWidget* parent, const PictureView& view, const SaveFailureReport& report);
 
 }  // namespace gps::ui

@@ -12,7 +12,7 @@ namespace gps::ui {
 namespace {
 
 // The picture above, its save button at the bottom right.
-QWidget* MakePage(PictureView* view, const QString& title) {
+QWidget* MakePage(PictureView* view, const QString& title, const SaveFailureReport& report) {
   auto* page = new QWidget;
   page->setAccessibleName(title);
   auto* layout = new QVBoxLayout(page);
@@ -25,18 +25,22 @@ QWidget* MakePage(PictureView* view, const QString& title) {
       QStringLiteral("Записывает картинку «%1» в файл PNG или SVG").arg(title));
   row->addWidget(save);
   layout->addLayout(row);
-  QObject::connect(save, &QPushButton::clicked, page, [view, page] { SavePictureAs(page, *view); });
+  QObject::connect(save, &QPushButton::clicked, page,
+                   [view, page, report] { SavePictureAs(page, *view, report); });
   return page;
 }
 
 }  // namespace
 
-PicturePages::PicturePages()
-    : sky_(new SkyPlotView), position_(new PositionPlotView), time_(new TimeStripsView) {
+PicturePages::PicturePages(SaveFailureReport report)
+    : report_(std::move(report)),
+      sky_(new SkyPlotView),
+      position_(new PositionPlotView),
+      time_(new TimeStripsView) {
   pages_ = {{
-      {MakePage(sky_, QStringLiteral("Спутники")), QStringLiteral("Спутники")},
-      {MakePage(position_, QStringLiteral("Положение")), QStringLiteral("Положение")},
-      {MakePage(time_, QStringLiteral("Во времени")), QStringLiteral("Во времени")},
+      {MakePage(sky_, QStringLiteral("Спутники"), report_), QStringLiteral("Спутники")},
+      {MakePage(position_, QStringLiteral("Положение"), report_), QStringLiteral("Положение")},
+      {MakePage(time_, QStringLiteral("Во времени"), report_), QStringLiteral("Во времени")},
   }};
 }
 

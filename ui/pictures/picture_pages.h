@@ -9,6 +9,7 @@
 #include <span>
 
 #include "picture_feed.h"
+#include "picture_files.h"
 
 namespace gps::ui {
 
@@ -24,7 +25,8 @@ class PicturePages {
     QString title;
   };
 
-  PicturePages();
+  // A picture that cannot be saved is told through report.
+  explicit PicturePages(SaveFailureReport report);
   PicturePages(const PicturePages&) = delete;
   PicturePages& operator=(const PicturePages&) = delete;
 
@@ -44,6 +46,7 @@ class PicturePages {
   TimeStripsView& Time() const { return *time_; }
 
  private:
+  SaveFailureReport report_;
   PictureFeed feed_;
   bool changed_ = false;
   SkyPlotView* sky_;
