@@ -101,7 +101,16 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
       QStringLiteral("List the serial devices of this machine (path, driver, USB ids and name, "
                      "whether you may open it, whether it is in use or the console) without "
                      "opening any, and exit."));
-  parser.addOptions({help, version, com1, baud, talker, listPorts});
+  const QCommandLineOption summary(
+      QStringLiteral("summary"),
+      QStringLiteral("Print for each recorded FILE its byte count, its sentences counted by "
+                     "kind and every sentence whose checksum is wrong or missing (byte offset, "
+                     "line, expected and found value), and exit: 0 when every checksum is "
+                     "good, 1 when any is wrong or missing, 2 when a file cannot be read."));
+  parser.addOptions({help, version, com1, baud, talker, listPorts, summary});
+  parser.addPositionalArgument(QStringLiteral("FILE"),
+                               QStringLiteral("With --summary: the recorded files."),
+                               QStringLiteral("[FILE...]"));
 
   if (!parser.parse(WithoutQtOptions(arguments))) return Refused(program, parser.errorText());
 
@@ -120,9 +129,17 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         program + QLatin1Char(' ') + QStringLiteral(GPS_CAPTURE_VERSION) + QLatin1Char('\n');
     return line;
   }
+  if (parser.isSet(summary)) {
+    line.files = parser.positionalArguments();
+    if (line.files.isEmpty()) {
+      return Refused(program, QStringLiteral("--summary needs at least one file name"));
+    }
+    line.action = CommandLine::Action::kSummary;
+    return line;
+  }
   if (!parser.positionalArguments().isEmpty()) {
-    return Refused(program, QStringLiteral("unexpected argument '%1'; this program takes no "
-                                           "file or device names except through its options")
+    return Refused(program, QStringLiteral("unexpected argument '%1'; file names are taken "
+                                           "only with --summary")
                                 .arg(parser.positionalArguments().first()));
   }
 

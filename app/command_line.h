@@ -18,9 +18,10 @@ struct Options {
 };
 
 struct CommandLine {
-  enum class Action { kRun, kHelp, kVersion, kListPorts, kRefuse };
+  enum class Action { kRun, kHelp, kVersion, kListPorts, kSummary, kRefuse };
   Action action = Action::kRun;
   Options options;
+  QStringList files;  // kSummary: the recorded files to summarize
   // kHelp, kVersion: the text for standard output; kRefuse: the message for standard error.
   QString text;
   // The exit status for every action but kRun: 0, or 2 for a refused command line.

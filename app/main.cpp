@@ -14,6 +14,7 @@
 #include "program_options.h"
 #include "qt_translations.h"
 #include "serial_port.h"
+#include "summary_command.h"
 
 namespace {
 
@@ -38,6 +39,13 @@ int main(int argc, char* argv[]) {
     case Action::kListPorts:
       std::fputs(gps::PortListText(gps::ListSerialDevices({}, gps::PortUse())).c_str(), stdout);
       return 0;
+    case Action::kSummary: {
+      const gps::app::SummaryRun run =
+          gps::app::RunSummary(line.files, QStringLiteral("gps-capture"));
+      std::fputs(run.out.c_str(), stdout);
+      std::fputs(run.err.c_str(), stderr);
+      return run.exitStatus;
+    }
     case Action::kHelp:
     case Action::kVersion:
       std::fputs(line.text.toLocal8Bit().constData(), stdout);

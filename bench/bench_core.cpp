@@ -1,4 +1,5 @@
-// Selection and file loading over a full store of real sentences, beside the memchr floor.
+// Selection, decoding and file loading over a full store of real sentences, beside the memchr
+// floor.
 
 #include <benchmark/benchmark.h>
 
@@ -9,9 +10,11 @@
 #include "capture_store.h"
 #include "corpus.h"
 #include "gps_file.h"
+#include "nmea_decode.h"
 #include "perf_results.h"
 #include "perf_verdict.h"
 #include "selection.h"
+#include "sentence_index.h"
 
 namespace {
 
@@ -54,6 +57,40 @@ void BM_SelectSentencesFullStore(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * store.Stored());
 }
 BENCHMARK(BM_SelectSentencesFullStore);
+
+// Every sentence split, checked and decoded into its labelled, interpreted fields.
+void BM_DecodeEverySentenceFullStore(benchmark::State& state) {
+  const auto& store = FullStore();
+  const std::span<const uint8_t> bytes(store.CaptureBuffer.data(),
+                                       static_cast<std::size_t>(store.Stored()));
+  gps::nmea::Sentence sentence;
+  for (auto _ : state) {
+    std::size_t fields = 0;
+    gps::nmea::ForEachSentence(bytes, [&](const gps::nmea::SentenceSpan& span) {
+      if (gps::nmea::ParseSentenceInto(span.text, sentence)) {
+        fields += gps::nmea::Decode(sentence).fields.size();
+      }
+      return true;
+    });
+    benchmark::DoNotOptimize(fields);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * store.Stored());
+}
+BENCHMARK(BM_DecodeEverySentenceFullStore);
+
+// What the analysis window does with a store: where each sentence lies, its kind, its checksum.
+void BM_IndexEverySentenceFullStore(benchmark::State& state) {
+  const auto& store = FullStore();
+  const std::span<const uint8_t> bytes(store.CaptureBuffer.data(),
+                                       static_cast<std::size_t>(store.Stored()));
+  for (auto _ : state) {
+    gps::nmea::SentenceIndex index;
+    index.Update(bytes, true);
+    benchmark::DoNotOptimize(index.Sentences().size());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * store.Stored());
+}
+BENCHMARK(BM_IndexEverySentenceFullStore);
 
 void BM_LoadFileIntoStoreAndViewText(benchmark::State& state) {
   const auto path = std::filesystem::temp_directory_path() / "gps-bench-100000.gps";
@@ -100,15 +137,25 @@ int main(int argc, char** argv) {
   const double select = results.Seconds("BM_SelectSentencesFullStore");
   const double load = results.Seconds("BM_LoadFileIntoStoreAndViewText");
   const double huge = results.Seconds("BM_LoadSparse32GbFile");
-  if (results.AnyFailed() || scan <= 0 || select <= 0 || load <= 0 || huge <= 0) return 1;
+  const double decode = results.Seconds("BM_DecodeEverySentenceFullStore");
+  const double index = results.Seconds("BM_IndexEverySentenceFullStore");
+  if (results.AnyFailed() || scan <= 0 || select <= 0 || load <= 0 || huge <= 0 || decode <= 0 ||
+      index <= 0) {
+    return 1;
+  }
   gps::bench::Figure("2. memchr scan for \"$\", full store (us)", Fixed(scan * 1e6, 1));
   gps::bench::Figure("2. SelectSentences, full store (us)", Fixed(select * 1e6, 1));
   const bool holds = gps::bench::Verdict(
       "2. selection / memchr scan", Fixed(select / scan, 2) + "x", "<= 3x", select / scan <= 3.0);
+  gps::bench::Figure("every sentence decoded, full store (us)", Fixed(decode * 1e6, 1));
+  gps::bench::Figure("every sentence indexed, full store (us)", Fixed(index * 1e6, 1));
+  const bool decodeHolds =
+      gps::bench::Verdict("decoding every sentence / $GPGGA selection",
+                          Fixed(decode / select, 2) + "x", "<= 3x", decode / select <= 3.0);
   gps::bench::Figure("8. load of a 100000-byte file (us)", Fixed(load * 1e6, 1));
   gps::bench::Figure("8. load of a 32 GB sparse file (us)", Fixed(huge * 1e6, 1));
   const bool hugeHolds =
       gps::bench::Verdict("17. 32 GB sparse file / 100000-byte file load",
                           Fixed(huge / load, 2) + "x", "<= 2x", huge / load <= 2.0);
-  return holds && hugeHolds ? 0 : 1;
+  return holds && hugeHolds && decodeHolds ? 0 : 1;
 }

@@ -1,5 +1,7 @@
 #include "nmea_sentence.h"
 
+#include <array>
+
 namespace gps::nmea {
 namespace {
 
@@ -36,26 +38,47 @@ bool IsAddressChar(char c) {
 }
 
 std::optional<Sentence> ParseSentence(std::string_view line) {
-  if (line.empty() || !IsLead(line.front())) return std::nullopt;
+  Sentence s;
+  if (!ParseSentenceInto(line, s)) return std::nullopt;
+  return s;
+}
+
+bool ParseSentenceHead(std::string_view line, Sentence& s) {
+  if (line.empty() || !IsLead(line.front())) return false;
   std::size_t n = 1;
   while (n < line.size() && IsAddressChar(line[n])) ++n;
   const std::size_t addressSize = n - 1;
-  if (addressSize < kMinAddress || addressSize > kMaxAddress) return std::nullopt;
-  if (n < line.size() && line[n] != ',' && line[n] != '*') return std::nullopt;
+  if (addressSize < kMinAddress || addressSize > kMaxAddress) return false;
+  if (n < line.size() && line[n] != ',' && line[n] != '*') return false;
 
-  Sentence s;
   s.text = line;
   s.lead = line.front();
   s.address = line.substr(1, addressSize);
+  s.maker = {};
   SplitAddress(s);
+  s.fields.clear();
 
-  const std::size_t star = line.find('*', 1);
-  const std::string_view body =
-      line.substr(1, star == std::string_view::npos ? line.npos : star - 1);
   uint8_t sum = 0;
-  for (char c : body) sum ^= static_cast<uint8_t>(c);
+  std::size_t star = 1;
+  for (; star < line.size() && line[star] != '*'; ++star) sum ^= static_cast<uint8_t>(line[star]);
   s.expected = sum;
+  if (star == line.size()) {
+    s.checksum = ChecksumState::Missing;
+    s.found = {};
+  } else {
+    s.found = line.substr(star + 1);
+    const bool twoHex =
+        s.found.size() == 2 && HexValue(s.found[0]) >= 0 && HexValue(s.found[1]) >= 0;
+    const bool equal = twoHex && HexValue(s.found[0]) * 16 + HexValue(s.found[1]) == sum;
+    s.checksum = equal ? ChecksumState::Good : ChecksumState::Bad;
+  }
+  return true;
+}
 
+bool ParseSentenceInto(std::string_view line, Sentence& s) {
+  if (!ParseSentenceHead(line, s)) return false;
+  const std::string_view body = line.substr(
+      1, s.checksum == ChecksumState::Missing ? line.npos : line.size() - s.found.size() - 2);
   std::size_t start = 0;
   for (;;) {
     const std::size_t comma = body.find(',', start);
@@ -66,17 +89,7 @@ std::optional<Sentence> ParseSentence(std::string_view line) {
     s.fields.push_back(body.substr(start, comma - start));
     start = comma + 1;
   }
-
-  if (star == std::string_view::npos) {
-    s.checksum = ChecksumState::Missing;
-  } else {
-    s.found = line.substr(star + 1);
-    const bool twoHex =
-        s.found.size() == 2 && HexValue(s.found[0]) >= 0 && HexValue(s.found[1]) >= 0;
-    const bool equal = twoHex && HexValue(s.found[0]) * 16 + HexValue(s.found[1]) == sum;
-    s.checksum = equal ? ChecksumState::Good : ChecksumState::Bad;
-  }
-  return s;
+  return true;
 }
 
 std::string HexByte(uint8_t b) {
@@ -114,8 +127,14 @@ WalkPoint ForEachSentenceFrom(std::span<const uint8_t> bytes, WalkPoint from, bo
       ++i;
       continue;
     }
+    // The bytes that end a sentence, looked up rather than compared one by one.
+    static constexpr auto kEnds = [] {
+      std::array<bool, 256> ends{};
+      for (const char e : {'\r', '\n', '$', '!'}) ends[static_cast<uint8_t>(e)] = true;
+      return ends;
+    }();
     std::size_t end = i + 1;
-    while (end < size && data[end] != '\r' && data[end] != '\n' && !IsLead(data[end])) ++end;
+    while (end < size && !kEnds[static_cast<uint8_t>(data[end])]) ++end;
     if (end == size && !final) return {i, line};
     const SentenceSpan span{i, line, std::string_view(data + i, end - i)};
     i = end;

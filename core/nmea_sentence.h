@@ -46,6 +46,12 @@ bool IsAddressChar(char c);
 // Splits one sentence without its line end. Returns nothing when line does not start with "$"
 // or "!" followed by an address of 2 to 12 address characters ended by ",", "*" or the end.
 std::optional<Sentence> ParseSentence(std::string_view line);
+// The same into out, reusing its field storage; returns false (out unspecified) where
+// ParseSentence returns nothing.
+bool ParseSentenceInto(std::string_view line, Sentence& out);
+// The same without splitting the fields (out.fields is left empty): enough to know the kind
+// and the checksum, for walks over a whole capture.
+bool ParseSentenceHead(std::string_view line, Sentence& out);
 
 // The two upper-case hex digits of b ("0A").
 std::string HexByte(uint8_t b);

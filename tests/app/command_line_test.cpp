@@ -43,6 +43,7 @@ TEST(CommandLineTest, AcceptedLinesSetMappingSpeedAndKey) {
       {{"--baud", "57600", "--talker", "BD"}, Action::kRun, "", 57600, "$BDGGA"},
       {{"--talker", "G1"}, Action::kRun, "", 9600, "$G1GGA"},
       {{"--list-ports"}, Action::kListPorts, "", 9600, "$GPGGA"},
+      {{"--summary", "a.gps", "b.gps"}, Action::kSummary, "", 9600, "$GPGGA"},
       // Qt's own options stay for QApplication.
       {{"-platform", "offscreen", "--talker", "GN", "-style=fusion", "-reverse"},
        Action::kRun,
@@ -76,6 +77,7 @@ TEST(CommandLineTest, RefusedLinesExitTwoNamingTheProblem) {
       {{"--com1", ""}, "--com1 needs a device path"},
       {{"capture.gps"}, "'capture.gps'"},
       {{"--com1", "/dev/rfcomm1", "extra"}, "'extra'"},
+      {{"--summary"}, "--summary needs at least one file name"},
   };
   for (const auto& [args, problem] : cases) {
     const CommandLine line = Parse(args);
@@ -97,8 +99,9 @@ TEST(CommandLineTest, HelpAndVersion) {
     const CommandLine line = Parse({option});
     EXPECT_EQ(line.action, Action::kHelp);
     EXPECT_EQ(line.exitStatus, 0);
-    for (const char* listed : {"gps-capture [options]", "--com1 <PATH>", "--baud <N>",
-                               "--talker <XX>", "--list-ports", "--version", "--help"}) {
+    for (const char* listed :
+         {"gps-capture [options]", "--com1 <PATH>", "--baud <N>", "--talker <XX>", "--list-ports",
+          "--summary", "[FILE...]", "--version", "--help"}) {
       EXPECT_TRUE(line.text.contains(QString::fromUtf8(listed))) << listed;
     }
   }
@@ -155,6 +158,66 @@ TEST(ProgramCommandLineTest, EndsBeforeAnyWindow) {
   const ProgramRun version = RunProgram("--version");
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out.rfind("gps-capture ", 0), 0u) << version.out;
+}
+
+std::string ReadText(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The golden summary of a recording, for the file named as given.
+std::string Golden(const std::filesystem::path& recording) {
+  auto golden = recording;
+  golden.replace_extension(".summary");
+  std::string text = ReadText(golden);
+  return "file " + recording.string() + text.substr(text.find('\n'));
+}
+
+TEST(ProgramSummaryTest, ExitStatusSaysWhetherEveryChecksumIsGood) {
+  const auto corpus = std::filesystem::path(GPS_TEST_DATA) / "corpus";
+  const auto clean = corpus / "hemi.gps";
+  const auto damaged = corpus / "firefly-II.gps";
+
+  const ProgramRun good = RunProgram("--summary " + clean.string());
+  EXPECT_EQ(good.status, 0) << good.err;
+  EXPECT_EQ(good.out, Golden(clean));
+  EXPECT_EQ(good.err, "");
+
+  // A wrong checksum anywhere makes it 1; the summaries follow each other in order.
+  const ProgramRun bad = RunProgram("--summary " + clean.string() + " " + damaged.string());
+  EXPECT_EQ(bad.status, 1) << bad.err;
+  EXPECT_EQ(bad.out, Golden(clean) + "\n" + Golden(damaged));
+  EXPECT_NE(bad.out.find("\nbad offset "), std::string::npos);
+
+  // An unreadable file is named on standard error; the readable ones are still summarized.
+  const ProgramRun missing = RunProgram("--summary /nonexistent/x.gps " + clean.string());
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_NE(missing.err.find("'/nonexistent/x.gps'"), std::string::npos) << missing.err;
+  EXPECT_EQ(missing.out, Golden(clean));
+
+  const ProgramRun directory = RunProgram("--summary " + corpus.string());
+  EXPECT_EQ(directory.status, 2);
+  EXPECT_EQ(directory.out, "");
+
+  const ProgramRun none = RunProgram("--summary");
+  EXPECT_EQ(none.status, 2);
+  EXPECT_NE(none.err.find("--summary needs"), std::string::npos) << none.err;
+}
+
+TEST(ProgramSummaryTest, MissingChecksumCountsAsFaulty) {
+  const auto path = std::filesystem::temp_directory_path() /
+                    ("gps_summary_" + std::to_string(::getpid()) + ".gps");
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << "$GPHDT,274.07,T*03\r\n$GPHDT,274.07,T\r\n";
+  }
+  const ProgramRun run = RunProgram("--summary " + path.string());
+  std::filesystem::remove(path);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "file " + path.string() +
+                         "\nbytes 37\nsentences 2\nunrecognized 0\n"
+                         "kind GPHDT count 2 bad 0 missing 1\n"
+                         "missing offset 20 line 2 kind GPHDT expected 03\n");
 }
 
 }  // namespace

@@ -138,7 +138,7 @@ TEST_F(FormTest, GridStartsWithAFixedRowAndColumnDrawnAsHeaders) {
 
 TEST_F(FormTest, MenuTexts) {
   const QList<QAction*> top = form->menuBar()->actions();
-  ASSERT_EQ(top.size(), 2);
+  ASSERT_EQ(top.size(), 3);
   QMenu* file = Get<QMenu>("N1");
   EXPECT_EQ(top[0], file->menuAction());
   EXPECT_EQ(file->title(), QStringLiteral("Файл"));
@@ -157,6 +157,12 @@ TEST_F(FormTest, MenuTexts) {
   QAction* port = Get<QAction>("N3");
   EXPECT_EQ(top[1], port);
   EXPECT_EQ(port->menu(), nullptr);  // acts at once, no drop-down
+  QMenu* analysis = Get<QMenu>("Analiz1");
+  EXPECT_EQ(top[2], analysis->menuAction());
+  EXPECT_EQ(analysis->title(), QStringLiteral("Анализ"));
+  ASSERT_EQ(analysis->actions().size(), 1);
+  EXPECT_EQ(analysis->actions()[0]->text(), QStringLiteral("Анализ предложений..."));
+  EXPECT_EQ(analysis->actions()[0]->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+A")));
   const QString text = port->text();
   ASSERT_EQ(text.size(), 8);
   EXPECT_EQ(text[0].unicode(), 0x0421);  // Cyrillic С, О, М

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "analysis_window.h"
 #include "capture_save.h"
 #include "cp1251.h"
 #include "field_table.h"
@@ -58,6 +59,7 @@ CaptureWindow::CaptureWindow(gps::CaptureStore& store, gps::SerialPort& port, QW
       [this](int32_t writePos, int32_t lineCount) { ShowCountersNow(writePos, lineCount); },
       [this] { Reader().Collect(); }, this);
   ConnectCommands();
+  connect(ui.Analiz2, &QAction::triggered, this, &CaptureWindow::OpenAnalysis);
   PlaceOnScreen(*this, {kClientWidth, kClientHeight});
   Memo1->setFocus();
   StartFreshCapture();
@@ -88,6 +90,7 @@ void CaptureWindow::StartFreshCapture() {
   reader_.reset();
   readerContext_ = std::make_unique<QObject>();
   gps::Reset(store_);
+  if (analysis_) analysis_->StartFresh();
   reader_ = std::make_unique<gps::PortReader>(store_, static_cast<gps::CaptureDisplay&>(*this),
                                               UiThreadPoster(readerContext_.get()),
                                               gps::PortReadFnsOf(port_));
@@ -116,6 +119,7 @@ void CaptureWindow::OpenDevice() {
   auto hold = HoldStore();
   Memo1->Clear();
   gps::Reset(store_);
+  if (analysis_) analysis_->StartFresh();
   ShowCountersNow(store_.WritePos, store_.LineCount);
   Button5->setEnabled(true);
   Button6->setEnabled(true);
@@ -244,6 +248,20 @@ void CaptureWindow::DecodeSelectedSentence() {
       gps::DecodeGga(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
   ShowFieldTable(StringGrid1, decoded);
   if (decoded.missingRow >= 0) ReportError(FromUtf8(gps::ListIndexErrorText(decoded.missingRow)));
+}
+
+void CaptureWindow::OpenAnalysis() {
+  if (!analysis_) {
+    analysis_ = new AnalysisWindow(
+        [this](const auto& look) {
+          const auto hold = HoldStore();
+          look(store_);
+        },
+        this);
+  }
+  analysis_->show();
+  analysis_->raise();
+  analysis_->activateWindow();
 }
 
 gps::PortReader::Hold CaptureWindow::HoldStore() {

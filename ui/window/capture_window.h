@@ -29,7 +29,7 @@ class CaptureWindow;
 }
 
 namespace gps::ui {
-
+class AnalysisWindow;
 class LinkLabel;
 class ReferenceTextView;
 class StringGrid;
@@ -114,6 +114,8 @@ class CaptureWindow : public QMainWindow, private gps::CaptureDisplay {
   void OpenWebSite();
   // "Выход".
   void Quit();
+  // "Анализ предложений...": the one analysis window over this window's store.
+  void OpenAnalysis();
 
  private:
   void TakeControls(const Ui::CaptureWindow& ui);
@@ -146,6 +148,7 @@ class CaptureWindow : public QMainWindow, private gps::CaptureDisplay {
   FileChooser chooseSaveFile_;
   MessageReporter report_;
   UrlOpener openUrl_;
+  gps::ui::AnalysisWindow* analysis_ = nullptr;  // made when first opened
 };
 
 }  // namespace gps::ui

@@ -1,0 +1,57 @@
+#pragma once
+// Where every sentence of a growing run of captured bytes lies, its kind and checksum state,
+// with counts per kind. Taken piece by piece: each update indexes only the new bytes.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "nmea_sentence.h"
+
+namespace gps::nmea {
+
+struct IndexedSentence {
+  int32_t offset = 0;  // of the lead, from 0
+  int32_t length = 0;  // lead to line end, line end excluded
+  int32_t line = 1;    // 1-based
+  int32_t kind = 0;    // index into Kinds()
+  ChecksumState checksum = ChecksumState::Missing;
+  uint8_t expected = 0;
+};
+
+struct KindCount {
+  std::string kind;  // the address, "GPGGA", "PGRME"
+  int32_t count = 0;
+  int32_t bad = 0;
+  int32_t missing = 0;
+};
+
+class SentenceIndex {
+ public:
+  // Indexes the sentences of bytes past those already indexed; bytes must begin with the
+  // bytes given before. final says no more bytes will follow, so a sentence without a line
+  // end at the end counts too.
+  void Update(std::span<const uint8_t> bytes, bool final);
+  void Clear();
+
+  const std::vector<IndexedSentence>& Sentences() const { return sentences_; }
+  const std::vector<KindCount>& Kinds() const { return kinds_; }  // in order of first sight
+  // Starts ("$" or "!") not followed by an address: no sentence.
+  int32_t Unrecognized() const { return unrecognized_; }
+  // Where the next update begins: the first byte not yet taken.
+  WalkPoint Next() const { return next_; }
+
+ private:
+  int32_t KindOf(std::string_view address);
+
+  std::vector<IndexedSentence> sentences_;
+  std::vector<KindCount> kinds_;
+  std::size_t lastKind_ = 0;
+  int32_t unrecognized_ = 0;
+  WalkPoint next_;
+  Sentence scratch_;  // reused so that parsing does not allocate per sentence
+};
+
+}  // namespace gps::nmea

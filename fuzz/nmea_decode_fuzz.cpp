@@ -1,0 +1,73 @@
+// Arbitrary bytes through the sentence walk, the parser, the decoder and the summary: no
+// crash and no read outside the input (the copy is exactly its size), every parsed sentence
+// joins back into its text, every decoded field is a piece of it, and an index taken in two
+// pieces equals the index taken whole.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "capture_summary.h"
+#include "fuzz_support.h"
+#include "nmea_decode.h"
+#include "nmea_sentence.h"
+#include "sentence_index.h"
+
+namespace gps::fuzz {
+namespace {
+
+bool Inside(std::string_view part, std::string_view whole) {
+  return part.empty() ||
+         (part.data() >= whole.data() && part.data() + part.size() <= whole.data() + whole.size());
+}
+
+void CheckSentence(std::string_view text) {
+  const auto s = nmea::ParseSentence(text);
+  if (!s) return;
+  GPS_CHECK(nmea::Rejoin(*s) == text);
+  uint8_t sum = 0;
+  for (char c : text.substr(1, text.find('*') == text.npos ? text.npos : text.find('*') - 1)) {
+    sum ^= static_cast<uint8_t>(c);
+  }
+  GPS_CHECK(s->expected == sum);
+  GPS_CHECK(s->checksum != nmea::ChecksumState::Good || s->found.size() == 2);
+  GPS_CHECK(!s->fields.empty() && s->fields[0] == s->address);
+  const nmea::DecodedSentence d = nmea::Decode(*s);
+  GPS_CHECK(d.fields.size() == s->fields.size() + 1);
+  for (const nmea::DecodedField& f : d.fields) GPS_CHECK(Inside(f.raw, text));
+  // A faulty checksum is always one of the problems named.
+  GPS_CHECK(s->checksum == nmea::ChecksumState::Good || !d.problems.empty());
+}
+
+}  // namespace
+}  // namespace gps::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  using namespace gps;
+  const std::vector<uint8_t> bytes(data, data + size);  // exactly sized: a read past it shows
+  const std::span<const uint8_t> all(bytes);
+
+  std::size_t sentences = 0;
+  nmea::ForEachSentence(all, [&](const nmea::SentenceSpan& s) {
+    const std::string_view whole(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    GPS_CHECK(fuzz::Inside(s.text, whole));
+    fuzz::CheckSentence(s.text);
+    ++sentences;
+    return true;
+  });
+
+  nmea::SentenceIndex whole;
+  whole.Update(all, true);
+  nmea::SentenceIndex pieces;
+  const std::size_t cut = size == 0 ? 0 : data[0] % (size + 1);
+  pieces.Update(all.first(cut), false);
+  pieces.Update(all, true);
+  GPS_CHECK(pieces.Sentences().size() == whole.Sentences().size());
+  GPS_CHECK(pieces.Unrecognized() == whole.Unrecognized());
+  GPS_CHECK(whole.Sentences().size() + static_cast<std::size_t>(whole.Unrecognized()) == sentences);
+
+  std::string out;
+  nmea::AppendSummary(out, "fuzz", all);
+  return 0;
+}

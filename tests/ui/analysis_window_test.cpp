@@ -1,0 +1,265 @@
+// The analysis window over a loaded file and over a live capture: sentences, kinds, filters,
+// decoded fields, the checksum's expected and found values, updates that keep the user's
+// place, a fresh capture, keyboard only. Expected counts come from the golden summaries.
+
+#include "analysis_window.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
+#include <fstream>
+#include <sstream>
+
+#include "live_fixture.h"
+#include "window_palette.h"
+
+namespace gps::test {
+namespace {
+
+// What the golden summary of a recording says.
+struct Golden {
+  int sentences = 0;
+  std::map<std::string, int> kinds;
+  std::vector<std::pair<int, std::string>> faulty;  // offset, the rest of the line
+};
+
+Golden ReadGolden(const std::filesystem::path& recording) {
+  auto path = recording;
+  path.replace_extension(".summary");
+  std::ifstream in(path);
+  Golden g;
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    std::string key, word;
+    words >> key;
+    if (key == "sentences") words >> g.sentences;
+    if (key == "kind") {
+      std::string kind;
+      int count = 0;
+      words >> kind >> word >> count;
+      g.kinds[kind] = count;
+    }
+    if (key == "bad" || key == "missing") {
+      int offset = 0;
+      words >> word >> offset;
+      g.faulty.emplace_back(offset, line);
+    }
+  }
+  return g;
+}
+
+// The window's controls, by their names in analysis_window.ui.
+struct Controls {
+  QTableView* kindTable;
+  QComboBox* kindFilter;
+  QCheckBox* faultyOnly;
+  QTableView* sentenceTable;
+  QTableView* fieldTable;
+  QLabel* checksumDetails;
+  QPushButton* closeButton;
+};
+
+template <typename T>
+T* Named(QWidget* window, const char* name) {
+  T* found = window->findChild<T*>(QString::fromLatin1(name));
+  if (found == nullptr) ADD_FAILURE() << "no control " << name;
+  return found;
+}
+
+template <typename Base>
+class AnalysisFixture : public Base {
+ protected:
+  // Opens the window by its shortcut, as a keyboard user does.
+  void Open() {
+    QTest::keyClick(this->form.get(), Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+    window = this->form->template findChild<ui::AnalysisWindow*>();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  }
+  struct Controls Controls() const {
+    return {Named<QTableView>(window, "kindTable"),   Named<QComboBox>(window, "kindFilter"),
+            Named<QCheckBox>(window, "faultyOnly"),   Named<QTableView>(window, "sentenceTable"),
+            Named<QTableView>(window, "fieldTable"),  Named<QLabel>(window, "checksumDetails"),
+            Named<QPushButton>(window, "closeButton")};
+  }
+  QTableView* List() const { return Controls().sentenceTable; }
+  int Rows() const { return List()->model()->rowCount(); }
+  bool WaitRows(int n) {
+    return QTest::qWaitFor([&] { return Rows() == n; }, kWaitMs);
+  }
+  QString Cell(int row, int column, int role = Qt::DisplayRole) const {
+    return List()->model()->index(row, column).data(role).toString();
+  }
+  int OffsetAt(int row) const { return List()->model()->index(row, 0).data().toInt(); }
+  int CurrentOffset() const { return OffsetAt(List()->currentIndex().row()); }
+  void Key(Qt::Key key, Qt::KeyboardModifiers mods = {}) {
+    QTest::keyClick(QApplication::focusWidget(), key, mods);
+  }
+  // Tab until widget has the focus; false when it never comes.
+  bool TabTo(QWidget* widget) {
+    for (int i = 0; i < 20 && QApplication::focusWidget() != widget; ++i) Key(Qt::Key_Tab);
+    return QApplication::focusWidget() == widget;
+  }
+
+  ui::AnalysisWindow* window = nullptr;
+};
+
+using AnalysisLoadTest = AnalysisFixture<FormTest>;
+using AnalysisLiveTest = AnalysisFixture<LiveFormTest>;
+
+TEST_F(AnalysisLoadTest, LoadedFileByKindFilteredAndDecoded) {
+  const auto path = CorpusDir() / "firefly-II.gps";
+  const Golden golden = ReadGolden(path);
+  LoadByButton(path);
+  Open();
+  ASSERT_TRUE(WaitRows(golden.sentences));
+
+  // The kinds with their counts.
+  QAbstractItemModel* kinds = Controls().kindTable->model();
+  ASSERT_EQ(kinds->rowCount(), static_cast<int>(golden.kinds.size()));
+  for (int r = 0; r < kinds->rowCount(); ++r) {
+    const std::string kind = kinds->index(r, 0).data().toString().toStdString();
+    EXPECT_EQ(kinds->index(r, 2).data().toInt(), golden.kinds.at(kind)) << kind;
+  }
+
+  // Only the faulty ones: each marked by a word and an icon.
+  Controls().faultyOnly->setChecked(true);
+  ASSERT_EQ(Rows(), static_cast<int>(golden.faulty.size()));
+  for (int r = 0; r < Rows(); ++r) {
+    EXPECT_EQ(OffsetAt(r), golden.faulty[static_cast<std::size_t>(r)].first);
+    EXPECT_EQ(Cell(r, 2), QStringLiteral("неверна"));
+    EXPECT_FALSE(List()->model()->index(r, 2).data(Qt::DecorationRole).isNull());
+  }
+  Controls().faultyOnly->setChecked(false);
+
+  // One kind: the combo box lists every kind after "все виды".
+  QComboBox* kindBox = Controls().kindFilter;
+  kindBox->setCurrentIndex(kindBox->findText(QStringLiteral("GPRMC")));
+  ASSERT_EQ(Rows(), golden.kinds.at("GPRMC"));
+  for (int r = 0; r < Rows(); ++r) EXPECT_EQ(Cell(r, 1), QStringLiteral("GPRMC"));
+  EXPECT_EQ(Cell(0, 2), QStringLiteral("верна"));
+  EXPECT_TRUE(List()->model()->index(0, 2).data(Qt::DecorationRole).isNull());
+  kindBox->setCurrentIndex(0);
+  ASSERT_EQ(Rows(), golden.sentences);
+
+  // The first sentence from the keyboard: its fields and its checksum's two values.
+  ASSERT_TRUE(TabTo(List()));
+  Key(Qt::Key_Home, Qt::ControlModifier);
+  ASSERT_EQ(CurrentOffset(), 0);
+  QAbstractItemModel* fields = Controls().fieldTable->model();
+  ASSERT_GT(fields->rowCount(), 14);
+  EXPECT_EQ(fields->index(0, 0).data().toString(), QStringLiteral("адрес"));
+  EXPECT_EQ(fields->index(0, 1).data().toString(), QStringLiteral("GPGGA"));
+  EXPECT_TRUE(fields->index(1, 2).data().toString().endsWith(QStringLiteral(" UTC")));
+  EXPECT_TRUE(
+      Controls().checksumDetails->text().contains(QStringLiteral("ожидалось 56, получено 54")))
+      << Controls().checksumDetails->text().toStdString();
+}
+
+TEST_F(AnalysisLoadTest, KeyboardCyclesWithoutATrapAndEscapeCloses) {
+  LoadByButton(CorpusDir() / "hemi.gps");
+  Open();
+  const std::vector<QWidget*> stops = {Controls().kindTable,  Controls().kindFilter,
+                                       Controls().faultyOnly, Controls().sentenceTable,
+                                       Controls().fieldTable, Controls().closeButton};
+  ASSERT_TRUE(TabTo(stops[0]));
+  // Two full rounds forward, then back: every stop in turn, the window never left.
+  for (int round = 0; round < 2; ++round) {
+    for (std::size_t i = 1; i <= stops.size(); ++i) {
+      Key(Qt::Key_Tab);
+      EXPECT_EQ(QApplication::focusWidget(), stops[i % stops.size()]) << i;
+    }
+  }
+  Key(Qt::Key_Backtab);
+  EXPECT_EQ(QApplication::focusWidget(), stops.back());
+  for (QWidget* w : stops) {
+    EXPECT_FALSE(w->accessibleName().isEmpty()) << w->objectName().toStdString();
+  }
+  // The window's own palette, as the main window's.
+  const QPalette want = ui::WindowPalette();
+  for (auto role : {QPalette::WindowText, QPalette::Window, QPalette::Text, QPalette::Base}) {
+    EXPECT_EQ(window->palette().color(role), want.color(role));
+  }
+  Key(Qt::Key_Escape);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, kWaitMs));
+  EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(AnalysisLiveTest, FollowsALiveCaptureKeepingTheUsersPlace) {
+  std::vector<uint8_t> bytes = ReadBytes(CorpusDir() / "hemi.gps");
+  const Golden golden = ReadGolden(CorpusDir() / "hemi.gps");
+  // One sentence corrupted in flight: a digit of its data changed.
+  const std::string text(bytes.begin(), bytes.end());
+  const std::size_t corrupt = text.find("$GPGGA", 3000);
+  const std::size_t digit = text.find_first_of("0123456789", corrupt + 7);
+  bytes[digit] = bytes[digit] == '1' ? '2' : '1';
+  const std::size_t half = text.find('\n', bytes.size() / 2) + 1;
+  const std::vector<uint8_t> first(bytes.begin(), bytes.begin() + static_cast<long>(half));
+  const std::vector<uint8_t> second(bytes.begin() + static_cast<long>(half), bytes.end());
+
+  DeviceCommand();
+  Start();
+  Open();
+  window->resize(800, 500);
+  Send(first);
+  ASSERT_TRUE(AllSent());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Rows() > 0 && OffsetAt(Rows() - 1) > 9000; }, kWaitMs));
+  ASSERT_TRUE(WaitStored(static_cast<int32_t>(first.size())));
+  const int firstRows = Rows();
+  QTest::qWait(2 * ui::AnalysisWindow::kUpdateIntervalMs);
+  ASSERT_EQ(Rows(), firstRows);
+
+  // The user picks the fourth sentence from the keyboard; the list is far from its end.
+  ASSERT_TRUE(TabTo(List()));
+  Key(Qt::Key_Home, Qt::ControlModifier);
+  Key(Qt::Key_Down);
+  Key(Qt::Key_Down);
+  Key(Qt::Key_Down);
+  const int picked = CurrentOffset();
+  QScrollBar* bar = List()->verticalScrollBar();
+  ASSERT_LT(bar->value(), bar->maximum());
+  const int scroll = bar->value();
+
+  Send(second);
+  ASSERT_TRUE(AllSent());
+  ASSERT_TRUE(WaitRows(golden.sentences));
+  EXPECT_EQ(CurrentOffset(), picked);
+  EXPECT_EQ(List()->selectionModel()->selectedRows().size(), 1);
+  EXPECT_EQ(bar->value(), scroll);
+
+  // The corrupted sentence is the one faulty sentence, its expected and found values shown.
+  Controls().faultyOnly->setChecked(true);
+  ASSERT_EQ(Rows(), 1);
+  EXPECT_EQ(OffsetAt(0), static_cast<int>(corrupt));
+  ASSERT_TRUE(TabTo(List()));
+  Key(Qt::Key_Home, Qt::ControlModifier);
+  EXPECT_TRUE(Controls().checksumDetails->text().startsWith(
+      QStringLiteral("Контрольная сумма неверна: ожидалось ")));
+  Controls().faultyOnly->setChecked(false);
+
+  // At the end, the list follows what arrives.
+  ASSERT_TRUE(TabTo(List()));
+  Key(Qt::Key_End, Qt::ControlModifier);
+  const int before = Rows();
+  Send(first);
+  ASSERT_TRUE(AllSent());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Rows() > before + 50; }, kWaitMs));
+  QTest::qWait(2 * ui::AnalysisWindow::kUpdateIntervalMs);
+  EXPECT_EQ(bar->value(), bar->maximum());
+
+  // A fresh capture empties the window.
+  Pause();
+  DeviceCommand();
+  EXPECT_TRUE(WaitRows(0));
+  EXPECT_EQ(Controls().kindTable->model()->rowCount(), 0);
+  EXPECT_EQ(Controls().fieldTable->model()->rowCount(), 0);
+}
+
+}  // namespace
+}  // namespace gps::test

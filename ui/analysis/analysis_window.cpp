@@ -1,0 +1,202 @@
+#include "analysis_window.h"
+
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QShortcut>
+
+#include "decoded_fields_model.h"
+#include "kind_summary_model.h"
+#include "nmea_decode.h"
+#include "sentence_filter.h"
+#include "sentence_list_model.h"
+#include "ui_analysis_window.h"
+#include "window_palette.h"
+
+namespace gps::ui {
+namespace {
+
+void NameForScreenReaders(const Ui::AnalysisWindow& ui) {
+  ui.kindTable->setAccessibleName(QStringLiteral("Виды предложений"));
+  ui.kindFilter->setAccessibleName(QStringLiteral("Вид предложений в списке"));
+  ui.faultyOnly->setAccessibleName(QStringLiteral("Только с ошибкой контрольной суммы"));
+  ui.sentenceCount->setAccessibleName(QStringLiteral("Число предложений"));
+  ui.sentenceTable->setAccessibleName(QStringLiteral("Список предложений"));
+  ui.sentenceTitle->setAccessibleName(QStringLiteral("Выбранное предложение"));
+  ui.fieldTable->setAccessibleName(QStringLiteral("Поля выбранного предложения"));
+  ui.checksumDetails->setAccessibleName(QStringLiteral("Контрольная сумма выбранного предложения"));
+  ui.closeButton->setAccessibleName(QStringLiteral("Закрыть"));
+}
+
+void FitColumns(QTableView* view) {
+  view->horizontalHeader()->setStretchLastSection(true);
+  view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  view->horizontalHeader()->setSectionResizeMode(view->model()->columnCount() - 1,
+                                                 QHeaderView::Stretch);
+  view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
+}
+
+QString ChecksumDetails(const nmea::Sentence& s) {
+  switch (s.checksum) {
+    case nmea::ChecksumState::Good:
+      return QStringLiteral("Контрольная сумма верна: %1.")
+          .arg(QString::fromStdString(nmea::HexByte(s.expected)));
+    case nmea::ChecksumState::Bad:
+      return QStringLiteral("Контрольная сумма неверна: ожидалось %1, получено %2.")
+          .arg(QString::fromStdString(nmea::HexByte(s.expected)),
+               s.found.empty()
+                   ? QStringLiteral("ничего")
+                   : QString::fromLatin1(s.found.data(), static_cast<qsizetype>(s.found.size())));
+    case nmea::ChecksumState::Missing:
+      break;
+  }
+  return QStringLiteral("Контрольной суммы нет: ожидалось «*%1».")
+      .arg(QString::fromStdString(nmea::HexByte(s.expected)));
+}
+
+}  // namespace
+
+AnalysisWindow::AnalysisWindow(StoreAccess access, QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      ui_(std::make_unique<Ui::AnalysisWindow>()),
+      access_(std::move(access)) {
+  ui_->setupUi(this);
+  ApplyWindowPalette(*this);
+  NameForScreenReaders(*ui_);
+
+  kinds_ = new KindSummaryModel(mirror_, this);
+  sentences_ = new SentenceListModel(mirror_, this);
+  filter_ = new SentenceFilter(this);
+  filter_->setSourceModel(sentences_);
+  fields_ = new DecodedFieldsModel(this);
+  ui_->kindTable->setModel(kinds_);
+  ui_->sentenceTable->setModel(filter_);
+  ui_->fieldTable->setModel(fields_);
+  for (QTableView* view : {ui_->kindTable, ui_->sentenceTable, ui_->fieldTable}) FitColumns(view);
+  // Thousands of rows: the text column stretches instead of being measured row by row.
+  ui_->sentenceTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  ui_->sentenceTable->horizontalHeader()->setStretchLastSection(true);
+  ui_->splitter->setStretchFactor(0, 1);
+  ui_->splitter->setStretchFactor(1, 3);
+  ui_->splitter->setStretchFactor(2, 2);
+  ui_->kindFilter->addItem(QStringLiteral("все виды"), SentenceFilter::kAnyKind);
+
+  connect(ui_->kindFilter, &QComboBox::currentIndexChanged, this,
+          [this] { filter_->SetKind(ui_->kindFilter->currentData().toInt()); });
+  connect(ui_->faultyOnly, &QCheckBox::toggled, filter_, &SentenceFilter::SetFaultyOnly);
+  connect(filter_, &QAbstractItemModel::rowsInserted, this, &AnalysisWindow::ShowCount);
+  connect(filter_, &QAbstractItemModel::rowsRemoved, this, &AnalysisWindow::ShowCount);
+  connect(filter_, &QAbstractItemModel::modelReset, this, &AnalysisWindow::ShowCount);
+  connect(filter_, &QAbstractItemModel::layoutChanged, this, &AnalysisWindow::ShowCount);
+  connect(ui_->sentenceTable->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          &AnalysisWindow::ShowSelected);
+  connect(ui_->kindTable, &QAbstractItemView::activated, this, &AnalysisWindow::FilterByKindRow);
+  connect(ui_->closeButton, &QPushButton::clicked, this, &QWidget::close);
+  connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+          &QWidget::close);
+
+  timer_.setInterval(kUpdateIntervalMs);
+  connect(&timer_, &QTimer::timeout, this, &AnalysisWindow::Refresh);
+  ShowCount();
+  ShowSelected();
+}
+
+AnalysisWindow::~AnalysisWindow() = default;
+
+void AnalysisWindow::StartFresh() {
+  mirror_.Clear();
+  Restart();
+}
+
+void AnalysisWindow::Refresh() {
+  CaptureMirror::Change change = CaptureMirror::Change::kNone;
+  access_([&](const CaptureStore& store) { change = mirror_.TakeFrom(store); });
+  if (change == CaptureMirror::Change::kNone) return;
+  mirror_.IndexNew();
+  if (change == CaptureMirror::Change::kRestarted) {
+    Restart();
+    return;
+  }
+  // Follow the end only when the user is there; otherwise rows arrive below the view.
+  QScrollBar* bar = ui_->sentenceTable->verticalScrollBar();
+  const bool atEnd = bar->value() == bar->maximum();
+  kinds_->Sync();
+  sentences_->Sync();
+  AddNewKinds();
+  if (atEnd) ui_->sentenceTable->scrollToBottom();
+}
+
+void AnalysisWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  Refresh();
+  timer_.start();
+}
+
+void AnalysisWindow::hideEvent(QHideEvent* event) {
+  timer_.stop();
+  QWidget::hideEvent(event);
+}
+
+void AnalysisWindow::Restart() {
+  kinds_->Restart();
+  sentences_->Restart();
+  // The kind numbers start over, so does the kind filter.
+  ui_->kindFilter->setCurrentIndex(0);
+  while (ui_->kindFilter->count() > 1) ui_->kindFilter->removeItem(1);
+  kindsInFilter_ = 0;
+  AddNewKinds();
+  ShowSelected();
+}
+
+void AnalysisWindow::AddNewKinds() {
+  const auto& kinds = mirror_.Index().Kinds();
+  for (; kindsInFilter_ < static_cast<int>(kinds.size()); ++kindsInFilter_) {
+    ui_->kindFilter->addItem(
+        QString::fromStdString(kinds[static_cast<std::size_t>(kindsInFilter_)].kind),
+        kindsInFilter_);
+  }
+}
+
+void AnalysisWindow::ShowCount() {
+  const int shown = filter_->rowCount();
+  const int all = sentences_->rowCount();
+  ui_->sentenceCount->setText(shown == all
+                                  ? QStringLiteral("Предложений: %1").arg(all)
+                                  : QStringLiteral("Показано %1 из %2").arg(shown).arg(all));
+}
+
+void AnalysisWindow::FilterByKindRow(const QModelIndex& index) {
+  const int at = ui_->kindFilter->findData(index.row());
+  if (at >= 0) ui_->kindFilter->setCurrentIndex(at);
+}
+
+void AnalysisWindow::ShowSelected() {
+  const QModelIndex current = filter_->mapToSource(ui_->sentenceTable->currentIndex());
+  const auto& all = mirror_.Index().Sentences();
+  if (!current.isValid() || current.row() >= static_cast<int>(all.size())) {
+    fields_->Clear();
+    ui_->sentenceTitle->setText(QStringLiteral("Выберите предложение в списке."));
+    ui_->checksumDetails->clear();
+    return;
+  }
+  const nmea::IndexedSentence& indexed = all[static_cast<std::size_t>(current.row())];
+  const auto s = nmea::ParseSentence(mirror_.Text(indexed));
+  if (!s) return;  // the index holds only sentences that parse
+  const nmea::DecodedSentence decoded = nmea::Decode(*s);
+  fields_->Show(decoded);
+  ui_->sentenceTitle->setText(QStringLiteral("%1 — строка %2, смещение %3")
+                                  .arg(QString::fromStdString(decoded.title))
+                                  .arg(indexed.line)
+                                  .arg(indexed.offset));
+  QString details = ChecksumDetails(*s);
+  QStringList others;
+  for (const std::string& p : decoded.problems) {
+    if (!p.starts_with("контрольная сумма")) others << QString::fromStdString(p);
+  }
+  if (!others.isEmpty())
+    details +=
+        QStringLiteral(" Замечания: ") + others.join(QStringLiteral("; ")) + QLatin1Char('.');
+  ui_->checksumDetails->setText(details);
+}
+
+}  // namespace gps::ui

@@ -1,0 +1,64 @@
+#pragma once
+// The analysis window: every sentence of the capture checked and decoded, beside the main
+// window and over the same store. While shown it takes what the store gained at most four
+// times a second, appending only the new sentences.
+
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "capture_mirror.h"
+#include "capture_store.h"
+
+namespace Ui {
+class AnalysisWindow;
+}
+
+namespace gps::ui {
+
+class DecodedFieldsModel;
+class KindSummaryModel;
+class SentenceFilter;
+class SentenceListModel;
+
+class AnalysisWindow : public QWidget {
+  Q_OBJECT
+ public:
+  // Runs the given function on the store while the port reader leaves it alone.
+  using StoreAccess = std::function<void(const std::function<void(const CaptureStore&)>&)>;
+  static constexpr int kUpdateIntervalMs = 250;
+
+  explicit AnalysisWindow(StoreAccess access, QWidget* parent = nullptr);
+  ~AnalysisWindow() override;
+
+ public slots:
+  // The store was reset for a fresh capture: everything shown goes. Touches no store, so
+  // that the caller may hold it; the next update takes the new capture.
+  void StartFresh();
+  // Takes what the store gained since the last look.
+  void Refresh();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
+ private:
+  void Restart();
+  void AddNewKinds();
+  void ShowCount();
+  void ShowSelected();
+  void FilterByKindRow(const QModelIndex& index);
+
+  std::unique_ptr<Ui::AnalysisWindow> ui_;
+  StoreAccess access_;
+  CaptureMirror mirror_;
+  KindSummaryModel* kinds_ = nullptr;
+  SentenceListModel* sentences_ = nullptr;
+  SentenceFilter* filter_ = nullptr;
+  DecodedFieldsModel* fields_ = nullptr;
+  QTimer timer_;
+  int kindsInFilter_ = 0;
+};
+
+}  // namespace gps::ui

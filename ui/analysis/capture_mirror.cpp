@@ -1,0 +1,45 @@
+#include "capture_mirror.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace gps::ui {
+namespace {
+// Bytes compared at the end of the copy to notice a reset followed by a larger capture.
+constexpr std::size_t kCheckedTail = 32;
+}  // namespace
+
+CaptureMirror::Change CaptureMirror::TakeFrom(const CaptureStore& store) {
+  const auto stored = static_cast<std::size_t>(store.Stored());
+  const uint8_t* held = store.CaptureBuffer.data();
+  Change change = Change::kNone;
+  const std::size_t tail = std::min(kCheckedTail, bytes_.size());
+  const bool same = stored >= bytes_.size() &&
+                    (tail == 0 || std::memcmp(held + bytes_.size() - tail,
+                                              bytes_.data() + bytes_.size() - tail, tail) == 0);
+  if (!same) {
+    Clear();
+    change = Change::kRestarted;
+  }
+  if (stored > bytes_.size()) {
+    bytes_.insert(bytes_.end(), held + bytes_.size(), held + stored);
+    if (change == Change::kNone) change = Change::kAppended;
+  }
+  return change;
+}
+
+void CaptureMirror::IndexNew() {
+  index_.Update(bytes_, false);
+}
+
+void CaptureMirror::Clear() {
+  bytes_.clear();
+  index_.Clear();
+}
+
+std::string_view CaptureMirror::Text(const nmea::IndexedSentence& s) const {
+  return {reinterpret_cast<const char*>(bytes_.data()) + s.offset,
+          static_cast<std::size_t>(s.length)};
+}
+
+}  // namespace gps::ui
