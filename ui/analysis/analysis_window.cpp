@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include "decoded_fields_model.h"
@@ -112,9 +113,12 @@ void AnalysisWindow::AddPicturePages() {
   auto* pages = new QTabWidget(this);
   pages->setObjectName(QStringLiteral("pages"));
   pages->setAccessibleName(QStringLiteral("Страницы анализа"));
+  pages->tabBar()->setAccessibleName(QStringLiteral("Страницы анализа"));
   delete ui_->mainLayout->replaceWidget(ui_->splitter, pages);
   pages->addTab(ui_->splitter, QStringLiteral("Предложения"));
   for (const PicturePages::Page& page : pictures_.Pages()) pages->addTab(page.widget, page.title);
+  // The page tabs are the first stop of Tab, before the sentences' controls.
+  setTabOrder(pages->tabBar(), ui_->kindTable);
   for (int i = 0; i < pages->count(); ++i) {
     connect(new QShortcut(QKeySequence(Qt::ALT | static_cast<Qt::Key>(Qt::Key_1 + i)), this),
             &QShortcut::activated, pages, [pages, i] { pages->setCurrentIndex(i); });
