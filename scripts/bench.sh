@@ -33,6 +33,7 @@ run() {
 echo "machine: $(nproc) cores, $(uname -m), load average $(cut -d' ' -f1-3 /proc/loadavg)"
 run core "$b/bench_core" "${gbench[@]}"
 run window "$b/perf_form" "${gbench[@]}"
+run pictures "$b/perf_pictures" "${gbench[@]}"
 run port_use "$b/perf_port_use" 500 10
 run live "$b/perf_live"
 run startup "$b/perf_startup" --plugins "$b/plugins" --app "$build/app/gps-capture" \
@@ -43,8 +44,8 @@ run export "$b/perf_export" --app "$build/app/gps-capture" --runs $((reps * 3))
 
 echo
 echo "== summary (figure, value, target, verdict)"
-all=("$logs"/core.log "$logs"/port_use.log "$logs"/window.log "$logs"/live.log "$logs"/startup.log
-  "$logs"/export.log)
+all=("$logs"/core.log "$logs"/port_use.log "$logs"/window.log "$logs"/pictures.log "$logs"/live.log
+  "$logs"/startup.log "$logs"/export.log)
 grep -h -E '^TARGET ' "${all[@]}" | sed 's/^TARGET  //' | sort -s -n -k1,1
 missed=$(cat "${all[@]}" | grep -c -E '^TARGET .*MISSED$' || true)
 echo "targets missed: $missed"

@@ -5,10 +5,11 @@
 # Usage: scripts/deps.sh [--run|--test] [extra-package ...]   (default --test)
 set -euo pipefail
 
-# libqt6svg6: the build renders the window icon from the SVG icon; the program does not load it.
+# libqt6svg6: the build renders the window icon from the SVG icon. qt6-svg-dev: the module that
+# saves pictures as SVG, loaded only when one is saved.
 run_packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libqt6svg6
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libqt6svg6 qt6-svg-dev
   fonts-dejavu-core fonts-liberation qt6-translations-l10n
 )
 test_packages=(

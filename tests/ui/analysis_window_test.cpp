@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTableView>
 #include <fstream>
 #include <sstream>
@@ -165,9 +166,10 @@ TEST_F(AnalysisLoadTest, LoadedFileByKindFilteredAndDecoded) {
 TEST_F(AnalysisLoadTest, KeyboardCyclesWithoutATrapAndEscapeCloses) {
   LoadByButton(CorpusDir() / "hemi.gps");
   Open();
-  const std::vector<QWidget*> stops = {Controls().kindTable,  Controls().kindFilter,
-                                       Controls().faultyOnly, Controls().sentenceTable,
-                                       Controls().fieldTable, Controls().closeButton};
+  const std::vector<QWidget*> stops = {window->findChild<QTabBar*>(), Controls().kindTable,
+                                       Controls().kindFilter,         Controls().faultyOnly,
+                                       Controls().sentenceTable,      Controls().fieldTable,
+                                       Controls().closeButton};
   ASSERT_TRUE(TabTo(stops[0]));
   // Two full rounds forward, then back: every stop in turn, the window never left.
   for (int round = 0; round < 2; ++round) {

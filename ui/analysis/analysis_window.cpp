@@ -3,9 +3,12 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QTabBar>
+#include <QTabWidget>
 #include <algorithm>
 
 #include "decoded_fields_model.h"
+#include "error_box.h"
 #include "kind_summary_model.h"
 #include "nmea_decode.h"
 #include "sentence_filter.h"
@@ -60,7 +63,8 @@ QString ChecksumDetails(const nmea::Sentence& s) {
 AnalysisWindow::AnalysisWindow(StoreAccess access, QWidget* parent)
     : QWidget(parent, Qt::Window),
       ui_(std::make_unique<Ui::AnalysisWindow>()),
-      access_(std::move(access)) {
+      access_(std::move(access)),
+      pictures_([this](const QString& reason) { ShowMessageBox(this, ErrorBoxRequest(reason)); }) {
   ui_->setupUi(this);
   ApplyWindowPalette(*this);
   NameForScreenReaders(*ui_);
@@ -90,6 +94,7 @@ AnalysisWindow::AnalysisWindow(StoreAccess access, QWidget* parent)
   ui_->splitter->setStretchFactor(1, 3);
   ui_->splitter->setStretchFactor(2, 2);
   ui_->kindFilter->addItem(QStringLiteral("все виды"), SentenceFilter::kAnyKind);
+  AddPicturePages();
 
   connect(ui_->kindFilter, &QComboBox::currentIndexChanged, this,
           [this] { filter_->SetKind(ui_->kindFilter->currentData().toInt()); });
@@ -113,8 +118,26 @@ AnalysisWindow::AnalysisWindow(StoreAccess access, QWidget* parent)
 
 AnalysisWindow::~AnalysisWindow() = default;
 
+void AnalysisWindow::AddPicturePages() {
+  // The sentences become the first page; Ctrl+Tab, or Alt+1 to Alt+4, goes from page to page.
+  auto* pages = new QTabWidget(this);
+  pages->setObjectName(QStringLiteral("pages"));
+  pages->setAccessibleName(QStringLiteral("Страницы анализа"));
+  pages->tabBar()->setAccessibleName(QStringLiteral("Страницы анализа"));
+  delete ui_->mainLayout->replaceWidget(ui_->splitter, pages);
+  pages->addTab(ui_->splitter, QStringLiteral("Предложения"));
+  for (const PicturePages::Page& page : pictures_.Pages()) pages->addTab(page.widget, page.title);
+  // The page tabs are the first stop of Tab, before the sentences' controls.
+  setTabOrder(pages->tabBar(), ui_->kindTable);
+  for (int i = 0; i < pages->count(); ++i) {
+    connect(new QShortcut(QKeySequence(Qt::ALT | static_cast<Qt::Key>(Qt::Key_1 + i)), this),
+            &QShortcut::activated, pages, [pages, i] { pages->setCurrentIndex(i); });
+  }
+}
+
 void AnalysisWindow::StartFresh() {
   mirror_.Clear();
+  pictures_.Restart();
   Restart();
 }
 
@@ -123,6 +146,9 @@ void AnalysisWindow::Refresh() {
   access_([&](const CaptureStore& store) { change = mirror_.TakeFrom(store); });
   if (change == CaptureMirror::Change::kNone) return;
   mirror_.IndexNew();
+  if (change == CaptureMirror::Change::kRestarted) pictures_.Restart();
+  pictures_.Read(mirror_.Bytes(), false);
+  pictures_.Show();
   if (change == CaptureMirror::Change::kRestarted) {
     Restart();
     return;

@@ -10,6 +10,7 @@
 
 #include "capture_mirror.h"
 #include "capture_store.h"
+#include "picture_pages.h"
 
 namespace Ui {
 class AnalysisWindow;
@@ -45,6 +46,7 @@ class AnalysisWindow : public QWidget {
 
  private:
   void Restart();
+  void AddPicturePages();
   void AddNewKinds();
   void ShowCount();
   void ShowSelected();
@@ -57,6 +59,8 @@ class AnalysisWindow : public QWidget {
   SentenceListModel* sentences_ = nullptr;
   SentenceFilter* filter_ = nullptr;
   DecodedFieldsModel* fields_ = nullptr;
+  // "Спутники", "Положение" and "Во времени", pages beside the sentences, fed from the mirror.
+  PicturePages pictures_;
   QTimer timer_;
   int kindsInFilter_ = 0;
 };

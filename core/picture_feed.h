@@ -1,0 +1,38 @@
+#pragma once
+// Follows the capture store for the pictures: reads each sentence once, as it arrives, into
+// the sky view and the fix series.
+
+#include <cstdint>
+#include <span>
+
+#include "fix_series.h"
+#include "fix_track.h"
+#include "nmea_sentence.h"
+#include "sky_view.h"
+
+namespace gps {
+
+class PictureFeed {
+ public:
+  // Reads the sentences of stored (the store's bytes from position 1) that were not read
+  // before. Fewer bytes than already read means the store was reset: it starts over. A
+  // sentence at the very end without its line end waits for more bytes unless final.
+  // Returns whether anything new was read.
+  bool Follow(std::span<const uint8_t> stored, bool final);
+  // Forgets everything read: a fresh capture starts.
+  void Restart();
+
+  SkyView Sky() const { return sky_.View(); }
+  // The fixes read so far (worked out from the track on each call).
+  FixSeries Fixes() const;
+
+ private:
+  nmea::WalkPoint read_;
+  SkyViewBuilder sky_;
+  // Given the bytes up to the last line end read (all of them when final), so that a
+  // sentence still arriving is never read cut short.
+  FixTrackBuilder track_;
+  std::size_t tracked_ = 0;
+};
+
+}  // namespace gps

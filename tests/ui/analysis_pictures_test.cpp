@@ -1,0 +1,56 @@
+// The picture pages inside the analysis window: there beside the sentences, reached from the
+// keyboard, and following the store.
+
+#include <gtest/gtest.h>
+
+#include <QTabWidget>
+#include <QTest>
+#include <memory>
+#include <string>
+
+#include "analysis_window.h"
+#include "capture_store.h"
+#include "corpus.h"
+#include "picture_view.h"
+
+namespace gps::ui {
+namespace {
+
+TEST(AnalysisPictures, PagesBesideTheSentencesFollowTheStore) {
+  auto store = std::make_unique<CaptureStore>();
+  AnalysisWindow window([&](const std::function<void(const CaptureStore&)>& use) { use(*store); });
+  auto* pages = window.findChild<QTabWidget*>(QStringLiteral("pages"));
+  ASSERT_TRUE(pages);
+  QStringList titles;
+  for (int i = 0; i < pages->count(); ++i) titles << pages->tabText(i);
+  EXPECT_EQ(titles, (QStringList{QStringLiteral("Предложения"), QStringLiteral("Спутники"),
+                                 QStringLiteral("Положение"), QStringLiteral("Во времени")}));
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+  // The views have no meta-object of their own, so findChild<SkyPlotView*> cannot tell them.
+  SkyPlotView* sky = nullptr;
+  for (QWidget* w : window.findChildren<QWidget*>()) {
+    if (!sky) sky = dynamic_cast<SkyPlotView*>(w);
+  }
+  ASSERT_TRUE(sky);
+  EXPECT_TRUE(sky->Shown().Empty()) << qPrintable(sky->Caption());
+  const std::vector<uint8_t> bytes = test::ReadBytes(test::CorpusDir() / "skytraq-dgps.gps");
+  AppendCounting(*store, bytes, '\n');
+  window.Refresh();
+  EXPECT_FALSE(sky->Shown().Empty());
+  EXPECT_NE(sky->accessibleDescription().indexOf(QStringLiteral("BeiDou: 3 в обзоре")), -1);
+
+  // Alt+2 shows the sky, Alt+1 the sentences again.
+  QTest::keyClick(&window, Qt::Key_2, Qt::AltModifier);
+  EXPECT_EQ(pages->currentIndex(), 1);
+  QTest::keyClick(&window, Qt::Key_1, Qt::AltModifier);
+  EXPECT_EQ(pages->currentIndex(), 0);
+
+  // A fresh capture empties the pictures.
+  window.StartFresh();
+  EXPECT_TRUE(sky->Shown().Empty());
+}
+
+}  // namespace
+}  // namespace gps::ui

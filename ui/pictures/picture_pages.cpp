@@ -1,0 +1,68 @@
+#include "picture_pages.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "picture_files.h"
+#include "picture_view.h"
+
+namespace gps::ui {
+
+namespace {
+
+// The picture above, its save button at the bottom right.
+QWidget* MakePage(PictureView* view, const QString& title, const SaveFailureReport& report) {
+  auto* page = new QWidget;
+  page->setAccessibleName(title);
+  auto* layout = new QVBoxLayout(page);
+  layout->addWidget(view, 1);
+  auto* row = new QHBoxLayout;
+  row->addStretch(1);
+  auto* save = new QPushButton(QStringLiteral("Сохранить изображение..."), page);
+  save->setAccessibleName(QStringLiteral("Сохранить изображение"));
+  save->setAccessibleDescription(
+      QStringLiteral("Записывает картинку «%1» в файл PNG или SVG").arg(title));
+  row->addWidget(save);
+  layout->addLayout(row);
+  QObject::connect(save, &QPushButton::clicked, page,
+                   [view, page, report] { SavePictureAs(page, *view, report); });
+  return page;
+}
+
+}  // namespace
+
+PicturePages::PicturePages(SaveFailureReport report)
+    : report_(std::move(report)),
+      sky_(new SkyPlotView),
+      position_(new PositionPlotView),
+      time_(new TimeStripsView) {
+  pages_ = {{
+      {MakePage(sky_, QStringLiteral("Спутники"), report_), QStringLiteral("Спутники")},
+      {MakePage(position_, QStringLiteral("Положение"), report_), QStringLiteral("Положение")},
+      {MakePage(time_, QStringLiteral("Во времени"), report_), QStringLiteral("Во времени")},
+  }};
+}
+
+bool PicturePages::Read(std::span<const uint8_t> stored, bool final) {
+  const bool fresh = feed_.Follow(stored, final);
+  changed_ = changed_ || fresh;
+  return fresh;
+}
+
+void PicturePages::Show() {
+  if (!changed_) return;
+  changed_ = false;
+  sky_->Set(feed_.Sky());
+  FixSeries fixes = feed_.Fixes();
+  position_->SetSeries(fixes);
+  time_->Set(std::move(fixes));
+}
+
+void PicturePages::Restart() {
+  feed_.Restart();
+  changed_ = true;
+  Show();
+}
+
+}  // namespace gps::ui

@@ -1,0 +1,58 @@
+#pragma once
+// The picture pages of the analysis window: "Спутники", "Положение" and "Во времени", each a
+// picture with its "Сохранить изображение..." button, fed from the capture store.
+
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "picture_feed.h"
+#include "picture_files.h"
+
+namespace gps::ui {
+
+class PictureView;
+class PositionPlotView;
+class SkyPlotView;
+class TimeStripsView;
+
+class PicturePages {
+ public:
+  struct Page {
+    QWidget* widget = nullptr;  // owned by whoever the caller gives it to (a tab widget)
+    QString title;
+  };
+
+  // A picture that cannot be saved is told through report.
+  explicit PicturePages(SaveFailureReport report);
+  PicturePages(const PicturePages&) = delete;
+  PicturePages& operator=(const PicturePages&) = delete;
+
+  // The pages in their order; the caller takes them into its own widgets.
+  const std::array<Page, 3>& Pages() const { return pages_; }
+
+  // Reads what is new in the store; cheap, so it can run while the reader is held. Returns
+  // whether the pictures changed.
+  bool Read(std::span<const uint8_t> stored, bool final);
+  // Hands what Read found to the pictures (after the reader is released).
+  void Show();
+  // A fresh capture: the pictures empty until new sentences come.
+  void Restart();
+
+  SkyPlotView& Sky() const { return *sky_; }
+  PositionPlotView& Position() const { return *position_; }
+  TimeStripsView& Time() const { return *time_; }
+
+ private:
+  SaveFailureReport report_;
+  PictureFeed feed_;
+  bool changed_ = false;
+  SkyPlotView* sky_;
+  PositionPlotView* position_;
+  TimeStripsView* time_;
+  std::array<Page, 3> pages_;
+};
+
+}  // namespace gps::ui

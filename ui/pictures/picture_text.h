@@ -1,0 +1,21 @@
+#pragma once
+// Text blocks the pictures share: wrapped captions and the calm "no data" text.
+
+#include <QRectF>
+#include <QString>
+
+class QFontMetricsF;
+class QPainter;
+
+namespace gps::ui {
+
+struct PictureStyle;
+
+// The height text takes when wrapped at words to width.
+double WrappedHeight(const QFontMetricsF& metrics, const QString& text, double width);
+
+// text centred in area, wrapped, in the picture's text colour.
+void PaintCalmText(QPainter& painter, const QRectF& area, const PictureStyle& style,
+                   const QString& text);
+
+}  // namespace gps::ui

@@ -1,0 +1,95 @@
+#pragma once
+// A widget that shows one picture. The picture is painted by a function that takes any
+// QPainter, so the same code paints the widget, a PNG and an SVG. A widget smaller than the
+// picture's minimum size shows it scaled down, whole, rather than cut.
+
+#include <QSizeF>
+#include <QString>
+#include <QWidget>
+
+#include "fix_series.h"
+#include "picture_style.h"
+#include "position_plot.h"
+#include "sky_view.h"
+
+namespace gps::ui {
+
+class PictureView : public QWidget {
+ public:
+  PictureView(const QString& accessibleName, QWidget* parent);
+
+  PictureStyle Style() const { return StyleFor(palette(), font()); }
+  // The size a saved picture has: the widget's, but never below the picture's minimum.
+  QSizeF SaveSize() const;
+  // Paints the whole picture, background included, into (0, 0, size).
+  void Render(QPainter& painter, const QSizeF& size) const;
+  // What the picture shows in words; also the screen reader's description.
+  virtual QString Caption() const = 0;
+  virtual QSizeF MinimumPictureSize(const PictureStyle& style) const = 0;
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override { return {160, 120}; }
+
+ protected:
+  virtual void Paint(QPainter& painter, const QRectF& area, const PictureStyle& style) const = 0;
+  // After the data changed: new description, new size hint, a repaint.
+  void ContentChanged();
+  void paintEvent(QPaintEvent* event) override;
+};
+
+// How one kind of picture is drawn from its data.
+template <class Data>
+struct PictureKind {
+  QString (*caption)(const Data&);
+  QSizeF (*minimumSize)(const Data&, const PictureStyle&);
+  void (*paint)(QPainter&, const QRectF&, const Data&, const PictureStyle&);
+};
+
+// A picture view holding the data it draws.
+template <class Data>
+class DataPictureView : public PictureView {
+ public:
+  DataPictureView(const QString& accessibleName, PictureKind<Data> kind, QWidget* parent)
+      : PictureView(accessibleName, parent), kind_(kind) {
+    ContentChanged();
+  }
+  void Set(Data shown) {
+    data_ = std::move(shown);
+    ContentChanged();
+  }
+  const Data& Shown() const { return data_; }
+  QString Caption() const override { return kind_.caption(data_); }
+  QSizeF MinimumPictureSize(const PictureStyle& style) const override {
+    return kind_.minimumSize(data_, style);
+  }
+
+ protected:
+  void Paint(QPainter& painter, const QRectF& area, const PictureStyle& style) const override {
+    kind_.paint(painter, area, data_, style);
+  }
+
+ private:
+  PictureKind<Data> kind_;
+  Data data_;
+};
+
+// "Спутники": the sky plot, signal bars and caption.
+class SkyPlotView : public DataPictureView<SkyView> {
+ public:
+  explicit SkyPlotView(QWidget* parent = nullptr);
+};
+
+// "Положение": the fixes around their mean with the precision circles.
+class PositionPlotView : public DataPictureView<PositionPicture> {
+ public:
+  explicit PositionPlotView(QWidget* parent = nullptr);
+  void SetSeries(FixSeries series) { Set(MakePositionPicture(std::move(series))); }
+};
+
+// "Во времени": satellites used, HDOP, altitude and quality against time.
+class TimeStripsView : public DataPictureView<FixSeries> {
+ public:
+  explicit TimeStripsView(QWidget* parent = nullptr);
+};
+
+}  // namespace gps::ui

@@ -1,0 +1,285 @@
+#include "sky_plot.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "picture_marks.h"
+#include "picture_text.h"
+
+namespace gps::ui {
+
+namespace {
+
+constexpr double kMinPlotSide = 240;
+constexpr double kBarsHeight = 130;
+constexpr double kSnrTop = 50;  // dB-Hz; a stronger signal raises the axis in steps of 10
+
+QString SatelliteLabel(const SkySatellite& s) {
+  return QString(QLatin1Char(SystemLetter(s.system))) + QString::number(s.prn);
+}
+
+double SnrAxisTop(const SkyView& view) {
+  int strongest = 0;
+  for (const SkySatellite& s : view.satellites) strongest = std::max(strongest, s.snr.value_or(0));
+  return std::max(kSnrTop, std::ceil(strongest / 10.0) * 10);
+}
+
+// The legend: each system in view with its mark, then what a filled mark means.
+QStringList LegendItems(const SkyView& view) {
+  QStringList items;
+  for (const SystemCount& c : view.systems) {
+    items << QString(QLatin1Char(SystemLetter(c.system))) + QStringLiteral(" — ") +
+                 SystemName(c.system);
+  }
+  return items;
+}
+
+double LegendHeight(const SkyView& view, const PictureStyle& style, double width) {
+  const QFontMetricsF fm(style.font);
+  return WrappedHeight(fm,
+                       LegendItems(view).join(QStringLiteral("      ")) +
+                           QStringLiteral("      закрашен — в решении"),
+                       width - fm.height() * 2) +
+         fm.height() * 0.5;
+}
+
+double BarSlot(const PictureStyle& style) {
+  return QFontMetricsF(style.smallFont).height() + 4;
+}
+
+double AxisWidth(const PictureStyle& style) {
+  return QFontMetricsF(style.smallFont).horizontalAdvance(QStringLiteral("100")) +
+         QFontMetricsF(style.font).height() + 10;
+}
+
+}  // namespace
+
+QString SkyCaption(const SkyView& view) {
+  if (view.Empty())
+    return QStringLiteral("Нет данных о спутниках: в захвате нет полной группы GSV.");
+  int inView = 0;
+  int used = 0;
+  QStringList parts;
+  for (const SystemCount& c : view.systems) {
+    inView += c.inView;
+    used += c.used;
+    parts << QStringLiteral("%1: %2 в обзоре, %3 в решении")
+                 .arg(SystemName(c.system))
+                 .arg(c.inView)
+                 .arg(c.used);
+  }
+  int unplaced = 0;
+  for (const SkySatellite& s : view.satellites) unplaced += (s.elevation && s.azimuth) ? 0 : 1;
+  QString text = QStringLiteral("Спутников в обзоре: %1, в решении: %2. ").arg(inView).arg(used) +
+                 parts.join(QStringLiteral("; ")) + QLatin1Char('.');
+  if (unplaced > 0) {
+    text += QStringLiteral(" Без высоты или азимута (только на шкале сигнала): %1.").arg(unplaced);
+  }
+  return text;
+}
+
+SkyPlotLayout LayOutSkyPlot(const QRectF& area, const SkyView& view, const PictureStyle& style) {
+  const QFontMetricsF fm(style.font);
+  const double pad = fm.height() * 0.5;
+  const double inner = area.width() - 2 * pad;
+  const double captionHeight = WrappedHeight(fm, SkyCaption(view), inner);
+  const double legendHeight = LegendHeight(view, style, inner);
+  const double barsLabels =
+      QFontMetricsF(style.smallFont).horizontalAdvance(QStringLiteral("C000")) + 6;
+  const double barsTotal = kBarsHeight + barsLabels + fm.height() * 1.2;
+
+  SkyPlotLayout l;
+  l.caption = QRectF(area.left() + pad, area.bottom() - pad - captionHeight, inner, captionHeight);
+  const double barsTop = l.caption.top() - pad - barsTotal;
+  l.bars = QRectF(area.left() + pad + AxisWidth(style), barsTop + fm.height() * 1.2,
+                  inner - AxisWidth(style), kBarsHeight);
+  l.legend = QRectF(area.left() + pad, barsTop - pad - legendHeight, inner, legendHeight);
+  // The plot fills what is left, with room for the compass letters around it.
+  const QRectF plotArea(area.left() + pad, area.top() + pad, inner,
+                        l.legend.top() - pad - area.top() - pad);
+  const double side = std::min(plotArea.width(), plotArea.height()) - 2 * fm.height() - 8;
+  l.radius = std::max(side, 10.0) / 2;
+  l.centre = plotArea.center();
+  l.markSize = std::clamp(fm.height() * 1.25, 12.0, 22.0);
+  return l;
+}
+
+QPointF SkyPoint(const SkyPlotLayout& layout, double azimuth, double elevation) {
+  const double r = layout.radius * (90 - std::clamp(elevation, 0.0, 90.0)) / 90;
+  const double a = azimuth * std::numbers::pi / 180;
+  return layout.centre + QPointF(r * std::sin(a), -r * std::cos(a));
+}
+
+QSizeF SkyPlotMinimumSize(const SkyView& view, const PictureStyle& style) {
+  const QFontMetricsF fm(style.font);
+  const double barsWidth =
+      AxisWidth(style) +
+      BarSlot(style) * static_cast<double>(std::max<std::size_t>(view.satellites.size(), 1));
+  const double width =
+      std::max({kMinPlotSide + 2 * fm.height() + 8, barsWidth, 380.0}) + fm.height();
+  const SkyPlotLayout at = LayOutSkyPlot(QRectF(0, 0, width, 10000), view, style);
+  // The plot's own height plus everything below it.
+  const double below = 10000 - at.legend.top();
+  return QSizeF(width, kMinPlotSide + 2 * fm.height() + 8 + fm.height() * 1.5 + below);
+}
+
+namespace {
+
+void PaintRings(QPainter& p, const SkyPlotLayout& l, const PictureStyle& style) {
+  p.setBrush(Qt::NoBrush);
+  p.setPen(QPen(style.faint, 1));
+  for (double elevation : {0.0, 30.0, 60.0}) {
+    const double r = l.radius * (90 - elevation) / 90;
+    p.drawEllipse(l.centre, r, r);
+  }
+  for (int azimuth = 0; azimuth < 360; azimuth += 30) {
+    p.drawLine(l.centre, SkyPoint(l, azimuth, 0));
+  }
+  p.setPen(style.text);
+  p.setFont(style.smallFont);
+  for (double elevation : {0.0, 30.0, 60.0}) {
+    const QPointF at = SkyPoint(l, 45, elevation);
+    DrawTextAt(p, at + QPointF(3, 0), Qt::AlignLeft | Qt::AlignBottom,
+               QString::number(elevation) + QChar(0x00B0));
+  }
+  p.setFont(style.font);
+  const QFontMetricsF fm(style.font);
+  const double out = fm.height() * 0.5 + 4;
+  DrawTextAt(p, l.centre + QPointF(0, -l.radius - 4), Qt::AlignHCenter | Qt::AlignBottom,
+             QStringLiteral("С"));
+  DrawTextAt(p, l.centre + QPointF(0, l.radius + 4), Qt::AlignHCenter | Qt::AlignTop,
+             QStringLiteral("Ю"));
+  DrawTextAt(p, l.centre + QPointF(l.radius + out, 0), Qt::AlignHCenter | Qt::AlignVCenter,
+             QStringLiteral("В"));
+  DrawTextAt(p, l.centre + QPointF(-l.radius - out, 0), Qt::AlignHCenter | Qt::AlignVCenter,
+             QStringLiteral("З"));
+}
+
+void PaintSatellite(QPainter& p, const SkySatellite& s, QPointF at, double size,
+                    const PictureStyle& style) {
+  const QColor color = style.systems[static_cast<std::size_t>(s.system)];
+  DrawMark(p, ShapeOfSystem(s.system), at, size, color, s.used);
+  // The letter inside the mark, the number beside it.
+  QFont letterFont = style.smallFont;
+  letterFont.setBold(true);
+  p.setFont(letterFont);
+  p.setPen(s.used ? style.background : style.text);
+  if (s.used && ContrastRatio(style.background, color) < 3.0) p.setPen(style.text);
+  DrawTextAt(p, at, Qt::AlignHCenter | Qt::AlignVCenter,
+             QString(QLatin1Char(SystemLetter(s.system))));
+  p.setFont(style.smallFont);
+  p.setPen(style.text);
+  DrawTextAt(p, at + QPointF(size / 2 + 2, -size / 4), Qt::AlignLeft | Qt::AlignVCenter,
+             QString::number(s.prn));
+}
+
+void PaintLegend(QPainter& p, const SkyPlotLayout& l, const SkyView& view,
+                 const PictureStyle& style) {
+  p.setFont(style.font);
+  const QFontMetricsF fm(style.font);
+  const double size = fm.height() * 0.8;
+  double x = l.legend.left();
+  double y = l.legend.top() + fm.height() / 2;
+  auto place = [&](double width) {
+    if (x + width > l.legend.right() && x > l.legend.left()) {
+      x = l.legend.left();
+      y += fm.height() * 1.2;
+    }
+  };
+  for (const SystemCount& c : view.systems) {
+    const QString text =
+        QString(QLatin1Char(SystemLetter(c.system))) + QStringLiteral(" — ") + SystemName(c.system);
+    const double width = size + 6 + fm.horizontalAdvance(text) + fm.height();
+    place(width);
+    DrawMark(p, ShapeOfSystem(c.system), QPointF(x + size / 2, y), size,
+             style.systems[static_cast<std::size_t>(c.system)], false);
+    p.setPen(style.text);
+    DrawTextAt(p, QPointF(x + size + 6, y), Qt::AlignLeft | Qt::AlignVCenter, text);
+    x += width;
+  }
+  const QString filled = QStringLiteral("закрашен — в решении");
+  place(size + 6 + fm.horizontalAdvance(filled));
+  DrawMark(p, MarkShape::Circle, QPointF(x + size / 2, y), size, style.text, true);
+  p.setPen(style.text);
+  DrawTextAt(p, QPointF(x + size + 6, y), Qt::AlignLeft | Qt::AlignVCenter, filled);
+}
+
+void PaintBars(QPainter& p, const SkyPlotLayout& l, const SkyView& view,
+               const PictureStyle& style) {
+  const QRectF& b = l.bars;
+  const double top = SnrAxisTop(view);
+  p.setFont(style.smallFont);
+  for (int mark = 0; mark <= top; mark += 10) {
+    const double y = b.bottom() - b.height() * mark / top;
+    p.setPen(QPen(style.faint, 1));
+    p.drawLine(QPointF(b.left(), y), QPointF(b.right(), y));
+    p.setPen(style.text);
+    DrawTextAt(p, QPointF(b.left() - 4, y), Qt::AlignRight | Qt::AlignVCenter,
+               QString::number(mark));
+  }
+  p.setFont(style.font);
+  DrawTextAt(p, QPointF(b.left(), b.top() - 4), Qt::AlignLeft | Qt::AlignBottom,
+             QStringLiteral("Отношение сигнал/шум, дБ·Гц"));
+  p.setPen(QPen(style.text, 1));
+  p.drawLine(b.bottomLeft(), b.bottomRight());
+  p.drawLine(b.bottomLeft(), b.topLeft());
+
+  const auto count = static_cast<double>(view.satellites.size());
+  if (count == 0) return;
+  const double slot = std::min(b.width() / count, 40.0);
+  p.setFont(style.smallFont);
+  const QFontMetricsF small(style.smallFont);
+  for (std::size_t i = 0; i < view.satellites.size(); ++i) {
+    const SkySatellite& s = view.satellites[i];
+    const double x = b.left() + slot * static_cast<double>(i);
+    const QColor color = style.systems[static_cast<std::size_t>(s.system)];
+    if (s.snr) {
+      const double h = b.height() * std::min(*s.snr / top, 1.0);
+      const QRectF bar(x + slot * 0.15, b.bottom() - h, slot * 0.7, h);
+      p.setPen(QPen(color, 1.5));
+      p.setBrush(s.used ? QBrush(color) : Qt::NoBrush);
+      p.drawRect(bar);
+    }
+    const QString label = SatelliteLabel(s);
+    p.setPen(style.text);
+    if (small.horizontalAdvance(label) + 2 <= slot) {
+      DrawTextAt(p, QPointF(x + slot / 2, b.bottom() + 3), Qt::AlignHCenter | Qt::AlignTop, label);
+    } else {
+      p.save();
+      p.translate(x + slot / 2, b.bottom() + 3);
+      p.rotate(-90);
+      DrawTextAt(p, QPointF(0, 0), Qt::AlignRight | Qt::AlignVCenter, label);
+      p.restore();
+    }
+  }
+}
+
+}  // namespace
+
+void PaintSkyPlot(QPainter& p, const QRectF& area, const SkyView& view, const PictureStyle& style) {
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing);
+  p.fillRect(area, style.background);
+  if (view.Empty()) {
+    PaintCalmText(p, area, style, SkyCaption(view));
+    p.restore();
+    return;
+  }
+  const SkyPlotLayout l = LayOutSkyPlot(area, view, style);
+  PaintRings(p, l, style);
+  for (const SkySatellite& s : view.satellites) {
+    if (s.elevation && s.azimuth)
+      PaintSatellite(p, s, SkyPoint(l, *s.azimuth, *s.elevation), l.markSize, style);
+  }
+  PaintLegend(p, l, view, style);
+  PaintBars(p, l, view, style);
+  p.setFont(style.font);
+  p.setPen(style.text);
+  p.drawText(l.caption, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, SkyCaption(view));
+  p.restore();
+}
+
+}  // namespace gps::ui
