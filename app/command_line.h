@@ -1,10 +1,14 @@
 #pragma once
-// The program's command line: which device COM1 is, the port speed, the talker of the
-// selection key, and the port list. With no argument the program runs as it always has.
+// The program's command line: which device COM1 is, the port speed, or reading through gpsd
+// instead; the talker of the selection key, and the port list. With no argument the program runs as
+// it always has.
 
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
+
+#include "gpsd_address.h"
 
 namespace gps::app {
 
@@ -12,6 +16,8 @@ struct Options {
   QString com1Path;      // empty: COM1 stays the machine's first serial line
   uint32_t baud = 9600;  // one of the receiver speeds
   QString talker = QStringLiteral("GP");
+  // Set: the device command reads the receiver through gpsd there instead of opening COM1.
+  std::optional<GpsdAddress> gpsd;
 
   // The selection key for the talker: "$" + talker + "GGA".
   QString SelectionKey() const { return QLatin1Char('$') + talker + QStringLiteral("GGA"); }

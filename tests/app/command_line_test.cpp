@@ -76,6 +76,10 @@ TEST(CommandLineTest, RefusedLinesExitTwoNamingTheProblem) {
       {{"--com1", ""}, "--com1 needs a device path"},
       {{"capture.gps"}, "'capture.gps'"},
       {{"--com1", "/dev/rfcomm1", "extra"}, "'extra'"},
+      {{"--gpsd", "--com1", "/dev/rfcomm0"}, "leave out --com1 and --baud"},
+      {{"--baud", "4800", "--gpsd=localhost"}, "leave out --com1 and --baud"},
+      {{"--gpsd", "host:99999"}, "--gpsd 'host:99999' is not HOST[:PORT[:DEVICE]]"},
+      {{"--gpsd", "[::1"}, "--gpsd '[::1'"},
   };
   for (const auto& [args, problem] : cases) {
     const CommandLine line = Parse(args);
@@ -90,6 +94,35 @@ TEST(CommandLineTest, RefusedLinesExitTwoNamingTheProblem) {
   // A bad speed names the ones that are taken.
   EXPECT_TRUE(Parse({"--baud", "1234"})
                   .text.contains(QStringLiteral("4800, 9600, 19200, 38400, 57600, 115200")));
+}
+
+TEST(CommandLineTest, GpsdTakesAnOptionalAddressAndGoesWithTheTalker) {
+  struct Case {
+    std::vector<const char*> args;
+    const char* host;
+    uint16_t port;
+    const char* device;
+    const char* key;
+  };
+  const std::vector<Case> cases = {
+      {{"--gpsd"}, "127.0.0.1", 2947, "", "$GPGGA"},
+      {{"--gpsd", "--talker", "GN"}, "127.0.0.1", 2947, "", "$GNGGA"},
+      {{"--talker", "GN", "--gpsd"}, "127.0.0.1", 2947, "", "$GNGGA"},
+      {{"--gpsd", "gpshost"}, "gpshost", 2947, "", "$GPGGA"},
+      {{"--gpsd=[::1]:2948:/dev/ttyACM0"}, "::1", 2948, "/dev/ttyACM0", "$GPGGA"},
+  };
+  for (const Case& c : cases) {
+    const CommandLine line = Parse(c.args);
+    SCOPED_TRACE(line.text.toStdString());
+    ASSERT_EQ(line.action, Action::kRun);
+    ASSERT_TRUE(line.options.gpsd);
+    EXPECT_EQ(line.options.gpsd->host, c.host);
+    EXPECT_EQ(line.options.gpsd->port, c.port);
+    EXPECT_EQ(line.options.gpsd->device, c.device);
+    EXPECT_EQ(line.options.SelectionKey(), QString::fromUtf8(c.key));
+  }
+  EXPECT_FALSE(Parse({}).options.gpsd);
+  EXPECT_TRUE(Parse({"--help"}).text.contains(QStringLiteral("--gpsd [HOST[:PORT[:DEVICE]]]")));
 }
 
 TEST(CommandLineTest, HelpAndVersion) {
