@@ -5,10 +5,10 @@
 #include <cstdio>
 
 #include "capture_store.h"
+#include "capture_window.h"
 #include "command_line.h"
 #include "desktop_identity.h"
 #include "form_style.h"
-#include "gps1.h"
 #include "no_saved_state.h"
 #include "port_list.h"
 #include "program_options.h"
@@ -54,7 +54,7 @@ int main(int argc, char* argv[]) {
   gps::ApplyDesktopIdentity(app);
   gps::SerialPort port;
   gps::app::UsePortOptions(options, port);  // COMn is the machine's /dev/ttyS{n-1} unless chosen
-  TForm1 form(gps::ProgramStore(), port);   // ends its reader before the port goes
+  gps::ui::CaptureWindow form(gps::ProgramStore(), port);  // ends its reader before the port goes
   gps::app::UseWindowOptions(options, form);
   form.show();
   return QApplication::exec();

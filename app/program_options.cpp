@@ -3,7 +3,7 @@
 #include <QLineEdit>
 #include <string>
 
-#include "gps1.h"
+#include "capture_window.h"
 #include "port_names.h"
 #include "port_speed.h"
 #include "serial_port.h"
@@ -21,7 +21,7 @@ void UsePortOptions(const Options& options, SerialPort& port) {
   SetReceiverSpeed(options.baud);
 }
 
-void UseWindowOptions(const Options& options, TForm1& form) {
+void UseWindowOptions(const Options& options, gps::ui::CaptureWindow& form) {
   form.Edit1->setText(options.SelectionKey());
 }
 

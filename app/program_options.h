@@ -4,7 +4,9 @@
 
 #include "command_line.h"
 
-class TForm1;
+namespace gps::ui {
+class CaptureWindow;
+}  // namespace gps::ui
 
 namespace gps {
 class SerialPort;
@@ -17,6 +19,6 @@ namespace gps::app {
 void UsePortOptions(const Options& options, SerialPort& port);
 
 // Edit1 shows the talker's key, which the selection then uses.
-void UseWindowOptions(const Options& options, TForm1& form);
+void UseWindowOptions(const Options& options, gps::ui::CaptureWindow& form);
 
 }  // namespace gps::app

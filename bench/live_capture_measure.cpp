@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "capture_store.h"
+#include "capture_window.h"
 #include "corpus.h"
-#include "gps1.h"
 #include "port_map.h"
 #include "pseudo_terminal.h"
 #include "receiver.h"
@@ -71,7 +71,7 @@ std::vector<uint8_t> ManySentences() {
 
 struct Window {
   explicit Window(const std::string& com1) : ports({{gps::kReceiverComNumber, com1}}) {
-    form = std::make_unique<TForm1>(*store);
+    form = std::make_unique<gps::ui::CaptureWindow>(*store);
     form->SetMessageReporter([this](const gps::ui::MessageBoxRequest&) { ++messages; });
     form->show();
     Idle(200);  // let the window show
@@ -80,19 +80,19 @@ struct Window {
 
   ScopedPortMap ports;
   std::unique_ptr<gps::CaptureStore> store = std::make_unique<gps::CaptureStore>();
-  std::unique_ptr<TForm1> form;
+  std::unique_ptr<gps::ui::CaptureWindow> form;
   int messages = 0;
 };
 
 int32_t StoredNow(const Window& w) {
-  return gps::test::StoredNow(*w.form->ComThread, *w.store);
+  return gps::test::StoredNow(w.form->Reader(), *w.store);
 }
 
 bool MeasureRate() {
   Pty pty;
   Window w(pty.path());
-  w.form->Button2Click();
-  w.form->Button5Click();
+  w.form->OpenDevice();
+  w.form->StartCapture();
   // As fast as the terminal takes it: large writes, no gap.
   Receiver receiver(pty.master(), ManySentences(), ReceiverPace{4096, 4096, {}, 1});
   if (!RunUntil([&] { return StoredNow(w) > 0; }, 30000)) {
@@ -121,17 +121,17 @@ bool MeasureRate() {
 bool MeasureIdle(int seconds) {
   Pty pty;
   Window w(pty.path());
-  w.form->Button2Click();
-  w.form->Button5Click();
-  RunUntil([&] { return w.form->ComThread->Passes() > 0; }, 5000);
-  const uint64_t passes0 = w.form->ComThread->Passes();
+  w.form->OpenDevice();
+  w.form->StartCapture();
+  RunUntil([&] { return w.form->Reader().Passes() > 0; }, 5000);
+  const uint64_t passes0 = w.form->Reader().Passes();
   const double cpu0 = CpuSeconds();
   QElapsedTimer t;
   t.start();
   Idle(seconds * 1000);
   const double secs = double(t.nsecsElapsed()) / 1e9;
   const double cpu = CpuSeconds() - cpu0;
-  const uint64_t passes = w.form->ComThread->Passes() - passes0;
+  const uint64_t passes = w.form->Reader().Passes() - passes0;
   std::printf(
       "idle with a silent port, reader running: CPU %.3f s in %.1f s = %.2f%% of one "
       "core; %llu reader passes (%.1f per second); stored %d bytes\n",

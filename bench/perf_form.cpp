@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "capture_store.h"
+#include "capture_window.h"
 #include "cp1251.h"
-#include "gps1.h"
 #include "perf_qt.h"
 #include "perf_recording.h"
 #include "perf_results.h"
@@ -45,14 +45,14 @@ QString FileName(const gps::bench::TempFile& file) {
 // A window on its own store, shown, whose file chooser answers with one file.
 struct BenchForm {
   explicit BenchForm(const QString& file) {
-    form = std::make_unique<TForm1>(*store);
+    form = std::make_unique<gps::ui::CaptureWindow>(*store);
     form->SetFileChooser([file] { return file; });
     form->SetMessageReporter([this](const gps::ui::MessageBoxRequest&) { ++messages; });
     form->show();
     shown = gps::bench::WaitExposed(*form);
   }
   std::unique_ptr<gps::CaptureStore> store = std::make_unique<gps::CaptureStore>();
-  std::unique_ptr<TForm1> form;
+  std::unique_ptr<gps::ui::CaptureWindow> form;
   int messages = 0;
   bool shown = false;
 };
@@ -61,7 +61,7 @@ struct BenchForm {
 const QString& RecordingViewText() {
   static const QString text = [] {
     BenchForm f(FileName(RecordingFile()));
-    f.form->Button3Click();
+    f.form->LoadRecordedFile();
     return f.form->Memo1->toPlainText();
   }();
   return text;
@@ -117,7 +117,7 @@ void LoadThroughForm(benchmark::State& state, const QString& file, qsizetype exp
       break;
     }
     const double start = ThreadCpuSeconds();
-    f.form->Button3Click();
+    f.form->LoadRecordedFile();
     Settle();
     state.SetIterationTime(ThreadCpuSeconds() - start);
     if (f.store->WritePos != gps::kStoreSize + 1 ||
@@ -177,7 +177,7 @@ int RowOf(const QListWidget& list, const std::string& sentence) {
 // A window with the two sentences listed, after loading file and selecting.
 struct DecodeWindow {
   explicit DecodeWindow(const QString& file) : f(file) {
-    f.form->Button3Click();
+    f.form->LoadRecordedFile();
     f.form->Vybor1Click();
     Settle();
     for (std::size_t i = 0; i < 2; ++i) rows[i] = RowOf(*f.form->ListBox1, sentences.at(i));

@@ -32,7 +32,7 @@
 #include <vector>
 
 #include "capture_store.h"
-#include "gps1.h"
+#include "capture_window.h"
 #include "perf_qt.h"
 #include "perf_recording.h"
 #include "perf_verdict.h"
@@ -57,19 +57,19 @@ struct LiveWindow {
     form->show();
     shown = gps::bench::WaitExposed(*form);
   }
-  int32_t StoredNow() const { return gps::test::StoredNow(*form->ComThread, *store); }
+  int32_t StoredNow() const { return gps::test::StoredNow(form->Reader(), *store); }
   bool Start() {
-    form->Button2Click();
+    form->OpenDevice();
     if (!gps::PortIsOpen()) return false;
     startedAt = Clock::now();
-    form->Button5Click();
+    form->StartCapture();
     return true;
   }
 
   gps::test::Pty pty;
   gps::test::ScopedPortMap map{{{gps::kReceiverComNumber, pty.path()}}};
   std::unique_ptr<gps::CaptureStore> store = std::make_unique<gps::CaptureStore>();
-  std::unique_ptr<TForm1> form = std::make_unique<TForm1>(*store);
+  std::unique_ptr<gps::ui::CaptureWindow> form = std::make_unique<gps::ui::CaptureWindow>(*store);
   int messages = 0;
   bool shown = false;
   Clock::time_point startedAt{};
@@ -338,14 +338,14 @@ bool MeasureIdle() {
   LiveWindow w;
   if (!w.shown || !w.Start()) return gps::bench::Verdict("6. idle", "no port", "", false);
   gps::bench::Serve(300);
-  const uint64_t passesBefore = w.form->ComThread->Passes();
+  const uint64_t passesBefore = w.form->Reader().Passes();
   const double cpuBefore = CpuSeconds();
   const auto start = Clock::now();
   gps::bench::Serve(10000);
   const double wall = std::chrono::duration<double>(Clock::now() - start).count();
   const double share = (CpuSeconds() - cpuBefore) / wall * 100.0;
-  const uint64_t passes = w.form->ComThread->Passes() - passesBefore;
-  const bool running = w.form->ComThread->Running() && passesBefore > 0 && w.StoredNow() == 0;
+  const uint64_t passes = w.form->Reader().Passes() - passesBefore;
+  const bool running = w.form->Reader().Running() && passesBefore > 0 && w.StoredNow() == 0;
   bool ok = gps::bench::Verdict("6. idle: CPU over 10 s, silent port (% of a core)",
                                 Fixed(share, 2) + "%", "< 1%", running && share < 1.0);
   ok &= gps::bench::Verdict("13. idle: reader wake-ups per second, silent port",

@@ -8,9 +8,9 @@
 #include <cstdio>
 
 #include "capture_store.h"
+#include "capture_window.h"
 #include "desktop_identity.h"
 #include "form_style.h"
-#include "gps1.h"
 #include "no_saved_state.h"
 #include "perf_qt.h"
 #include "port_names.h"
@@ -28,14 +28,14 @@ int main(int argc, char* argv[]) {
   gps::ui::UseFormStyle();
   gps::ApplyDesktopIdentity(app);
   gps::UseSystemPortNames();
-  TForm1 form(gps::ProgramStore());
+  gps::ui::CaptureWindow form(gps::ProgramStore());
   const QString file = QString::fromLocal8Bit(argv[1]);
   form.SetFileChooser([file] { return file; });
   int messages = 0;
   form.SetMessageReporter([&messages](const gps::ui::MessageBoxRequest&) { ++messages; });
   form.show();
   if (!gps::bench::WaitExposed(form)) return 3;
-  form.Button3Click();
+  form.LoadRecordedFile();
   gps::bench::Serve(100);  // repaints after the load
   const bool loaded = gps::ProgramStore().WritePos == gps::kStoreSize + 1 && messages == 0;
   return loaded ? 0 : 1;

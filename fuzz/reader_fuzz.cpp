@@ -21,7 +21,7 @@
 #include "capture_store.h"
 #include "cp1251.h"
 #include "fuzz_support.h"
-#include "gps2.h"
+#include "port_reader.h"
 #include "stored_now.h"
 
 namespace gps::fuzz {
@@ -116,7 +116,7 @@ struct Display : CaptureDisplay {
   void AppendCapturedText(std::string_view utf8) override { text += utf8; }
   void ShowCounters(int32_t, int32_t) override {}
   void StoreFull() override { reader->Collect(); }
-  TCOMTHREAD* reader = nullptr;
+  PortReader* reader = nullptr;
   std::string text;
 };
 
@@ -139,7 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   Display display;
   UiQueue ui;
   ScriptPort port(sizes);
-  auto reader = std::make_unique<TCOMTHREAD>(
+  auto reader = std::make_unique<PortReader>(
       store, display, [&ui](std::function<void()> t) { ui.Post(std::move(t)); }, port.Fns());
   display.reader = reader.get();
   reader->HoldStore().DiscardOlderThan(port.Reopen());

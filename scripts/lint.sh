@@ -22,10 +22,11 @@ includes_of() {
   grep -HoE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"][^>"]+[>"]' "$1"/*.cpp "$1"/*.h |
     sed -E 's/:[[:space:]]*#[[:space:]]*include[[:space:]]*/: /'
 }
-# Whether header name $2 (as included) is one of folder $1's headers, or uic's output.
+# Whether header name $2 (as included) is one of folder $1's headers (in it or a folder
+# below), or uic's output.
 belongs_to() {
   local name=${2//[<>\"]/}
-  [ -e "$1/$name" ] || { [ "$1" = ui ] && [[ $name == ui_*.h ]]; }
+  [ -n "$(find "$1" -name "${name##*/}" -print -quit)" ] || { [ "$1" = ui ] && [[ $name == ui_*.h ]]; }
 }
 check_layer() {
   local layer=$1

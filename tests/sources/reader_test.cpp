@@ -16,7 +16,7 @@
 #include "corpus.h"
 #include "cp1251.h"
 #include "fake_ui.h"
-#include "gps2.h"
+#include "port_reader.h"
 #include "stored_now.h"
 
 namespace gps {
@@ -95,7 +95,7 @@ struct RecordingDisplay : CaptureDisplay {
     ++fullNotices;
     reader->Collect();
   }
-  TCOMTHREAD* reader = nullptr;
+  PortReader* reader = nullptr;
   std::string text;
   std::vector<std::pair<int32_t, int32_t>> counters;
   int wakes = 0;
@@ -109,7 +109,7 @@ struct Rig {
   // Destroyed first: the reader must end before the port and queue it uses.
   ~Rig() { reader.reset(); }
   void Start() {
-    reader = std::make_unique<TCOMTHREAD>(
+    reader = std::make_unique<PortReader>(
         *store, display, [this](std::function<void()> t) { ui.Post(std::move(t)); }, port.Fns());
     display.reader = reader.get();
   }
@@ -118,7 +118,7 @@ struct Rig {
   RecordingDisplay display;
   test::UiQueue ui;
   ScriptedPort port;
-  std::unique_ptr<TCOMTHREAD> reader;
+  std::unique_ptr<PortReader> reader;
 };
 
 // What storing the bytes one at a time gives: the labels after the last LF.
@@ -301,7 +301,7 @@ TEST(Reader, BytesHeldAcrossAPauseDoNotEnterTheCaptureAfterAReset) {
   RecordingDisplay display;
   test::UiQueue ui;
   GatedPort port;
-  TCOMTHREAD reader(
+  PortReader reader(
       *store, display, [&ui](std::function<void()> t) { ui.Post(std::move(t)); }, port.Fns());
   display.reader = &reader;
   reader.Resume();
@@ -332,7 +332,7 @@ TEST(Reader, BytesOfTheNewPortReadAcrossADeviceCommandAreStored) {
   RecordingDisplay display;
   test::UiQueue ui;
   GatedPort port(60s);
-  TCOMTHREAD reader(
+  PortReader reader(
       *store, display, [&ui](std::function<void()> t) { ui.Post(std::move(t)); }, port.Fns());
   display.reader = &reader;
   reader.Resume();

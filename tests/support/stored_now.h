@@ -5,11 +5,11 @@
 #include <cstdint>
 
 #include "capture_store.h"
-#include "gps2.h"
+#include "port_reader.h"
 
 namespace gps::test {
 
-inline int32_t StoredNow(TCOMTHREAD& reader, const CaptureStore& store) {
+inline int32_t StoredNow(PortReader& reader, const CaptureStore& store) {
   const auto hold = reader.HoldStore();
   return store.Stored();
 }

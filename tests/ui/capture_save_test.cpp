@@ -35,7 +35,7 @@ class CaptureSaveTest : public LiveFormTest {
     for (const auto& e : fs::directory_iterator(dir)) files.push_back(e.path());
     return files;
   }
-  QStringList Items(TForm1& window) const {
+  QStringList Items(gps::ui::CaptureWindow& window) const {
     QStringList items;
     for (int i = 0; i < window.ListBox1->count(); ++i) {
       items << window.ListBox1->item(i)->data(Qt::UserRole).toString();
@@ -64,7 +64,7 @@ TEST_F(CaptureSaveTest, LiveCaptureSavedLoadsBackWithTheSameBytesCountsAndList) 
   EXPECT_EQ(Files(), std::vector<fs::path>{file});  // no temporary file left
 
   CaptureStore again;
-  TForm1 loaded(again);
+  gps::ui::CaptureWindow loaded(again);
   loaded.SetFileChooser([&file] { return QString::fromStdString(file.string()); });
   loaded.Button3->click();
   loaded.Vybor1->click();

@@ -93,7 +93,7 @@ struct Outcome {
   bool operator==(const Outcome&) const = default;
 };
 
-Outcome OutcomeOf(const TForm1& form, const CaptureStore& store,
+Outcome OutcomeOf(const gps::ui::CaptureWindow& form, const CaptureStore& store,
                   const std::vector<ui::MessageBoxRequest>& messages) {
   Outcome o;
   for (int32_t pos = 1; pos < store.WritePos; ++pos) o.stored.push_back(store.At(pos));
@@ -118,14 +118,14 @@ TEST_F(DropTest, DroppedFileLoadsAsTheFileCommandLoadsIt) {
     // The file command on a window of its own.
     CaptureStore commandStore;
     std::vector<ui::MessageBoxRequest> commandMessages;
-    TForm1 byCommand(commandStore);
+    gps::ui::CaptureWindow byCommand(commandStore);
     byCommand.SetFileChooser([&path] { return QString::fromStdString(path.string()); });
     byCommand.SetMessageReporter(
         [&](const ui::MessageBoxRequest& m) { commandMessages.push_back(m); });
     byCommand.Button3->click();
 
     // The drop, on a fresh capture of this window.
-    form = std::make_unique<TForm1>(*store);
+    form = std::make_unique<gps::ui::CaptureWindow>(*store);
     form->SetFileChooser([this] {
       ++chooserCalls;
       return QString();

@@ -37,7 +37,7 @@ class ExitStateTest : public LiveFormTest, public ::testing::WithParamInterface<
   void DoSend(const std::vector<uint8_t>& bytes) { Send(bytes); }
   bool DoWaitStored(int32_t n) { return WaitStored(n); }
   CaptureStore& Store() { return *store; }
-  TForm1& Form() { return *form; }
+  gps::ui::CaptureWindow& Form() { return *form; }
   Pty& Terminal() { return pty; }
   std::size_t Messages() const { return messages.size(); }
 };
@@ -106,10 +106,10 @@ INSTANTIATE_TEST_SUITE_P(
                                  }));
                                  // No event loop runs from here: the reader reads, stores and
                                  // queues a wake for the window, which never runs it.
-                                 w.Form().Button5Click();
+                                 w.Form().StartCapture();
                                  ASSERT_TRUE(until([&] { return QueuedInput(slave) == 0; }));
-                                 w.Form().Button6Click();
-                                 ASSERT_FALSE(w.Form().ComThread->Running());
+                                 w.Form().PauseCapture();
+                                 ASSERT_FALSE(w.Form().Reader().Running());
                                }},
                       ExitCase{"PausedByAFullStore",
                                [](ExitStateTest& w) {
@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  ASSERT_TRUE(
                                      QTest::qWaitFor([&] { return w.Messages() > 0; }, kWaitMs));
                                  ASSERT_TRUE(w.Store().Full());
-                                 ASSERT_FALSE(w.Form().ComThread->Running());
+                                 ASSERT_FALSE(w.Form().Reader().Running());
                                }}),
     [](const auto& param) { return std::string(param.param.name); });
 

@@ -26,11 +26,11 @@ TEST_F(LiveFormTest, SecondFormCreateDropsTheOldReadersQueuedUpdate) {
   ASSERT_TRUE(pty.Send(text));
   ASSERT_TRUE(SpinUntil([&] { return QueuedInput(pty.slave()) == static_cast<int>(text.size()); }));
   // No event loop runs from here: the reader reads, queues its update and waits for it.
-  form->Button5Click();
+  form->StartCapture();
   ASSERT_TRUE(SpinUntil([&] { return QueuedInput(pty.slave()) == 0; }));
   std::this_thread::sleep_for(200ms);  // from the read's end to the queued update
 
-  form->FormCreate();
+  form->StartFreshCapture();
   QCoreApplication::processEvents();
   QTest::qWait(100);
   EXPECT_EQ(store->Stored(), 0) << "the old reader's bytes entered the fresh capture";

@@ -40,16 +40,16 @@ TEST_F(LiveFormTest, ReceiverVanishingKeepsTheCaptureAndTheNextReceiverWorks) {
 
   pty.CloseMaster();
   // The reader meets the hang-up, then keeps waiting without spinning.
-  const uint64_t hungUp = form->ComThread->Passes();
+  const uint64_t hungUp = form->Reader().Passes();
   const auto cpuBefore = ProcessCpu();
   const auto wallBefore = std::chrono::steady_clock::now();
   QTest::qWait(500);
   // A pass on a hung-up port sleeps until the port changes; a reader polling the dead line
   // over and over would make thousands of passes, or burn its CPU within one.
-  EXPECT_LT(form->ComThread->Passes() - hungUp, 50u);
+  EXPECT_LT(form->Reader().Passes() - hungUp, 50u);
   EXPECT_LT(ProcessCpu() - cpuBefore, (std::chrono::steady_clock::now() - wallBefore) / 2)
       << "the process kept a processor busy while the line was dead";
-  EXPECT_TRUE(form->ComThread->Running());
+  EXPECT_TRUE(form->Reader().Running());
   EXPECT_TRUE(messages.empty());
   ExpectCaptured(sent);
 

@@ -36,7 +36,7 @@ TEST_F(LiveFormTest, ComHeldByAnotherProgramCapturesNothingUntilItLetsGo) {
   other.reset();
   DeviceCommand();
   EXPECT_TRUE(PortIsOpen());
-  EXPECT_TRUE(form->ComThread->Running());  // Запуск still holds
+  EXPECT_TRUE(form->Reader().Running());  // Запуск still holds
   const std::vector<uint8_t> bytes = ReadBytes(CorpusDir() / "garmin17n.gps");
   Send(bytes);
   ASSERT_TRUE(WaitStored(static_cast<int32_t>(bytes.size())));

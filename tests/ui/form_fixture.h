@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "capture_store.h"
+#include "capture_window.h"
 #include "corpus.h"
 #include "cp1251.h"
 #include "error_box.h"
-#include "gps1.h"
 #include "raw_text_view.h"
 #include "reference_selection.h"
 #include "string_grid.h"
@@ -74,7 +74,7 @@ class FormTest : public ::testing::Test {
  protected:
   void SetUp() override {
     store = std::make_unique<CaptureStore>();
-    form = std::make_unique<TForm1>(*store);
+    form = std::make_unique<gps::ui::CaptureWindow>(*store);
     form->SetFileChooser([this] {
       ++chooserCalls;
       return nextFile;
@@ -112,7 +112,7 @@ class FormTest : public ::testing::Test {
   ui::StringGrid* Grid() const { return Get<ui::StringGrid>("StringGrid1"); }
 
   std::unique_ptr<CaptureStore> store;
-  std::unique_ptr<TForm1> form;
+  std::unique_ptr<gps::ui::CaptureWindow> form;
   QString nextFile;
   int chooserCalls = 0;
   std::vector<ui::MessageBoxRequest> messages;

@@ -17,8 +17,8 @@
 #include <memory>
 
 #include "capture_store.h"
+#include "capture_window.h"
 #include "corpus.h"
-#include "gps1.h"
 #include "no_saved_state.h"
 #include "qt_translations.h"
 
@@ -99,7 +99,7 @@ TEST(ProgramStart, QtTranslationsLoadWhenPresent) {
   EXPECT_EQ(QLocale().language(), QLocale::Russian);
 
   CaptureStore store;
-  TForm1 form(store);
+  gps::ui::CaptureWindow form(store);
   form.SetMessageReporter([](const ui::MessageBoxRequest&) {});
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
@@ -118,7 +118,7 @@ TEST(ProgramStart, LoadAndSelectionLeaveTheHomeFolderEmpty) {
   ASSERT_TRUE(HomeEntries().empty());
   {
     CaptureStore store;
-    TForm1 form(store);
+    gps::ui::CaptureWindow form(store);
     form.SetMessageReporter([](const ui::MessageBoxRequest&) {});
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));

@@ -40,7 +40,7 @@ TEST_P(CaptureRoadTest, EverySentenceSentIsStoredShownAndSelected) {
   EXPECT_TRUE(messages.empty());
 
   ASSERT_NO_FATAL_FAILURE(ExpectSelectedAndDecoded(gga));
-  EXPECT_FALSE(form->ComThread->Running());
+  EXPECT_FALSE(form->Reader().Running());
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, CaptureRoadTest,
@@ -54,12 +54,12 @@ INSTANTIATE_TEST_SUITE_P(Corpus, CaptureRoadTest,
 TEST_F(LiveFormTest, SilentReceiverStoresNothingAndLeavesTheLabels) {
   DeviceCommand();
   Start();
-  ASSERT_TRUE(QTest::qWaitFor([this] { return form->ComThread->Passes() >= 1; }, kWaitMs));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return form->Reader().Passes() >= 1; }, kWaitMs));
   QTest::qWait(50);
-  const uint64_t asleep = form->ComThread->Passes();
+  const uint64_t asleep = form->Reader().Passes();
   QTest::qWait(400);
   // The reader sleeps in its read: a silent port wakes it for nothing.
-  EXPECT_EQ(form->ComThread->Passes(), asleep);
+  EXPECT_EQ(form->Reader().Passes(), asleep);
   EXPECT_EQ(store->WritePos, 1);
   EXPECT_TRUE(ViewShown().isEmpty());
   EXPECT_EQ(TextOf("Label1"), QStringLiteral("Размер: 1"));
@@ -74,7 +74,7 @@ TEST_F(LiveFormTest, MissingComDoesNotSpinAndStoresNothing) {
   ExpectNoSpin();
   EXPECT_EQ(store->WritePos, 1);
   EXPECT_TRUE(ViewShown().isEmpty());
-  EXPECT_TRUE(form->ComThread->Running());
+  EXPECT_TRUE(form->Reader().Running());
 }
 
 TEST_F(LiveFormTest, PauseBeforeTheFirstStartThenRepeatedStarts) {
@@ -84,18 +84,18 @@ TEST_F(LiveFormTest, PauseBeforeTheFirstStartThenRepeatedStarts) {
   Send(a);
   ASSERT_TRUE(AllSent());
   QTest::qWait(300);
-  EXPECT_EQ(form->ComThread->Passes(), 0u);
+  EXPECT_EQ(form->Reader().Passes(), 0u);
   EXPECT_EQ(store->WritePos, 1);
   EXPECT_EQ(QueuedInput(pty.slave()), static_cast<int>(a.size()));
 
   Start();
   Start();  // already running: stays running
-  EXPECT_TRUE(form->ComThread->Running());
+  EXPECT_TRUE(form->Reader().Running());
   ASSERT_TRUE(WaitStored(static_cast<int32_t>(a.size())));
   ExpectCaptured(a);
 
   Pause();  // one pause stops it, whatever the number of starts
-  EXPECT_FALSE(form->ComThread->Running());
+  EXPECT_FALSE(form->Reader().Running());
 }
 
 TEST_F(LiveFormTest, PausedCaptureLeavesBytesInThePortForTheNextStart) {
@@ -149,7 +149,7 @@ TEST_F(LiveFormTest, DeviceCommandDuringCaptureStartsAgainAtPositionOne) {
   DeviceCommand();  // while the reader runs
   EXPECT_EQ(store->WritePos, 1);
   EXPECT_TRUE(ViewShown().isEmpty());
-  EXPECT_TRUE(form->ComThread->Running());
+  EXPECT_TRUE(form->Reader().Running());
   EXPECT_EQ(OpenDescriptorsOn(pty.path()), 2);
 
   Send(b, {1, 64, 500us, 6});
@@ -179,7 +179,7 @@ TEST_F(LiveFormTest, PauseShowsEverythingStoredAtOnce) {
   ASSERT_TRUE(QTest::qWaitFor([this] { return StoredNow() > 2000; }, kWaitMs));
   // Mid-stream, with text waiting for the next frame: the pause shows it before returning
   // (called directly, so no queued batch is stored in between).
-  form->Button6Click();
+  form->PauseCapture();
   const std::vector<uint8_t> stored = StoredBytes();
   EXPECT_EQ(ViewShown(), ViewText(stored));
   EXPECT_EQ(TextOf("Label1"), Q(StoreSizeText(PosAfterLastLf(stored))));
@@ -199,7 +199,7 @@ TEST_F(LiveFormTest, FileLoadedDuringCaptureFollowsWhatWasCaptured) {
   LoadByButton(filePath);  // while the reader runs
   const auto afterFile = static_cast<int32_t>(a.size() + file.size());
   EXPECT_EQ(store->Stored(), afterFile);
-  EXPECT_TRUE(form->ComThread->Running());
+  EXPECT_TRUE(form->Reader().Running());
 
   Send(b);
   ASSERT_TRUE(WaitStored(afterFile + static_cast<int32_t>(b.size())));
@@ -220,7 +220,7 @@ TEST_F(LiveFormTest, FullStoreStopsTheCaptureAndTellsTheUserOnce) {
   DeviceCommand();
   const std::vector<uint8_t> front(kStoreSize - kRoom, 'x');
   {
-    const auto hold = form->ComThread->HoldStore();
+    const auto hold = form->Reader().HoldStore();
     AppendCounting(*store, front, '\n');
   }
   Start();
@@ -241,7 +241,7 @@ TEST_F(LiveFormTest, FullStoreStopsTheCaptureAndTellsTheUserOnce) {
   EXPECT_EQ(TextOf("Label1"), QStringLiteral("Размер: 100001"));
   EXPECT_EQ(TextOf("Label3"), Q(LineCountText(CountByte(kept, '\n'))));
   ExpectViewShows(ViewText(kept));
-  EXPECT_FALSE(form->ComThread->Running());
+  EXPECT_FALSE(form->Reader().Running());
   EXPECT_TRUE(Enabled("Vybor1"));
   EXPECT_GT(QueuedInput(pty.slave()), 0);  // the rest waits in the port, unread
 
@@ -252,7 +252,7 @@ TEST_F(LiveFormTest, FullStoreStopsTheCaptureAndTellsTheUserOnce) {
   const int queued = QueuedInput(pty.slave());
   Click("Button5");
   QTest::qWait(300);
-  EXPECT_FALSE(form->ComThread->Running());
+  EXPECT_FALSE(form->Reader().Running());
   EXPECT_EQ(QueuedInput(pty.slave()), queued);
   ASSERT_EQ(messages.size(), 2u);
   EXPECT_EQ(messages[1].text, messages[0].text);

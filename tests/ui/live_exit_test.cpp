@@ -24,7 +24,7 @@ TEST_P(ExitTest, ClosingWhileAReadWaits) {
   if (!comMapped) ports.Set({});
   DeviceCommand();
   Start();
-  ASSERT_TRUE(QTest::qWaitFor([this] { return form->ComThread->Passes() >= 1; }, kWaitMs));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return form->Reader().Passes() >= 1; }, kWaitMs));
   {
     Watchdog watchdog("closing the window while a read waits", kExitLimit);
     form.reset();

@@ -78,7 +78,7 @@ class LiveFormTest : public FormTest {
     return receiver && QTest::qWaitFor([this] { return receiver->Done(); }, kWaitMs);
   }
   // The store's byte count while the reader may be storing.
-  int32_t StoredNow() const { return test::StoredNow(*form->ComThread, *store); }
+  int32_t StoredNow() const { return test::StoredNow(form->Reader(), *store); }
   // Runs the window's event loop until the store holds n bytes.
   bool WaitStored(int32_t n) {
     return QTest::qWaitFor([&] { return StoredNow() == n; }, kWaitMs);
@@ -129,10 +129,10 @@ class LiveFormTest : public FormTest {
   // A started reader that gets nothing sleeps in one pass, where a spinning reader would make
   // thousands.
   void ExpectNoSpin() {
-    ASSERT_TRUE(QTest::qWaitFor([this] { return form->ComThread->Passes() >= 1; }, kWaitMs));
-    const uint64_t before = form->ComThread->Passes();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return form->Reader().Passes() >= 1; }, kWaitMs));
+    const uint64_t before = form->Reader().Passes();
     QTest::qWait(500);
-    EXPECT_LT(form->ComThread->Passes() - before, 50u);
+    EXPECT_LT(form->Reader().Passes() - before, 50u);
   }
 
   // Compares the view's text, naming the first character that differs.

@@ -71,7 +71,7 @@ class DesktopPaletteTest : public ::testing::TestWithParam<DesktopCase> {
     saved_ = QApplication::palette();
     QApplication::setPalette(GetParam().palette);  // the desktop's, before the window is built
     store_ = std::make_unique<CaptureStore>();
-    form_ = std::make_unique<TForm1>(*store_);
+    form_ = std::make_unique<gps::ui::CaptureWindow>(*store_);
     form_->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
   }
@@ -98,7 +98,7 @@ class DesktopPaletteTest : public ::testing::TestWithParam<DesktopCase> {
 
   QPalette saved_;
   std::unique_ptr<CaptureStore> store_;
-  std::unique_ptr<TForm1> form_;
+  std::unique_ptr<gps::ui::CaptureWindow> form_;
 };
 
 TEST_P(DesktopPaletteTest, EveryControlsTextHasContrast) {
@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(Desktops, DesktopPaletteTest,
 TEST(WindowFont, ApplicationFontIsTheSameAfterTheWindowIsBuilt) {
   const QFont before = QApplication::font();
   auto store = std::make_unique<CaptureStore>();
-  const auto form = std::make_unique<TForm1>(*store);
+  const auto form = std::make_unique<gps::ui::CaptureWindow>(*store);
   EXPECT_EQ(QApplication::font(), before);
   EXPECT_EQ(QMessageBox(form.get()).font(), QApplication::font("QMessageBox"));
   const QFont window = form->font();

@@ -3,8 +3,8 @@
 #include <QAccessible>
 #include <QGroupBox>
 
-#include "contact_panel.h"
 #include "form_fixture.h"
+#include "link_label.h"
 #include "reference_text_view.h"
 
 namespace gps::test {

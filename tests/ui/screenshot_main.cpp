@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "capture_store.h"
+#include "capture_window.h"
 #include "form_style.h"
-#include "gps1.h"
 
 int main(int argc, char* argv[]) {
   if (argc < 3) {
@@ -20,7 +20,7 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName(QStringLiteral("gps-capture"));
   gps::ui::UseFormStyle();  // as the program draws its window
   auto store = std::make_unique<gps::CaptureStore>();
-  TForm1 form(*store);
+  gps::ui::CaptureWindow form(*store);
   const QString recording = QString::fromLocal8Bit(argv[1]);
   form.SetFileChooser([&] { return recording; });
   form.SetMessageReporter([](const gps::ui::MessageBoxRequest& request) {

@@ -136,7 +136,7 @@ TEST(WindowOnItsOwnPort, DeviceCommandProbeAndCaptureUseIt) {
   Pty pty;
   SerialPort port([&pty](int n) { return n == kReceiverComNumber ? pty.path() : std::string(); });
   auto store = std::make_unique<CaptureStore>();
-  TForm1 form(*store, port);
+  gps::ui::CaptureWindow form(*store, port);
   form.Button2->click();
   EXPECT_TRUE(port.IsOpen());
   EXPECT_FALSE(PortIsOpen());
@@ -147,7 +147,7 @@ TEST(WindowOnItsOwnPort, DeviceCommandProbeAndCaptureUseIt) {
   ASSERT_TRUE(pty.Send(sentence));
   form.Button5->click();
   EXPECT_TRUE(QTest::qWaitFor(
-      [&] { return StoredNow(*form.ComThread, *store) == static_cast<int32_t>(sentence.size()); },
+      [&] { return StoredNow(form.Reader(), *store) == static_cast<int32_t>(sentence.size()); },
       kWaitMs));
   EXPECT_EQ(store->LineCount, 1);
 }

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "capture_store.h"
+#include "capture_window.h"
 #include "form_style.h"
-#include "gps1.h"
 #include "window_icon.h"
 
 namespace gps::test {
@@ -23,7 +23,7 @@ TEST(StartUp, ShowingTheWindowLoadsNoImagePlugin) {
   ui::UseFormStyle();
   QApplication::setWindowIcon(WindowIcon());
   CaptureStore store;
-  TForm1 form(store);
+  gps::ui::CaptureWindow form(store);
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   form.grab();  // every widget painted, the group box too

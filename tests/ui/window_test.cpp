@@ -171,7 +171,7 @@ TEST(FormCreate, ResetsTheCountersButKeepsTheBytes) {
   store->CaptureBuffer[41] = 'y';
   store->WritePos = 50;
   store->LineCount = 3;
-  TForm1 form(*store);
+  gps::ui::CaptureWindow form(*store);
   EXPECT_EQ(store->WritePos, 1);
   EXPECT_EQ(store->LineCount, 0);
   EXPECT_EQ(store->At(1), 'x');

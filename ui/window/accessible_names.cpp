@@ -5,14 +5,14 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "contact_panel.h"
-#include "gps1.h"
+#include "capture_window.h"
+#include "link_label.h"
 #include "reference_text_view.h"
 #include "string_grid.h"
 
 namespace gps::ui {
 
-void NameControls(TForm1& form) {
+void NameControls(CaptureWindow& form) {
   form.Memo1->setAccessibleName(QStringLiteral("Принятые данные"));
   form.Edit1->setAccessibleName(QStringLiteral("Ключ выборки"));
   form.Memo4->setAccessibleName(QStringLiteral("Общий вид строк NMEA 0183"));

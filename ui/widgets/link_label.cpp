@@ -1,4 +1,4 @@
-#include "contact_panel.h"
+#include "link_label.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -4,13 +4,13 @@
 #include <QKeySequence>
 #include <QListWidget>
 
-#include "contact_panel.h"
-#include "gps1.h"
+#include "capture_window.h"
+#include "link_label.h"
 #include "string_grid.h"
 
 namespace gps::ui {
 
-void SetUpKeyboard(TForm1& form) {
+void SetUpKeyboard(CaptureWindow& form) {
   // Item tables take Tab for moving between their cells by default, which traps the focus.
   form.StringGrid1->setTabKeyNavigation(false);
   QWidget::setTabOrder(form.ListBox2, form.Label5);

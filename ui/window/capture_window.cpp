@@ -1,4 +1,4 @@
-#include "gps1.h"
+#include "capture_window.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -25,7 +25,7 @@
 #include "ui_gps1.h"
 #include "window_access.h"
 
-using gps::ui::SetLabelText;
+namespace gps::ui {
 
 namespace {
 
@@ -35,72 +35,69 @@ QString FromUtf8(std::string_view text) {
 
 }  // namespace
 
-TForm1::TForm1(gps::CaptureStore& store, QWidget* parent)
-    : TForm1(store, gps::DefaultPort(), parent) {}
+CaptureWindow::CaptureWindow(gps::CaptureStore& store, QWidget* parent)
+    : CaptureWindow(store, gps::DefaultPort(), parent) {}
 
-TForm1::TForm1(gps::CaptureStore& store, gps::SerialPort& port, QWidget* parent)
+CaptureWindow::CaptureWindow(gps::CaptureStore& store, gps::SerialPort& port, QWidget* parent)
     : QMainWindow(parent),
       store_(store),
       port_(port),
-      chooseFile_([this] { return gps::ui::ChooseGpsFile(this); }),
-      chooseSaveFile_([this] { return gps::ui::ChooseCaptureSavePath(this); }),
-      report_([this](const gps::ui::MessageBoxRequest& r) { gps::ui::ShowMessageBox(this, r); }),
+      chooseFile_([this] { return ChooseGpsFile(this); }),
+      chooseSaveFile_([this] { return ChooseCaptureSavePath(this); }),
+      report_([this](const MessageBoxRequest& r) { ShowMessageBox(this, r); }),
       openUrl_([](const QUrl& url) { QDesktopServices::openUrl(url); }) {
-  Ui::TForm1 ui;
+  Ui::CaptureWindow ui;
   {
-    const gps::ui::WindowFontWhileBuilding font(*this);
+    const WindowFontWhileBuilding font(*this);
     ui.setupUi(this);
-    gps::ui::ApplyFormLook(ui, *this);
+    ApplyFormLook(ui, *this);
   }
   TakeControls(ui);
-  pacer_ = new gps::ui::DisplayPacer(
+  pacer_ = new DisplayPacer(
       [this](const QString& text) { Memo1->Append(text); },
       [this](int32_t writePos, int32_t lineCount) { ShowCountersNow(writePos, lineCount); },
-      [this] { ComThread->Collect(); }, this);
+      [this] { Reader().Collect(); }, this);
   ConnectCommands();
-  gps::ui::PlaceOnScreen(*this, {kClientWidth, kClientHeight});
+  PlaceOnScreen(*this, {kClientWidth, kClientHeight});
   Memo1->setFocus();
-  FormCreate();
-  gps::ui::MakeWindowAccessible(*this, [this](const QString& path) { LoadFile(path); });
+  StartFreshCapture();
+  MakeWindowAccessible(*this, [this](const QString& path) { LoadFile(path); });
 }
 
-TForm1::~TForm1() {
-  ComThread.reset();  // interrupts its read or a batch held in a pause, and waits for it to end
+CaptureWindow::~CaptureWindow() {
+  reader_.reset();  // interrupts its read or a batch held in a pause, and waits for it to end
   port_.Close();
 }
 
-void TForm1::SetFileChooser(FileChooser chooser) {
+void CaptureWindow::SetFileChooser(FileChooser chooser) {
   chooseFile_ = std::move(chooser);
 }
-void TForm1::SetSaveFileChooser(FileChooser chooser) {
+void CaptureWindow::SetSaveFileChooser(FileChooser chooser) {
   chooseSaveFile_ = std::move(chooser);
 }
-void TForm1::SetMessageReporter(MessageReporter reporter) {
+void CaptureWindow::SetMessageReporter(MessageReporter reporter) {
   report_ = std::move(reporter);
 }
-void TForm1::SetUrlOpener(UrlOpener opener) {
+void CaptureWindow::SetUrlOpener(UrlOpener opener) {
   openUrl_ = std::move(opener);
 }
 
-void TForm1::FormCreate() {
+void CaptureWindow::StartFreshCapture() {
   // A reader being replaced ends first (it posts nothing more); then its context goes, and
   // with it every update it queued, which would otherwise run on the freed reader.
-  ComThread.reset();
+  reader_.reset();
   readerContext_ = std::make_unique<QObject>();
   gps::Reset(store_);
-  ComThread = std::make_unique<gps::TCOMTHREAD>(store_, static_cast<gps::CaptureDisplay&>(*this),
-                                                gps::ui::UiThreadPoster(readerContext_.get()),
-                                                gps::PortReadFnsOf(port_));
+  reader_ = std::make_unique<gps::PortReader>(store_, static_cast<gps::CaptureDisplay&>(*this),
+                                              UiThreadPoster(readerContext_.get()),
+                                              gps::PortReadFnsOf(port_));
 }
 
-void TForm1::Button3Click() {
-  LoadGpsFile();
+void CaptureWindow::LoadRecordedFile() {
+  LoadFile(chooseFile_());
 }
-void TForm1::GPS1Click() {
-  LoadGpsFile();
-}
-// Saves the capture as it is stored, for the file road to load again.
-void TForm1::N5Click() {
+
+void CaptureWindow::SaveCapture() {
   const QString path = chooseSaveFile_();
   if (path.isEmpty()) return;
   std::optional<std::string> error;
@@ -110,22 +107,12 @@ void TForm1::N5Click() {
   }
   if (error) ReportError(FromUtf8(*error));
 }
-void TForm1::Vybor1Click() {
-  SelectSentences();
-}
-void TForm1::N4Click() {
-  SelectSentences();
-}
-void TForm1::ListBox1Click() {
-  ShowSentenceFields();
-}
-void TForm1::N2Click() {
+void CaptureWindow::Quit() {
   pacer_->Flush();
   QApplication::quit();
 }
 
-// The device command: a fresh capture from COM1.
-void TForm1::Button2Click() {
+void CaptureWindow::OpenDevice() {
   auto hold = HoldStore();
   Memo1->Clear();
   gps::Reset(store_);
@@ -142,14 +129,7 @@ void TForm1::Button2Click() {
   }
 }
 
-void TForm1::Button4Click() {
-  ProbePorts();
-}
-void TForm1::N3Click() {
-  ProbePorts();
-}
-
-void TForm1::Button5Click() {
+void CaptureWindow::StartCapture() {
   Vybor1->setEnabled(false);
   bool full = false;
   {
@@ -160,69 +140,53 @@ void TForm1::Button5Click() {
     StoreFull();  // nothing more fits: leave the receiver's bytes in the port
     return;
   }
-  ComThread->Resume();
+  Reader().Resume();
 }
 
-void TForm1::Button6Click() {
-  ComThread->Suspend();
+void CaptureWindow::PauseCapture() {
+  Reader().Suspend();
   pacer_->Flush();  // the reader stores nothing more: this shows everything it stored
   Vybor1->setEnabled(true);
 }
 
-void TForm1::ProbePorts() {
+void CaptureWindow::ProbePorts() {
   ListBox2->clear();
   for (const std::string& name : port_.Probe()) ListBox2->addItem(FromUtf8(name));
 }
 
 // The store already holds the bytes; the view and the labels catch up with the next frame.
-void TForm1::BytesStored() {
+void CaptureWindow::BytesStored() {
   pacer_->Wake();
 }
 
-void TForm1::AppendCapturedText(std::string_view utf8) {
+void CaptureWindow::AppendCapturedText(std::string_view utf8) {
   pacer_->AddText(FromUtf8(utf8));
 }
 
-void TForm1::ShowCounters(int32_t writePos, int32_t lineCount) {
+void CaptureWindow::ShowCounters(int32_t writePos, int32_t lineCount) {
   pacer_->SetCounters(writePos, lineCount);
 }
 
-void TForm1::ShowCountersNow(int32_t writePos, int32_t lineCount) {
+void CaptureWindow::ShowCountersNow(int32_t writePos, int32_t lineCount) {
   SetLabelText(Label1, FromUtf8(gps::StoreSizeText(writePos)));
   SetLabelText(Label3, FromUtf8(gps::LineCountText(lineCount)));
 }
 
-void TForm1::StoreFull() {
+void CaptureWindow::StoreFull() {
   pacer_->Flush();  // the reader has paused itself: this shows everything it stored
   Vybor1->setEnabled(true);
-  report_(gps::ui::InformationBoxRequest(
+  report_(InformationBoxRequest(
       QStringLiteral("Хранилище заполнено (%1 байт): приём остановлен.").arg(gps::kStoreSize)));
 }
 
-void TForm1::mail() {
-  openUrl_(QUrl(QStringLiteral("mailto:") + gps::ui::kMailAddress));
+void CaptureWindow::WriteToAuthor() {
+  openUrl_(QUrl(QStringLiteral("mailto:") + kMailAddress));
 }
-void TForm1::mail_n() {
-  gps::ui::SetLinkHover(Label5, true);
-}
-void TForm1::mail_d() {
-  gps::ui::SetLinkHover(Label5, false);
-}
-void TForm1::sait() {
-  openUrl_(QUrl(gps::ui::kWebUrl));
-}
-void TForm1::sait_n() {
-  gps::ui::SetLinkHover(Label6, true);
-}
-void TForm1::sait_d() {
-  gps::ui::SetLinkHover(Label6, false);
+void CaptureWindow::OpenWebSite() {
+  openUrl_(QUrl(kWebUrl));
 }
 
-void TForm1::LoadGpsFile() {
-  LoadFile(chooseFile_());
-}
-
-void TForm1::LoadFile(const QString& path) {
+void CaptureWindow::LoadFile(const QString& path) {
   if (!path.isEmpty()) {
     gps::FileLoad load;
     {
@@ -240,13 +204,13 @@ void TForm1::LoadFile(const QString& path) {
     }
     EnableSelectionCommands();
     if (load.leftOut > 0) {
-      report_(gps::ui::InformationBoxRequest(
+      report_(InformationBoxRequest(
           QStringLiteral("Хранилище заполнено (%1 байт): не загружено %2 байт файла.")
               .arg(gps::kStoreSize)
               .arg(load.leftOut)));
     } else if (load.restLeftOut) {
       // A pipe or a device: how much more it had is unknown.
-      report_(gps::ui::InformationBoxRequest(
+      report_(InformationBoxRequest(
           QStringLiteral("Хранилище заполнено (%1 байт): остаток файла не загружен.")
               .arg(gps::kStoreSize)));
     }
@@ -255,12 +219,12 @@ void TForm1::LoadFile(const QString& path) {
   EnableSelectionCommands();
 }
 
-void TForm1::EnableSelectionCommands() {
+void CaptureWindow::EnableSelectionCommands() {
   N4->setEnabled(true);
   Vybor1->setEnabled(true);
 }
 
-void TForm1::SelectSentences() {
+void CaptureWindow::SelectSentences() {
   ListBox1->setEnabled(true);
   const std::string key = gps::Utf8ToCp1251(Edit1->text().toStdString()).value_or(std::string());
   gps::SelectionResult selection;
@@ -268,26 +232,28 @@ void TForm1::SelectSentences() {
     const auto hold = HoldStore();
     selection = gps::SelectSentences(store_, key);
   }
-  gps::ui::ShowSentenceList(ListBox1, selection.items);
+  ShowSentenceList(ListBox1, selection.items);
   SetLabelText(Label2, FromUtf8(gps::SelectionSizeText(selection.byteCount)));
 }
 
-void TForm1::ShowSentenceFields() {
+void CaptureWindow::DecodeSelectedSentence() {
   const QList<QListWidgetItem*> selected = ListBox1->selectedItems();
   if (selected.isEmpty()) return;
-  const QByteArray text = gps::ui::SentenceOf(selected.front()).toUtf8();
+  const QByteArray text = SentenceOf(selected.front()).toUtf8();
   const gps::GgaFields decoded =
       gps::DecodeGga(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
-  gps::ui::ShowFieldTable(StringGrid1, decoded);
+  ShowFieldTable(StringGrid1, decoded);
   if (decoded.missingRow >= 0) ReportError(FromUtf8(gps::ListIndexErrorText(decoded.missingRow)));
 }
 
-gps::TCOMTHREAD::Hold TForm1::HoldStore() {
-  auto hold = ComThread->HoldStore();
+gps::PortReader::Hold CaptureWindow::HoldStore() {
+  auto hold = Reader().HoldStore();
   pacer_->ShowWaiting();  // what the hold collected, before anything changes the store
   return hold;
 }
 
-void TForm1::ReportError(const QString& message) {
-  report_(gps::ui::ErrorBoxRequest(message));
+void CaptureWindow::ReportError(const QString& message) {
+  report_(ErrorBoxRequest(message));
 }
+
+}  // namespace gps::ui

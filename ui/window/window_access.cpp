@@ -4,15 +4,15 @@
 #include <QLineEdit>
 
 #include "accessible_names.h"
+#include "capture_window.h"
 #include "file_drop.h"
-#include "gps1.h"
 #include "keyboard_access.h"
 #include "label_fit.h"
 #include "window_palette.h"
 
 namespace gps::ui {
 
-void MakeWindowAccessible(TForm1& form, std::function<void(const QString& path)> loadFile) {
+void MakeWindowAccessible(CaptureWindow& form, std::function<void(const QString& path)> loadFile) {
   ApplyWindowPalette(form);
   NameControls(form);
   SetUpKeyboard(form);

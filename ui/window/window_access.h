@@ -5,11 +5,13 @@
 #include <QString>
 #include <functional>
 
-class TForm1;
+namespace gps::ui {
+class CaptureWindow;
+}  // namespace gps::ui
 
 namespace gps::ui {
 
 // `loadFile` is the file command's load of a chosen path; a dropped .gps file goes to it.
-void MakeWindowAccessible(TForm1& form, std::function<void(const QString& path)> loadFile);
+void MakeWindowAccessible(CaptureWindow& form, std::function<void(const QString& path)> loadFile);
 
 }  // namespace gps::ui

@@ -78,7 +78,7 @@ WindowFontWhileBuilding::~WindowFontWhileBuilding() {
   QGuiApplication::setFont(applicationFont_);
 }
 
-void ApplyFormLook(const Ui::TForm1& ui, QMainWindow& window) {
+void ApplyFormLook(const Ui::CaptureWindow& ui, QMainWindow& window) {
   // The window's colours are its own palette (window_palette.h); only the key field differs.
   window.setFont(WindowFont());
 

@@ -9,7 +9,7 @@
 class QLabel;
 class QMainWindow;
 namespace Ui {
-class TForm1;
+class CaptureWindow;
 }
 
 namespace gps::ui {
@@ -31,7 +31,7 @@ class WindowFontWhileBuilding {
 };
 
 // Finishes the controls that setupUi made on window.
-void ApplyFormLook(const Ui::TForm1& ui, QMainWindow& window);
+void ApplyFormLook(const Ui::CaptureWindow& ui, QMainWindow& window);
 
 // Labels take the width of their text from their left and top, like self-sizing labels.
 void SetLabelText(QLabel* label, const QString& text);

@@ -2,7 +2,7 @@
 // The port reader: reads the receiver's port on a thread of its own and puts every batch it
 // reads into the capture store at once. The UI thread is woken at most once for what it has
 // not yet taken, and takes it when it shows a frame; it reaches the store only through a hold
-// (TCOMTHREAD::Hold), so that the two threads never touch the store at the same time.
+// (PortReader::Hold), so that the two threads never touch the store at the same time.
 
 #include <atomic>
 #include <condition_variable>
@@ -21,7 +21,7 @@ namespace gps {
 class CaptureDisplay {
  public:
   virtual ~CaptureDisplay() = default;
-  // The reader stored bytes the UI has not taken yet; the UI takes them (TCOMTHREAD::Collect)
+  // The reader stored bytes the UI has not taken yet; the UI takes them (PortReader::Collect)
   // when it next shows a frame. Not called again before that.
   virtual void BytesStored() = 0;
   // From Collect: text of the bytes stored since the last one, for the end of the raw-text view.
@@ -48,14 +48,14 @@ PortReadFns SystemPortReadFns();
 // Queues a task for the UI thread; tasks run in the order they were queued.
 using UiPost = std::function<void(std::function<void()>)>;
 
-class TCOMTHREAD {
+class PortReader {
  public:
   // Created paused: nothing is read before the first Resume.
-  TCOMTHREAD(CaptureStore& store, CaptureDisplay& display, UiPost post,
+  PortReader(CaptureStore& store, CaptureDisplay& display, UiPost post,
              PortReadFns port = SystemPortReadFns());
-  ~TCOMTHREAD();
-  TCOMTHREAD(const TCOMTHREAD&) = delete;
-  TCOMTHREAD& operator=(const TCOMTHREAD&) = delete;
+  ~PortReader();
+  PortReader(const PortReader&) = delete;
+  PortReader& operator=(const PortReader&) = delete;
 
   // UI thread. Pauses do not nest: one Resume continues after any number of Suspends.
   void Resume();
@@ -80,9 +80,9 @@ class TCOMTHREAD {
     void DiscardOlderThan(uint64_t portGeneration);
 
    private:
-    friend class TCOMTHREAD;
-    explicit Hold(TCOMTHREAD& reader);
-    TCOMTHREAD* reader_;
+    friend class PortReader;
+    explicit Hold(PortReader& reader);
+    PortReader* reader_;
     std::unique_lock<std::mutex> lock_;  // empty once moved from
   };
   [[nodiscard]] Hold HoldStore() { return Hold(*this); }

@@ -1,4 +1,4 @@
-#include "gps2.h"
+#include "port_reader.h"
 
 #include <string>
 
@@ -28,7 +28,7 @@ PortReadFns SystemPortReadFns() {
   return PortReadFnsOf(DefaultPort());
 }
 
-TCOMTHREAD::TCOMTHREAD(CaptureStore& store, CaptureDisplay& display, UiPost post, PortReadFns port)
+PortReader::PortReader(CaptureStore& store, CaptureDisplay& display, UiPost post, PortReadFns port)
     : store_(store),
       display_(display),
       post_(std::move(post)),
@@ -37,17 +37,17 @@ TCOMTHREAD::TCOMTHREAD(CaptureStore& store, CaptureDisplay& display, UiPost post
   thread_ = std::thread([this] { Execute(); });
 }
 
-TCOMTHREAD::~TCOMTHREAD() {
+PortReader::~PortReader() {
   Terminate();
 }
 
-void TCOMTHREAD::Resume() {
+void PortReader::Resume() {
   std::lock_guard lock(mutex_);
   run_ = true;
   wake_.notify_all();
 }
 
-void TCOMTHREAD::Suspend() {
+void PortReader::Suspend() {
   {
     std::lock_guard lock(mutex_);
     if (!run_) return;
@@ -58,7 +58,7 @@ void TCOMTHREAD::Suspend() {
   port_.cancel();
 }
 
-void TCOMTHREAD::Terminate() {
+void PortReader::Terminate() {
   {
     std::lock_guard lock(mutex_);
     terminated_ = true;
@@ -69,12 +69,12 @@ void TCOMTHREAD::Terminate() {
   if (thread_.joinable()) thread_.join();
 }
 
-bool TCOMTHREAD::Running() const {
+bool PortReader::Running() const {
   std::lock_guard lock(mutex_);
   return run_;
 }
 
-void TCOMTHREAD::Execute() {
+void PortReader::Execute() {
   // RxBuf belongs to this thread: a batch stays in it until it is stored.
   auto& rx = store_.RxBuf;
   for (;;) {
@@ -94,7 +94,7 @@ void TCOMTHREAD::Execute() {
   }
 }
 
-bool TCOMTHREAD::Store(std::span<const uint8_t> batch, uint64_t generation) {
+bool PortReader::Store(std::span<const uint8_t> batch, uint64_t generation) {
   bool wakeUi = false;
   bool tellFull = false;
   {
@@ -126,12 +126,12 @@ bool TCOMTHREAD::Store(std::span<const uint8_t> batch, uint64_t generation) {
   return true;
 }
 
-void TCOMTHREAD::Collect() {
+void PortReader::Collect() {
   std::lock_guard lock(mutex_);
   CollectLocked();
 }
 
-void TCOMTHREAD::CollectLocked() {
+void PortReader::CollectLocked() {
   woken_ = false;
   if (store_.Sane() && collectedPos_ < store_.WritePos) {
     std::string text;
@@ -148,18 +148,18 @@ void TCOMTHREAD::CollectLocked() {
   }
 }
 
-TCOMTHREAD::Hold::Hold(TCOMTHREAD& reader) : reader_(&reader), lock_(reader.mutex_) {
+PortReader::Hold::Hold(PortReader& reader) : reader_(&reader), lock_(reader.mutex_) {
   reader_->CollectLocked();
 }
 
-TCOMTHREAD::Hold::~Hold() {
+PortReader::Hold::~Hold() {
   if (!lock_.owns_lock()) return;
   // What the UI put into the store itself it shows itself; a reset starts the text afresh.
   const CaptureStore& store = reader_->store_;
   reader_->collectedPos_ = store.Sane() ? store.WritePos : 1;
 }
 
-void TCOMTHREAD::Hold::DiscardOlderThan(uint64_t portGeneration) {
+void PortReader::Hold::DiscardOlderThan(uint64_t portGeneration) {
   reader_->captureGeneration_ = portGeneration;
 }
 

@@ -10,7 +10,7 @@
 #include "capture_store.h"
 #include "display_pacer.h"
 #include "error_box.h"
-#include "gps2.h"
+#include "port_reader.h"
 #include "raw_text_view.h"
 
 class QAction;
@@ -24,16 +24,17 @@ class QPushButton;
 namespace gps {
 class SerialPort;
 }
+namespace Ui {
+class CaptureWindow;
+}
+
 namespace gps::ui {
+
 class LinkLabel;
 class ReferenceTextView;
 class StringGrid;
-}  // namespace gps::ui
-namespace Ui {
-class TForm1;
-}
 
-class TForm1 : public QMainWindow, private gps::CaptureDisplay {
+class CaptureWindow : public QMainWindow, private gps::CaptureDisplay {
   Q_OBJECT
  public:
   using FileChooser = std::function<QString()>;  // an empty name means cancelled
@@ -42,11 +43,11 @@ class TForm1 : public QMainWindow, private gps::CaptureDisplay {
 
   // The window works on store and port, which outlive it. The design of its controls lives in
   // gps1.ui; this class binds them to their commands.
-  TForm1(gps::CaptureStore& store, gps::SerialPort& port, QWidget* parent = nullptr);
+  CaptureWindow(gps::CaptureStore& store, gps::SerialPort& port, QWidget* parent = nullptr);
   // On the default port (gps::DefaultPort).
-  explicit TForm1(gps::CaptureStore& store, QWidget* parent = nullptr);
+  explicit CaptureWindow(gps::CaptureStore& store, QWidget* parent = nullptr);
   // Stops the port reader and closes the port.
-  ~TForm1() override;
+  ~CaptureWindow() override;
 
   // The defaults are the open-file dialog, a modal message box and the desktop's opener.
   void SetFileChooser(FileChooser chooser);
@@ -87,40 +88,39 @@ class TForm1 : public QMainWindow, private gps::CaptureDisplay {
   QAction* N2 = nullptr;
   QAction* N3 = nullptr;
 
-  // The port reader, created paused with the window.
-  std::unique_ptr<gps::TCOMTHREAD> ComThread;
+  // The port reader of the current capture, created paused with it.
+  gps::PortReader& Reader() { return *reader_; }
 
  public slots:
-  void FormCreate();
-  void Button3Click();
-  void GPS1Click();
-  void N5Click();
-  void Vybor1Click();
-  void N4Click();
-  void ListBox1Click();
-  void N2Click();
-  void Button2Click();
-  void Button4Click();
-  void N3Click();
-  void Button5Click();
-  void Button6Click();
-  void mail();
-  void mail_n();
-  void mail_d();
-  void sait();
-  void sait_n();
-  void sait_d();
+  // Replaces the port reader with a paused one and empties the store.
+  void StartFreshCapture();
+  // "Загрузить файл (эмуляция GPS)" and "Загрузить GPS-файл": a recorded file into the store.
+  void LoadRecordedFile();
+  // "Сохранить GPS-файл": the capture as it is stored, for the file road to load again.
+  void SaveCapture();
+  // "2.Выборка" and "Выборка": the sentences that start with the key, into the list.
+  void SelectSentences();
+  // The list line the user selected, decoded into the field grid.
+  void DecodeSelectedSentence();
+  // "Работа с устройством GPS": a fresh capture from COM1.
+  void OpenDevice();
+  // "Запуск" and "Останов.": the reader runs or pauses.
+  void StartCapture();
+  void PauseCapture();
+  // "Определить количество COM-портов" and "СОМ port": the ports that open, into ListBox2.
+  void ProbePorts();
+  // The contact links.
+  void WriteToAuthor();
+  void OpenWebSite();
+  // "Выход".
+  void Quit();
 
  private:
-  void TakeControls(const Ui::TForm1& ui);
+  void TakeControls(const Ui::CaptureWindow& ui);
   void ConnectCommands();
 
-  void LoadGpsFile();
   void LoadFile(const QString& path);  // an empty path is a cancelled choice
-  void SelectSentences();
-  void ShowSentenceFields();
   void EnableSelectionCommands();
-  void ProbePorts();
 
   // What the port reader shows, on the UI thread.
   void BytesStored() override;
@@ -132,13 +132,14 @@ class TForm1 : public QMainWindow, private gps::CaptureDisplay {
 
   void ReportError(const QString& message);
   // The store for the window's own use, with all live text stored so far shown first.
-  gps::TCOMTHREAD::Hold HoldStore();
+  gps::PortReader::Hold HoldStore();
 
   gps::CaptureStore& store_;
   gps::SerialPort& port_;
-  // Receives the display updates of the current ComThread; replaced with it, so an update
+  // Receives the display updates of the current reader; replaced with it, so an update
   // still queued for a replaced reader is dropped with its context, never run.
   std::unique_ptr<QObject> readerContext_;
+  std::unique_ptr<gps::PortReader> reader_;
   // Live text and counters reach the view and labels at most once a frame.
   gps::ui::DisplayPacer* pacer_ = nullptr;
   FileChooser chooseFile_;
@@ -146,3 +147,5 @@ class TForm1 : public QMainWindow, private gps::CaptureDisplay {
   MessageReporter report_;
   UrlOpener openUrl_;
 };
+
+}  // namespace gps::ui

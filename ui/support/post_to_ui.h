@@ -1,7 +1,7 @@
 #pragma once
 // Hands tasks from any thread to the UI thread.
 
-#include "gps2.h"
+#include "port_reader.h"
 
 class QObject;
 
