@@ -119,7 +119,7 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
                      "holds: the device command connects to gpsd at HOST[:PORT[:DEVICE]] "
                      "(default 127.0.0.1:2947, every device; [::1]:2947 for IPv6) and captures "
                      "the NMEA sentences gpsd relays. Not with --com1 or --baud."),
-      QStringLiteral("[HOST[:PORT[:DEVICE]]]  "));
+      QStringLiteral("[HOST[:PORT[:DEVICE]]]"));
   parser.addOptions({help, version, com1, baud, gpsd, talker, listPorts});
 
   if (!parser.parse(WithGpsdValue(WithoutQtOptions(arguments)))) {
