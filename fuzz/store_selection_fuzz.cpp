@@ -14,8 +14,8 @@
 #include "cp1251.h"
 #include "fuzz_support.h"
 #include "gga_fields.h"
-#include "reference_selection.h"
 #include "selection.h"
+#include "selection_oracle.h"
 
 namespace gps::fuzz {
 namespace {

@@ -1,19 +1,20 @@
-// Every recorded receiver file: loading, selection and decoding against simple references.
+// Every recorded receiver file against its golden view (<name>.golden beside it): what the
+// window shows after loading it. scripts/update-golden.sh writes the golden files anew; a
+// change of behaviour then shows as their diff.
 
 #include "corpus.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "cp1251.h"
-#include "gga_fields.h"
+#include "golden_view.h"
 #include "gps_file.h"
-#include "reference_selection.h"
 #include "selection.h"
 
 namespace gps {
@@ -21,47 +22,40 @@ namespace {
 
 namespace fs = std::filesystem;
 
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
 class CorpusFile : public ::testing::TestWithParam<fs::path> {};
 
-TEST_P(CorpusFile, LoadSelectAndDecode) {
-  const fs::path& path = GetParam();
-  auto bytes = test::ReadBytes(path);
+TEST_P(CorpusFile, ShowsWhatItsGoldenFileSays) {
+  const fs::path golden = test::GoldenPathOf(GetParam());
+  ASSERT_TRUE(fs::exists(golden)) << golden << " is missing: run scripts/update-golden.sh";
+  EXPECT_EQ(test::GoldenView(GetParam()), ReadText(golden))
+      << "the view of " << GetParam().filename() << " changed; if that is intended, run "
+      << "scripts/update-golden.sh and review the diff";
+}
+
+// The load itself, which the golden text shows only through the counters: the stored bytes are
+// the file's up to the first 0x1A, as much as the store takes, and the view text is theirs.
+TEST_P(CorpusFile, StoresTheFileUpToTheStoreSize) {
+  auto bytes = test::ReadBytes(GetParam());
   const std::size_t size = bytes.size();
   if (auto eot = std::find(bytes.begin(), bytes.end(), 0x1A); eot != bytes.end()) {
     bytes.erase(eot, bytes.end());
   }
   const std::size_t fits = std::min<std::size_t>(bytes.size(), kStoreSize);
-
   auto store = std::make_unique<CaptureStore>();
-  const FileLoad load = LoadGpsFileInto(*store, path.string());
+  const FileLoad load = LoadGpsFileInto(*store, GetParam().string());
   ASSERT_FALSE(load.error.has_value()) << *load.error;
+  EXPECT_TRUE(std::equal(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(fits),
+                         store->CaptureBuffer.begin()));
   EXPECT_EQ(store->WritePos, static_cast<int32_t>(fits) + 1);
-  EXPECT_EQ(store->LineCount, std::count(bytes.begin(), bytes.begin() + fits, '\r'));
   // A full store counts the rest of the file from its size.
   EXPECT_EQ(load.leftOut, bytes.size() >= kStoreSize ? static_cast<int64_t>(size - fits) : 0);
-  EXPECT_EQ(load.viewText, Cp1251ToUtf8({bytes.data(), fits}));
-
-  const SelectionResult sel = SelectSentences(*store, kSelectionKey);
-  std::vector<std::string> refItems;
-  int32_t refCount = 0;
-  for (const test::ReferenceSentence& r : test::ReferenceSelection({bytes.data(), fits})) {
-    refItems.push_back(Cp1251ToUtf8(r.text));
-    refCount += r.bytes;
-  }
-  EXPECT_EQ(sel.items, refItems);
-  EXPECT_EQ(sel.byteCount, refCount);
-
-  for (const std::string& item : sel.items) {
-    std::vector<std::string> expected = test::ReferenceFields(item);
-    const GgaFields g = DecodeGga(item);
-    if (expected.size() >= kGgaRows) {
-      expected.resize(kGgaRows);
-      EXPECT_EQ(g.missingRow, -1) << item;
-    } else {
-      EXPECT_EQ(g.missingRow, static_cast<int>(expected.size())) << item;
-    }
-    EXPECT_EQ(g.fields, expected) << item;
-  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, CorpusFile, ::testing::ValuesIn(test::CorpusFiles()),

@@ -59,11 +59,12 @@ class UnreadableFileTest : public FormTest {
     EXPECT_EQ(TextOf("Label3"), Q(LineCountText(CountByte(all, '\r'))));
     ASSERT_TRUE(Get<QPushButton>("Vybor1")->isEnabled());
     Click("Vybor1");
-    const std::vector<GgaSentence> gga = GgaSentences(all);
+    const GgaSelection gga = GgaSentences(all);
     QListWidget* list = Get<QListWidget>("ListBox1");
-    ASSERT_EQ(list->count(), static_cast<int>(gga.size()));
+    ASSERT_EQ(list->count(), static_cast<int>(gga.items.size()));
     for (int i = 0; i < list->count(); ++i) {
-      EXPECT_EQ(list->item(i)->data(Qt::UserRole).toString(), gga[static_cast<std::size_t>(i)].item)
+      EXPECT_EQ(list->item(i)->data(Qt::UserRole).toString(),
+                gga.items[static_cast<std::size_t>(i)])
           << i;
     }
     ClickListRow(0);

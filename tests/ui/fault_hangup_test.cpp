@@ -30,7 +30,7 @@ TEST_F(LiveFormTest, ReceiverVanishingKeepsTheCaptureAndTheNextReceiverWorks) {
   // The line dies in the middle of a sentence.
   const std::vector<uint8_t> sent =
       Concat(ReadBytes(CorpusDir() / "garmin17n.gps"), Text("$GPGGA,123519,4807.0"));
-  const std::vector<GgaSentence> gga = GgaSentences(sent);
+  const GgaSelection gga = GgaSentences(sent);
   DeviceCommand();
   Start();
   Send(sent, {1, 60, std::chrono::microseconds(500), 3});
@@ -70,7 +70,8 @@ TEST_F(LiveFormTest, ReceiverVanishingKeepsTheCaptureAndTheNextReceiverWorks) {
   ExpectCaptured(more);
   Pause();
   Click("Vybor1");
-  EXPECT_EQ(Get<QListWidget>("ListBox1")->count(), static_cast<int>(GgaSentences(more).size()));
+  EXPECT_EQ(Get<QListWidget>("ListBox1")->count(),
+            static_cast<int>(GgaSentences(more).items.size()));
   form.reset();  // ends the reader before the terminal it reads goes
 }
 

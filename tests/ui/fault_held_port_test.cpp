@@ -43,7 +43,8 @@ TEST_F(LiveFormTest, ComHeldByAnotherProgramCapturesNothingUntilItLetsGo) {
   ExpectCaptured(bytes);
   Pause();
   Click("Vybor1");
-  EXPECT_EQ(Get<QListWidget>("ListBox1")->count(), static_cast<int>(GgaSentences(bytes).size()));
+  EXPECT_EQ(Get<QListWidget>("ListBox1")->count(),
+            static_cast<int>(GgaSentences(bytes).items.size()));
 }
 
 }  // namespace

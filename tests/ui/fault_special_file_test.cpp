@@ -70,7 +70,7 @@ class SpecialFileTest : public FormTest {
     ASSERT_TRUE(Get<QPushButton>("Vybor1")->isEnabled());
     Click("Vybor1");
     EXPECT_EQ(Get<QListWidget>("ListBox1")->count(),
-              static_cast<int>(GgaSentences(in.arrives).size()));
+              static_cast<int>(GgaSentences(in.arrives).items.size()));
   }
 };
 

@@ -42,7 +42,7 @@ void ExpectGridShows(ui::StringGrid* grid, const QString& item) {
 TEST_P(FileRoadTest, LoadSelectAndDecode) {
   const auto path = CorpusDir() / GetParam().file;
   const std::vector<uint8_t> bytes = LoadedPart(ReadBytes(path));
-  const std::vector<GgaSentence> gga = GgaSentences(bytes);
+  const GgaSelection gga = GgaSentences(bytes);
   const int n = static_cast<int>(bytes.size());
 
   ChooseFile(path);
@@ -70,28 +70,26 @@ TEST_P(FileRoadTest, LoadSelectAndDecode) {
   }
   QListWidget* list = Get<QListWidget>("ListBox1");
   EXPECT_TRUE(list->isEnabled());
-  ASSERT_EQ(list->count(), static_cast<int>(gga.size()));
-  int selected = 0;
+  ASSERT_EQ(list->count(), static_cast<int>(gga.items.size()));
   for (int i = 0; i < list->count(); ++i) {
-    const QString full = gga[static_cast<std::size_t>(i)].item;
+    const QString full = gga.items[static_cast<std::size_t>(i)];
     EXPECT_EQ(list->item(i)->data(Qt::UserRole).toString(), full) << i;
     EXPECT_TRUE(full.endsWith(QStringLiteral("\r\n"))) << i;
     EXPECT_EQ(list->item(i)->text(), full.chopped(2)) << i;
-    selected += gga[static_cast<std::size_t>(i)].bytes;
   }
-  EXPECT_EQ(TextOf("Label2"), Q(SelectionSizeText(selected)));
+  EXPECT_EQ(TextOf("Label2"), Q(SelectionSizeText(gga.bytes)));
   EXPECT_EQ(list->currentRow(), -1);
   EXPECT_TRUE(list->selectedItems().isEmpty());
   EXPECT_EQ(Grid()->rowCount(), 10);  // the selection leaves the grid alone
 
-  if (gga.size() < 2) return;
+  if (gga.items.size() < 2) return;
   ClickListRow(1);
   EXPECT_EQ(list->currentRow(), 1);
-  ExpectGridShows(Grid(), gga[1].item);
+  ExpectGridShows(Grid(), gga.items[1]);
 
   QTest::keyClick(list, Qt::Key_Down);
   EXPECT_EQ(list->currentRow(), std::min(2, list->count() - 1));
-  ExpectGridShows(Grid(), gga[static_cast<std::size_t>(list->currentRow())].item);
+  ExpectGridShows(Grid(), gga.items[static_cast<std::size_t>(list->currentRow())]);
   EXPECT_TRUE(messages.empty());
 }
 

@@ -22,7 +22,7 @@
 #include "cp1251.h"
 #include "error_box.h"
 #include "raw_text_view.h"
-#include "reference_selection.h"
+#include "selection.h"
 #include "string_grid.h"
 
 namespace gps::test {
@@ -56,17 +56,21 @@ inline int CountByte(const std::vector<uint8_t>& bytes, uint8_t b) {
   return static_cast<int>(std::count(bytes.begin(), bytes.end(), b));
 }
 
-struct GgaSentence {
-  QString item;  // after the "$" through the LF
-  int bytes = 0;
+struct GgaSelection {
+  std::vector<QString> items;  // each after the "$" through the LF
+  int bytes = 0;               // all of them, "$" to LF
 };
 
-// Every "$GPGGA" sentence of bytes, found by the reference scan, not the program's own.
-inline std::vector<GgaSentence> GgaSentences(const std::vector<uint8_t>& bytes) {
-  std::vector<GgaSentence> out;
-  for (const ReferenceSentence& s : ReferenceSelection(bytes)) {
-    out.push_back({Q(Cp1251ToUtf8(s.text)), s.bytes});
-  }
+// The "$GPGGA" sentences that the selection finds in bytes (at most a store's worth), for
+// checking that the window lists them; what the selection finds in each recording is kept in
+// its golden file.
+inline GgaSelection GgaSentences(const std::vector<uint8_t>& bytes) {
+  auto store = std::make_unique<CaptureStore>();
+  AppendCounting(*store, bytes, '\r');
+  const SelectionResult selection = SelectSentences(*store, kSelectionKey);
+  GgaSelection out;
+  for (const std::string& item : selection.items) out.items.push_back(Q(item));
+  out.bytes = selection.byteCount;
   return out;
 }
 

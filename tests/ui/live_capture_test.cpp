@@ -27,9 +27,9 @@ class CaptureRoadTest : public LiveFormTest, public ::testing::WithParamInterfac
 
 TEST_P(CaptureRoadTest, EverySentenceSentIsStoredShownAndSelected) {
   const std::vector<uint8_t> bytes = ReadBytes(CorpusDir() / GetParam().file);
-  const std::vector<GgaSentence> gga = GgaSentences(bytes);
+  const GgaSelection gga = GgaSentences(bytes);
   const auto n = static_cast<int32_t>(bytes.size());
-  ASSERT_FALSE(gga.empty());
+  ASSERT_FALSE(gga.items.empty());
 
   DeviceCommand();
   Start();
@@ -246,7 +246,8 @@ TEST_F(LiveFormTest, FullStoreStopsTheCaptureAndTellsTheUserOnce) {
   EXPECT_GT(QueuedInput(pty.slave()), 0);  // the rest waits in the port, unread
 
   Click("Vybor1");  // the selection reads the full store
-  EXPECT_EQ(Get<QListWidget>("ListBox1")->count(), static_cast<int>(GgaSentences(kept).size()));
+  EXPECT_EQ(Get<QListWidget>("ListBox1")->count(),
+            static_cast<int>(GgaSentences(kept).items.size()));
 
   // Запуск on a full store reads nothing from the port and says why.
   const int queued = QueuedInput(pty.slave());

@@ -108,22 +108,21 @@ class LiveFormTest : public FormTest {
 
   // After "Останов." and "2.Выборка": the list holds exactly these sentences, Label2 their
   // size, and the first one decodes into the grid.
-  void ExpectSelectedAndDecoded(const std::vector<GgaSentence>& gga) {
+  void ExpectSelectedAndDecoded(const GgaSelection& gga) {
     Pause();
     ASSERT_TRUE(Enabled("Vybor1"));
     Click("Vybor1");
     QListWidget* list = Get<QListWidget>("ListBox1");
     EXPECT_TRUE(list->isEnabled());
-    ASSERT_EQ(list->count(), static_cast<int>(gga.size()));
-    int selected = 0;
+    ASSERT_EQ(list->count(), static_cast<int>(gga.items.size()));
     for (int i = 0; i < list->count(); ++i) {
-      const GgaSentence& want = gga[static_cast<std::size_t>(i)];
-      EXPECT_EQ(list->item(i)->data(Qt::UserRole).toString(), want.item) << i;
-      selected += want.bytes;
+      EXPECT_EQ(list->item(i)->data(Qt::UserRole).toString(),
+                gga.items[static_cast<std::size_t>(i)])
+          << i;
     }
-    EXPECT_EQ(TextOf("Label2"), Q(SelectionSizeText(selected)));
+    EXPECT_EQ(TextOf("Label2"), Q(SelectionSizeText(gga.bytes)));
     ClickListRow(0);
-    EXPECT_EQ(Grid()->Cell(1, 1), gga[0].item.section(QLatin1Char(','), 1, 1));
+    EXPECT_EQ(Grid()->Cell(1, 1), gga.items[0].section(QLatin1Char(','), 1, 1));
   }
 
   // A started reader that gets nothing sleeps in one pass, where a spinning reader would make

@@ -1,6 +1,7 @@
 #pragma once
-// The sentence selection and the field split written another way, as plain scans: the one
-// reference that the corpus test, the window tests and the fuzz target check the program by.
+// The sentence selection and the field split written another way, as plain scans: the oracle
+// the fuzz target checks arbitrary stores against. The tests pin the program's behaviour on
+// real recordings through their golden views instead (tests/data/corpus/*.golden).
 
 #include <cstdint>
 #include <span>

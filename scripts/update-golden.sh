@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Writes anew the golden view beside every recording of tests/data/corpus (<name>.golden):
+# what the window shows after loading it. Review the diff before committing it.
+# Usage: scripts/update-golden.sh   (builds build/ first)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cmake --preset default >/dev/null
+cmake --build build --target golden_view_writer >/dev/null
+build/tests/sources/golden_view_writer tests/data/corpus/*.gps
+git status --short tests/data/corpus
