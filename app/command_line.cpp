@@ -1,10 +1,12 @@
 #include "command_line.h"
 
 #include <QCommandLineParser>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
 #include "port_speed.h"
+#include "utc_text.h"
 
 #ifndef GPS_CAPTURE_VERSION
 #define GPS_CAPTURE_VERSION "1.0"
@@ -77,6 +79,44 @@ CommandLine Refused(const QString& program, const QString& message) {
   return line;
 }
 
+// --export FORMAT INPUT OUTPUT, with --talker and --date.
+CommandLine ExportLine(const QString& program, const QCommandLineParser& parser,
+                       const QCommandLineOption& exportAs, const QCommandLineOption& talker,
+                       const QCommandLineOption& date) {
+  CommandLine line;
+  line.action = CommandLine::Action::kExport;
+  ExportJob& job = line.exportJob;
+  const QString format = parser.value(exportAs);
+  const auto known = ExportFormatNamed(format.toStdString());
+  if (!known) {
+    return Refused(
+        program,
+        QStringLiteral("--export '%1' is not a format; choose gpx, kml or csv").arg(format));
+  }
+  job.format = *known;
+  const QStringList files = parser.positionalArguments();
+  if (files.size() != 2) {
+    return Refused(program, QStringLiteral("--export takes a format, an input file and an output "
+                                           "file (- for standard output), e.g. --export gpx "
+                                           "track.gps track.gpx"));
+  }
+  job.input = QFile::encodeName(files[0]).toStdString();
+  job.output = QFile::encodeName(files[1]).toStdString();
+  if (parser.isSet(talker)) {
+    // Checked as for the selection key.
+    job.talker = parser.value(talker).toStdString();
+  }
+  if (parser.isSet(date)) {
+    job.firstDay = ParseIsoDate(parser.value(date).toStdString());
+    if (!job.firstDay) {
+      return Refused(program, QStringLiteral("--date '%1' is not a date; give it as YYYY-MM-DD, "
+                                             "e.g. 2024-05-17")
+                                  .arg(parser.value(date)));
+    }
+  }
+  return line;
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(const QStringList& arguments) {
@@ -120,7 +160,21 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
                      "(default 127.0.0.1:2947, every device; [::1]:2947 for IPv6) and captures "
                      "the NMEA sentences gpsd relays. Not with --com1 or --baud."),
       QStringLiteral("[HOST[:PORT[:DEVICE]]]"));
-  parser.addOptions({help, version, com1, baud, gpsd, talker, listPorts});
+  const QCommandLineOption exportAs(
+      QStringLiteral("export"),
+      QStringLiteral("Write the fixes of the recorded file INPUT (one point per GGA fix, with "
+                     "the speed, course and date of its RMC, VTG and ZDA) to OUTPUT as gpx "
+                     "(GPX 1.1), kml (KML 2.2) or csv, and exit; OUTPUT - is standard output. "
+                     "Usage: --export FORMAT INPUT OUTPUT. Exit status 0, 1 when INPUT has no "
+                     "fix, 2 when the line, INPUT or OUTPUT cannot be used. With --talker only "
+                     "that talker's sentences count."),
+      QStringLiteral("FORMAT"));
+  const QCommandLineOption date(
+      QStringLiteral("date"),
+      QStringLiteral("With --export, for a recording without any date of its own (no RMC or "
+                     "ZDA): the UTC date of its first fix; later fixes follow it over midnight."),
+      QStringLiteral("YYYY-MM-DD"));
+  parser.addOptions({help, version, com1, baud, gpsd, talker, listPorts, exportAs, date});
 
   if (!parser.parse(WithGpsdValue(WithoutQtOptions(arguments)))) {
     return Refused(program, parser.errorText());
@@ -144,7 +198,10 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         program + QLatin1Char(' ') + QStringLiteral(GPS_CAPTURE_VERSION) + QLatin1Char('\n');
     return line;
   }
-  if (!parser.positionalArguments().isEmpty()) {
+  if (parser.isSet(date) && !parser.isSet(exportAs)) {
+    return Refused(program, QStringLiteral("--date goes with --export"));
+  }
+  if (!parser.isSet(exportAs) && !parser.positionalArguments().isEmpty()) {
     return Refused(program, QStringLiteral("unexpected argument '%1'; this program takes no "
                                            "file or device names except through its options")
                                 .arg(parser.positionalArguments().first()));
@@ -186,7 +243,9 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
   }
   if (parser.isSet(talker)) {
     const QString value = parser.value(talker);
-    static const QRegularExpression kTalker(QStringLiteral("^[A-Z0-9]{2}$"));
+    // Anchored at the very end: "$" alone would let a final newline through.
+    static const QRegularExpression kTalker(
+        QRegularExpression::anchoredPattern(QStringLiteral("[A-Z0-9]{2}")));
     if (!kTalker.match(value).hasMatch()) {
       return Refused(program,
                      QStringLiteral("--talker '%1' is not a talker; give two capital letters or "
@@ -195,8 +254,31 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     }
     options.talker = value;
   }
+  if (parser.isSet(exportAs)) {
+    if (parser.isSet(listPorts)) {
+      return Refused(program, QStringLiteral("--export and --list-ports go on separate lines"));
+    }
+    return ExportLine(program, parser, exportAs, talker, date);
+  }
   if (parser.isSet(listPorts)) line.action = CommandLine::Action::kListPorts;
   return line;
+}
+
+std::optional<std::string> RawOptionValue(int argc, const char* const argv[],
+                                          std::string_view name) {
+  const std::string option = "--" + std::string(name);
+  std::optional<std::string> value;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view a = argv[i];
+    if (a == "--") break;
+    if (a == option && i + 1 < argc) {
+      value = argv[++i];
+    } else if (a.size() > option.size() && a.substr(0, option.size()) == option &&
+               a[option.size()] == '=') {
+      value = std::string(a.substr(option.size() + 1));
+    }
+  }
+  return value;
 }
 
 }  // namespace gps::app

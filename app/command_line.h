@@ -1,32 +1,41 @@
 #pragma once
 // The program's command line: which device COM1 is, the port speed, or reading through gpsd
-// instead; the talker of the selection key, and the port list. With no argument the program runs as
-// it always has.
+// instead; the talker of the selection key, the port list, and the export of a recorded file's
+// fixes. With no argument the program runs as it always has.
 
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 
+#include "export_command.h"
 #include "gpsd_address.h"
 
 namespace gps::app {
 
 struct Options {
-  QString com1Path;      // empty: COM1 stays the machine's first serial line
+  QString com1Path;  // empty: COM1 stays the machine's first serial line
+  // com1Path's bytes as the system gave them, where known (see RawOptionValue): a device
+  // path need not be valid text in the locale's encoding.
+  std::string com1Bytes;
   uint32_t baud = 9600;  // one of the receiver speeds
-  QString talker = QStringLiteral("GP");
+  QString talker;        // empty: the window's own key ("$GPGGA" in its design) stays
   // Set: the device command reads the receiver through gpsd there instead of opening COM1.
   std::optional<GpsdAddress> gpsd;
 
-  // The selection key for the talker: "$" + talker + "GGA".
-  QString SelectionKey() const { return QLatin1Char('$') + talker + QStringLiteral("GGA"); }
+  // The selection key for a chosen talker, "$" + talker + "GGA"; empty without one.
+  QString SelectionKey() const {
+    return talker.isEmpty() ? QString() : QLatin1Char('$') + talker + QStringLiteral("GGA");
+  }
 };
 
 struct CommandLine {
-  enum class Action { kRun, kHelp, kVersion, kListPorts, kRefuse };
+  enum class Action { kRun, kHelp, kVersion, kListPorts, kExport, kRefuse };
   Action action = Action::kRun;
   Options options;
+  ExportJob exportJob;  // kExport: what to read and write
   // kHelp, kVersion: the text for standard output; kRefuse: the message for standard error.
   QString text;
   // The exit status for every action but kRun: 0, or 2 for a refused command line.
@@ -37,5 +46,10 @@ inline constexpr int kBadCommandLine = 2;
 
 // Reads arguments (the first is the program's own name). Needs no application object.
 CommandLine ParseCommandLine(const QStringList& arguments);
+
+// The last value of the long option name in argv ("--name VALUE" or "--name=VALUE"), byte
+// for byte; none when it is not given. Arguments after "--" are not options.
+std::optional<std::string> RawOptionValue(int argc, const char* const argv[],
+                                          std::string_view name);
 
 }  // namespace gps::app

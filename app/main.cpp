@@ -1,18 +1,21 @@
 // Program start: the command line, the application object, the capture store and the
-// receiver's port, the main window and its message loop.
+// receiver's port (or gpsd), the main window and its message loop.
 
 #include <QApplication>
 #include <cstdio>
+#include <optional>
 
 #include "capture_store.h"
 #include "capture_window.h"
 #include "command_line.h"
 #include "desktop_identity.h"
 #include "form_style.h"
+#include "gpsd_source.h"
 #include "no_saved_state.h"
 #include "port_list.h"
 #include "program_options.h"
 #include "qt_translations.h"
+#include "quit_signals.h"
 #include "serial_port.h"
 
 namespace {
@@ -26,8 +29,10 @@ QStringList Arguments(int argc, char* argv[]) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  // Read before any window exists: help, the port list and a refused line need no display.
-  const gps::app::CommandLine line = gps::app::ParseCommandLine(Arguments(argc, argv));
+  // Read before any window exists: help, the port list, an export and a refused line need no
+  // display.
+  gps::app::CommandLine line = gps::app::ParseCommandLine(Arguments(argc, argv));
+  line.options.com1Bytes = gps::app::RawOptionValue(argc, argv, "com1").value_or("");
   using Action = gps::app::CommandLine::Action;
   switch (line.action) {
     case Action::kRun:
@@ -35,6 +40,8 @@ int main(int argc, char* argv[]) {
     case Action::kRefuse:
       std::fputs(line.text.toLocal8Bit().constData(), stderr);
       return line.exitStatus;
+    case Action::kExport:
+      return gps::app::RunExport(line.exportJob, stdout, stderr);
     case Action::kListPorts:
       std::fputs(gps::PortListText(gps::ListSerialDevices({}, gps::PortUse())).c_str(), stdout);
       return 0;
@@ -54,8 +61,13 @@ int main(int argc, char* argv[]) {
   gps::ApplyDesktopIdentity(app);
   gps::SerialPort port;
   gps::app::UsePortOptions(options, port);  // COMn is the machine's /dev/ttyS{n-1} unless chosen
-  gps::ui::CaptureWindow form(gps::ProgramStore(), port);  // ends its reader before the port goes
+  // With --gpsd the capture reads the receiver through gpsd; the port stays for the probe.
+  std::optional<gps::GpsdSource> gpsd;
+  if (options.gpsd) gpsd.emplace(*options.gpsd);
+  // The window ends its reader before the port and gpsd's connection go.
+  gps::ui::CaptureWindow form(gps::ProgramStore(), port, gpsd ? &*gpsd : nullptr);
   gps::app::UseWindowOptions(options, form);
+  gps::app::QuitOnSignals(form);  // a signal ends it like "Выход": the port is let go
   form.show();
   return QApplication::exec();
 }

@@ -1,11 +1,9 @@
 #include "program_options.h"
 
-#include <QLineEdit>
 #include <string>
 
 #include "capture_window.h"
 #include "port_names.h"
-#include "port_speed.h"
 #include "serial_port.h"
 
 namespace gps::app {
@@ -14,15 +12,16 @@ void UsePortOptions(const Options& options, SerialPort& port) {
   if (options.com1Path.isEmpty()) {
     port.SetPathMap(&SystemPortPath);
   } else {
-    port.SetPathMap([com1 = options.com1Path.toLocal8Bit().toStdString()](int n) {
-      return n == kReceiverComNumber ? com1 : SystemPortPath(n);
-    });
+    const std::string com1 = options.com1Bytes.empty()
+                                 ? options.com1Path.toLocal8Bit().toStdString()
+                                 : options.com1Bytes;
+    port.SetPathMap([com1](int n) { return n == kReceiverComNumber ? com1 : SystemPortPath(n); });
   }
-  SetReceiverSpeed(options.baud);
+  port.SetSpeed(options.baud);
 }
 
 void UseWindowOptions(const Options& options, gps::ui::CaptureWindow& form) {
-  form.Edit1->setText(options.SelectionKey());
+  if (!options.talker.isEmpty()) form.SetSelectionKey(options.SelectionKey());
 }
 
 }  // namespace gps::app

@@ -18,7 +18,7 @@ namespace gps::app {
 // given, and the device command sets options.baud.
 void UsePortOptions(const Options& options, SerialPort& port);
 
-// Edit1 shows the talker's key, which the selection then uses.
+// Edit1 shows the chosen talker's key, which the selection then uses.
 void UseWindowOptions(const Options& options, gps::ui::CaptureWindow& form);
 
 }  // namespace gps::app

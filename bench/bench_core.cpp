@@ -48,7 +48,7 @@ BENCHMARK(BM_MemchrDollarScan);
 void BM_SelectSentencesFullStore(benchmark::State& state) {
   gps::CaptureStore store = FullStore();
   for (auto _ : state) {
-    auto r = gps::SelectSentences(store, gps::kSelectionKey);
+    auto r = gps::SelectSentences(store, gps::test::kGpggaKey);
     benchmark::DoNotOptimize(r);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * store.Stored());

@@ -20,8 +20,10 @@
 #include "capture_store.h"
 #include "capture_window.h"
 #include "corpus.h"
+#include "find_control.h"
 #include "port_map.h"
 #include "pseudo_terminal.h"
+#include "raw_text_view.h"
 #include "receiver.h"
 #include "stored_now.h"
 
@@ -71,7 +73,7 @@ std::vector<uint8_t> ManySentences() {
 
 struct Window {
   explicit Window(const std::string& com1) : ports({{gps::kReceiverComNumber, com1}}) {
-    form = std::make_unique<gps::ui::CaptureWindow>(*store);
+    form = std::make_unique<gps::ui::CaptureWindow>(*store, gps::test::TestPort());
     form->SetMessageReporter([this](const gps::ui::MessageBoxRequest&) { ++messages; });
     form->show();
     Idle(200);  // let the window show
@@ -114,7 +116,8 @@ bool MeasureRate() {
       "capture rate: %.0f bytes in %.3f s = %.0f bytes/s (%.0f times 9600 baud's 960 "
       "bytes/s); CPU %.3f s (%.0f%% of one core); view %d characters\n",
       bytes, secs, bytes / secs, bytes / secs / 960.0, cpu, 100.0 * cpu / secs,
-      static_cast<int>(w.form->Memo1->toPlainText().size()));
+      static_cast<int>(
+          gps::test::Find<gps::ui::RawTextView>(*w.form, "Memo1")->toPlainText().size()));
   return StoredNow(w) == gps::kStoreSize && w.messages == 1;
 }
 

@@ -17,10 +17,13 @@
 #include "capture_store.h"
 #include "capture_window.h"
 #include "cp1251.h"
+#include "find_control.h"
 #include "perf_qt.h"
 #include "perf_recording.h"
 #include "perf_results.h"
 #include "perf_verdict.h"
+#include "raw_text_view.h"
+#include "serial_port.h"
 #include "string_grid.h"
 
 namespace {
@@ -45,13 +48,14 @@ QString FileName(const gps::bench::TempFile& file) {
 // A window on its own store, shown, whose file chooser answers with one file.
 struct BenchForm {
   explicit BenchForm(const QString& file) {
-    form = std::make_unique<gps::ui::CaptureWindow>(*store);
+    form = std::make_unique<gps::ui::CaptureWindow>(*store, port);
     form->SetFileChooser([file] { return file; });
     form->SetMessageReporter([this](const gps::ui::MessageBoxRequest&) { ++messages; });
     form->show();
     shown = gps::bench::WaitExposed(*form);
   }
   std::unique_ptr<gps::CaptureStore> store = std::make_unique<gps::CaptureStore>();
+  gps::SerialPort port;  // maps no COM name; outlives the window
   std::unique_ptr<gps::ui::CaptureWindow> form;
   int messages = 0;
   bool shown = false;
@@ -62,7 +66,7 @@ const QString& RecordingViewText() {
   static const QString text = [] {
     BenchForm f(FileName(RecordingFile()));
     f.form->LoadRecordedFile();
-    return f.form->Memo1->toPlainText();
+    return gps::test::Find<gps::ui::RawTextView>(*f.form, "Memo1")->toPlainText();
   }();
   return text;
 }
@@ -83,7 +87,7 @@ void BM_SetPlainTextAlone(benchmark::State& state) {
   BenchForm model(QString{});
   for (auto _ : state) {
     QPlainTextEdit view;
-    LikeMemo1(view, *model.form->Memo1);
+    LikeMemo1(view, *gps::test::Find<gps::ui::RawTextView>(*model.form, "Memo1"));
     view.show();
     if (!gps::bench::WaitExposed(view)) {
       state.SkipWithError("the view was not shown");
@@ -121,7 +125,9 @@ void LoadThroughForm(benchmark::State& state, const QString& file, qsizetype exp
     Settle();
     state.SetIterationTime(ThreadCpuSeconds() - start);
     if (f.store->WritePos != gps::kStoreSize + 1 ||
-        f.form->Memo1->toPlainText().size() != expectedChars || f.messages != 0) {
+        gps::test::Find<gps::ui::RawTextView>(*f.form, "Memo1")->toPlainText().size() !=
+            expectedChars ||
+        f.messages != 0) {
       state.SkipWithError("the load did not fill store and view");
       break;
     }
@@ -178,21 +184,25 @@ int RowOf(const QListWidget& list, const std::string& sentence) {
 struct DecodeWindow {
   explicit DecodeWindow(const QString& file) : f(file) {
     f.form->LoadRecordedFile();
-    f.form->Vybor1Click();
+    f.form->SelectSentences();
     Settle();
-    for (std::size_t i = 0; i < 2; ++i) rows[i] = RowOf(*f.form->ListBox1, sentences.at(i));
+    for (std::size_t i = 0; i < 2; ++i)
+      rows[i] = RowOf(*gps::test::Find<QListWidget>(*f.form, "ListBox1"), sentences.at(i));
   }
   bool Listed() const { return rows[0] >= 0 && rows[1] >= 0; }
   // Changes the current row of ListBox1 to the other sentence, which decodes it; returns the
   // UI thread's CPU time, or a negative value when the grid does not show the sentence.
   double Decode(int which) {
     const double start = ThreadCpuSeconds();
-    f.form->ListBox1->setCurrentRow(rows[which]);
+    gps::test::Find<QListWidget>(*f.form, "ListBox1")->setCurrentRow(rows[which]);
     Settle();
     const double spent = ThreadCpuSeconds() - start;
     const std::string& s = sentences[static_cast<std::size_t>(which)];
     const QString time = QString::fromStdString(s.substr(7, s.find(',', 7) - 7));
-    return f.form->StringGrid1->Cell(1, 1) == time && f.messages == 0 ? spent : -1;
+    return gps::test::Find<gps::ui::StringGrid>(*f.form, "StringGrid1")->Cell(1, 1) == time &&
+                   f.messages == 0
+               ? spent
+               : -1;
   }
   const std::vector<std::string> sentences = TwoFixSentences();
   BenchForm f;

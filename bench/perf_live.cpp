@@ -33,16 +33,20 @@
 
 #include "capture_store.h"
 #include "capture_window.h"
+#include "child_writer.h"
+#include "find_control.h"
 #include "perf_qt.h"
 #include "perf_recording.h"
 #include "perf_verdict.h"
 #include "port_map.h"
 #include "pseudo_terminal.h"
+#include "raw_text_view.h"
 #include "serial_port.h"
 #include "stored_now.h"
 
 namespace {
 
+using gps::bench::ChildWriter;
 using gps::bench::Clock;
 using gps::bench::Fixed;
 using Ms = std::chrono::duration<double, std::milli>;
@@ -60,7 +64,7 @@ struct LiveWindow {
   int32_t StoredNow() const { return gps::test::StoredNow(form->Reader(), *store); }
   bool Start() {
     form->OpenDevice();
-    if (!gps::PortIsOpen()) return false;
+    if (!gps::test::PortIsOpen()) return false;
     startedAt = Clock::now();
     form->StartCapture();
     return true;
@@ -69,52 +73,12 @@ struct LiveWindow {
   gps::test::Pty pty;
   gps::test::ScopedPortMap map{{{gps::kReceiverComNumber, pty.path()}}};
   std::unique_ptr<gps::CaptureStore> store = std::make_unique<gps::CaptureStore>();
-  std::unique_ptr<gps::ui::CaptureWindow> form = std::make_unique<gps::ui::CaptureWindow>(*store);
+  std::unique_ptr<gps::ui::CaptureWindow> form =
+      std::make_unique<gps::ui::CaptureWindow>(*store, gps::test::TestPort());
   int messages = 0;
   bool shown = false;
   Clock::time_point startedAt{};
   Clock::time_point fullAt{};
-};
-
-// A receiver in a child process: writes bytes on the master side, flat out (rate 0) or one
-// byte at a time at the given bytes per second, until done or stopped.
-class ChildWriter {
- public:
-  ChildWriter(int master, const std::vector<uint8_t>& bytes, int bytesPerSecond) {
-    pid_ = ::fork();
-    if (pid_ != 0) return;
-    // The child: only calls that are safe after fork in a process with threads.
-    timespec next{};
-    ::clock_gettime(CLOCK_MONOTONIC, &next);
-    const long stepNs = bytesPerSecond > 0 ? 1000000000L / bytesPerSecond : 0;
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-      if (stepNs > 0) {
-        next.tv_nsec += stepNs;
-        if (next.tv_nsec >= 1000000000L) {
-          next.tv_nsec -= 1000000000L;
-          ++next.tv_sec;
-        }
-        ::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr);
-      }
-      const std::size_t n = stepNs > 0 ? 1 : bytes.size() - done;
-      const ssize_t got = ::write(master, bytes.data() + done, n);
-      if (got > 0) done += static_cast<std::size_t>(got);
-      if (got < 0 && errno != EINTR && errno != EAGAIN) break;
-    }
-    ::_exit(0);
-  }
-  ~ChildWriter() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGKILL);
-    ::waitpid(pid_, nullptr, 0);
-  }
-  ChildWriter(const ChildWriter&) = delete;
-  ChildWriter& operator=(const ChildWriter&) = delete;
-  bool Started() const { return pid_ > 0; }
-
- private:
-  pid_t pid_ = -1;
 };
 
 // A 10 ms timer on the UI thread; keeps the worst lateness of its ticks.
@@ -200,7 +164,7 @@ FillResult Fill(const std::vector<uint8_t>& bytes) {
   gps::bench::Serve(100);  // the probe keeps answering after the store is full
   r.filled = w.fullAt != Clock::time_point{} && w.store->Full() &&
              std::equal(bytes.begin(), bytes.end(), w.store->CaptureBuffer.begin()) &&
-             w.form->Memo1->toPlainText().size() > 0;
+             gps::test::Find<gps::ui::RawTextView>(*w.form, "Memo1")->toPlainText().size() > 0;
   r.wall = std::chrono::duration<double>(w.fullAt - w.startedAt).count();
   r.worstTimerMs = probe.WorstDelayMs();
   return r;
@@ -328,9 +292,13 @@ bool MeasureLatency() {
                                 "<= 10 ms", median <= 10.0);
   // The view shows them within a frame.
   gps::bench::Serve(100);
-  ok &= gps::bench::Verdict("5. the view shows every byte",
-                            w.form->Memo1->toPlainText().size() == kBytes ? "yes" : "no", "yes",
-                            w.form->Memo1->toPlainText().size() == kBytes);
+  ok &= gps::bench::Verdict(
+      "5. the view shows every byte",
+      gps::test::Find<gps::ui::RawTextView>(*w.form, "Memo1")->toPlainText().size() == kBytes
+          ? "yes"
+          : "no",
+      "yes",
+      gps::test::Find<gps::ui::RawTextView>(*w.form, "Memo1")->toPlainText().size() == kBytes);
   return ok;
 }
 

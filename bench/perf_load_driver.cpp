@@ -15,6 +15,7 @@
 #include "perf_qt.h"
 #include "port_names.h"
 #include "qt_translations.h"
+#include "serial_port.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
@@ -27,8 +28,8 @@ int main(int argc, char* argv[]) {
   gps::ui::InstallRussianQtTexts();
   gps::ui::UseFormStyle();
   gps::ApplyDesktopIdentity(app);
-  gps::UseSystemPortNames();
-  gps::ui::CaptureWindow form(gps::ProgramStore());
+  gps::SerialPort port(&gps::SystemPortPath);
+  gps::ui::CaptureWindow form(gps::ProgramStore(), port);
   const QString file = QString::fromLocal8Bit(argv[1]);
   form.SetFileChooser([file] { return file; });
   int messages = 0;

@@ -20,7 +20,6 @@ struct CaptureStore {
   std::array<uint8_t, kStoreSize> CaptureBuffer{};
   int32_t WritePos = 1;   // position of the next byte; one more than the bytes held
   int32_t LineCount = 0;  // line ends counted since the last reset
-  int32_t ScanPos = 0;    // cursor of the last sentence selection
   // Receive buffer of the port reads; written only by the port reader.
   std::array<uint8_t, kRxBufSize> RxBuf{};
 

@@ -10,7 +10,7 @@ namespace {
 constexpr std::size_t kKeyLength = 6;
 }
 
-SelectionResult SelectSentences(CaptureStore& store, std::string_view key) {
+SelectionResult SelectSentences(const CaptureStore& store, std::string_view key) {
   SelectionResult r;
   const uint8_t* buf = store.CaptureBuffer.data();
   const auto end = static_cast<std::size_t>(store.Stored());
@@ -36,7 +36,6 @@ SelectionResult SelectSentences(CaptureStore& store, std::string_view key) {
     r.items.push_back(Cp1251ToUtf8({text, len}));
     i = stop;
   }
-  store.ScanPos = static_cast<int32_t>(end) + 1;
   return r;
 }
 

@@ -10,8 +10,6 @@
 
 namespace gps {
 
-inline constexpr std::string_view kSelectionKey = "$GPGGA";
-
 struct SelectionResult {
   // Per sentence, the UTF-8 text of its bytes after the "$" through the LF, line ends kept;
   // a 0 byte ends the text early.
@@ -22,7 +20,7 @@ struct SelectionResult {
 
 // Scans the written bytes (positions 1 to WritePos - 1) for sentences whose first six bytes
 // equal key (given in the store's code page). A sentence without an LF before WritePos is
-// taken up to WritePos. Leaves ScanPos where the scan ended.
-SelectionResult SelectSentences(CaptureStore& store, std::string_view key);
+// taken up to WritePos.
+SelectionResult SelectSentences(const CaptureStore& store, std::string_view key);
 
 }  // namespace gps

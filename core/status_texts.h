@@ -7,9 +7,6 @@
 
 namespace gps {
 
-inline constexpr std::string_view kSizeDesignText = "Размер: 00000";
-inline constexpr std::string_view kLineCountDesignText = "Количество строк:  00000";
-
 std::string StoreSizeText(int32_t writePos);   // "Размер: " + WritePos
 std::string SelectionSizeText(int32_t bytes);  // "Размер: " + selected bytes
 std::string LineCountText(int32_t lineCount);  // "Количество строк:  " + LineCount

@@ -1,7 +1,7 @@
 #pragma once
-// How the two roads, a recorded file and the live port, put bytes into the capture store: both
-// append what fits and count the line ends; a file load turns the stored bytes into text at
-// once, the live port when the window next shows a frame.
+// The file road's step into the capture store: append what fits, count the line ends, and turn
+// the stored bytes into text at once. (The live road appends with AppendCounting on the port
+// reader's thread and turns the bytes into text when the window next shows a frame.)
 
 #include <cstdint>
 #include <span>

@@ -31,13 +31,17 @@ using namespace std::chrono_literals;
 
 // A port whose bytes the harness feeds; a device command replaces it, and the bytes the old
 // one still held go with it. Each read hands out at most the next size of the script.
-class ScriptPort {
+class ScriptPort : public ByteSource {
  public:
   explicit ScriptPort(std::vector<uint16_t> sizes) : sizes_(std::move(sizes)) {}
 
-  PortReadFns Fns() {
-    return {[this](uint8_t* d, uint16_t n, uint64_t& g) { return Read(d, n, g); },
-            [this] { Cancel(); }};
+  int ReadGathering(uint8_t* d, uint16_t n, int /*gatherMs*/, uint64_t& g) override {
+    return Read(d, n, g);
+  }
+  void CancelRead() override { Cancel(); }
+  uint64_t Generation() const override {
+    std::lock_guard lock(m_);
+    return generation_;
   }
   void Feed(const std::vector<uint8_t>& bytes) {
     std::lock_guard lock(m_);
@@ -73,7 +77,7 @@ class ScriptPort {
     cv_.notify_all();
   }
 
-  std::mutex m_;
+  mutable std::mutex m_;
   std::condition_variable cv_;
   std::deque<uint8_t> queued_;
   std::vector<uint16_t> sizes_;
@@ -110,12 +114,12 @@ class UiQueue {
   std::deque<std::function<void()>> tasks_;
 };
 
-// Takes what was stored when woken, as the window does at its next frame.
-struct Display : CaptureDisplay {
-  void BytesStored() override { reader->Collect(); }
-  void AppendCapturedText(std::string_view utf8) override { text += utf8; }
-  void ShowCounters(int32_t, int32_t) override {}
-  void StoreFull() override { reader->Collect(); }
+// Asks for what arrived when woken, as the window does at its next frame.
+struct Display {
+  PortReader::Wake WakeOn(UiQueue& ui) {
+    return [this, &ui] { ui.Post([this] { Show(reader->TakeArrived()); }); };
+  }
+  void Show(const Arrived& arrived) { text += arrived.text; }
   PortReader* reader = nullptr;
   std::string text;
 };
@@ -139,8 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   Display display;
   UiQueue ui;
   ScriptPort port(sizes);
-  auto reader = std::make_unique<PortReader>(
-      store, display, [&ui](std::function<void()> t) { ui.Post(std::move(t)); }, port.Fns());
+  auto reader = std::make_unique<PortReader>(store, port, display.WakeOn(ui));
   display.reader = reader.get();
   reader->HoldStore().DiscardOlderThan(port.Reopen());
 
@@ -163,6 +166,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       }
       case 1: {  // the device command: a new port, a fresh capture
         auto hold = reader->HoldStore();
+        display.Show(hold.TakeArrived());
         display.text.clear();
         Reset(store);
         hold.DiscardOlderThan(port.Reopen());
@@ -195,7 +199,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   ui.Pump(2ms);
   reader->Terminate();
   ui.Pump(0us);
-  reader->Collect();
+  display.Show(reader->TakeArrived());
 
   GPS_CHECK(store.Stored() == want);
   GPS_CHECK(std::equal(expected.begin(), expected.begin() + want, store.CaptureBuffer.begin()));

@@ -16,6 +16,8 @@ test_packages=(
   clang libclang-rt-14-dev ccache
   desktop-file-utils appstream man-db libxml2-utils dpkg-dev
   gpsd gpsd-clients
+  gpsbabel python3
+  xvfb xauth
 )
 
 set_name=test

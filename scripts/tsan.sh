@@ -18,3 +18,9 @@ export QT_QPA_PLATFORM=offscreen
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/scripts/tsan.supp"
 # One at a time: the tests wait on threads, and a loaded machine only makes them slower.
 ctest --test-dir "$build" --output-on-failure -L 'reader|serial|live|faults|tsan'
+
+# One threaded window test under the real X protocol (Xvfb, the xcb plugin, accessibility on),
+# where libdbus, QtDBus and the xcb plugin run threads of their own.
+QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
+  xvfb-run -a -s "-screen 0 1024x768x24" \
+  "$build/tests/ui/live_tests" --gtest_filter='LiveFormTest.*' --gtest_brief=1

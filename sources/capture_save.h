@@ -8,9 +8,9 @@
 
 namespace gps {
 
-// Writes the stored bytes (positions 1 to WritePos - 1), unchanged, to path: first to a new
-// file beside it, which is then renamed over path, so path is never left half written.
-// Returns the error text (as for a failed load) when that fails; nothing is left behind then.
+// Writes the stored bytes (positions 1 to WritePos - 1), unchanged, to path by
+// WriteFileAtomically (see atomic_file.h), so path is never left half written. Returns the
+// error box's text when that fails; nothing is left behind then.
 std::optional<std::string> SaveCapture(const CaptureStore& store, const std::string& path);
 
 }  // namespace gps

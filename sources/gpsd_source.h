@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "byte_source.h"
 #include "gpsd_address.h"
 #include "gpsd_failure.h"
 
@@ -18,7 +19,7 @@ namespace gps {
 
 struct GpsdState;
 
-class GpsdSource {
+class GpsdSource : public ByteSource {
  public:
   // Where the source tells what happens after Open returned (gpsd gone, lines dropped): one
   // line, no line end. The program writes it on standard error.
@@ -27,7 +28,7 @@ class GpsdSource {
 
   explicit GpsdSource(GpsdAddress address, Tell tell = TellOnStderr);
   // Closes the connection. No read may still be under way (the reader ends before its source).
-  ~GpsdSource();
+  ~GpsdSource() override;
   GpsdSource(const GpsdSource&) = delete;
   GpsdSource& operator=(const GpsdSource&) = delete;
 
@@ -46,12 +47,12 @@ class GpsdSource {
   // when ended by CancelRead or a change of the connection; with no connection, or once gpsd
   // has gone (told once), it waits for the next change without using the processor. gpsd
   // writes each sentence whole, so there is nothing to gather: gatherMs is not used.
-  int ReadGathering(uint8_t* dest, uint16_t n, int gatherMs, uint64_t& generation);
+  int ReadGathering(uint8_t* dest, uint16_t n, int gatherMs, uint64_t& generation) override;
   // As SerialPort::CancelRead.
-  void CancelRead();
+  void CancelRead() override;
   // Raised by every Open and Close: bytes read with an older generation came from a
   // connection that is gone.
-  uint64_t Generation() const;
+  uint64_t Generation() const override;
 
  private:
   std::unique_ptr<GpsdState> s_;

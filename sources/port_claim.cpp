@@ -8,6 +8,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
+
+#include "terminal_identity.h"
 
 namespace gps {
 namespace {
@@ -51,6 +54,18 @@ PortClaim Failed(const std::string& path, PortFailure::Reason reason, int err = 
   return claim;
 }
 
+std::optional<PortFailure::Reason> RefusedByNumber(dev_t rdev) {
+  switch (KindOfDevice(rdev)) {
+    case DeviceKind::kAlias:
+      return PortFailure::Reason::kAlias;
+    case DeviceKind::kNotTerminal:
+      return PortFailure::Reason::kNotTerminal;
+    case DeviceKind::kOther:
+      break;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::string GroupName(gid_t gid) {
@@ -71,6 +86,7 @@ PortClaim ClaimPort(const std::string& path, const PortUse& use) {
     return Failed(path, ReasonOfErrno(err), err);
   }
   if (!S_ISCHR(before.st_mode)) return Failed(path, PortFailure::Reason::kNotTerminal);
+  if (const auto refused = RefusedByNumber(before.st_rdev)) return Failed(path, *refused);
   // Before opening: opening a serial line already raises its modem lines.
   if (PortHolder holder = use.HolderOf(path, before.st_rdev)) {
     return Failed(path, PortFailure::Reason::kHeld, 0, std::move(holder));
@@ -92,12 +108,29 @@ PortClaim ClaimPort(const std::string& path, const PortUse& use) {
     ::close(fd);
     return Failed(path, PortFailure::Reason::kNotTerminal);
   }
+  // The node's number may not be the terminal's: the kernel knows which one it is.
+  const dev_t real = RealTerminal(fd).value_or(opened.st_rdev);
+  if (real != opened.st_rdev) {
+    if (const auto refused = RefusedByNumber(real)) {
+      ::close(fd);
+      return Failed(path, *refused);
+    }
+    if (PortHolder holder = use.HolderOf(path, real)) {
+      ::close(fd);
+      return Failed(path, PortFailure::Reason::kHeld, 0, std::move(holder));
+    }
+  }
+  if (IsOwnTerminal(real)) {
+    ::close(fd);
+    return Failed(path, PortFailure::Reason::kHeld, 0, {PortHolder::Kind::kOwnTerminal, 0, {}, {}});
+  }
   if (HeldExclusively(fd) || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     ::close(fd);
     return Failed(path, PortFailure::Reason::kHeld);
   }
   PortClaim claim;
   claim.fd = fd;
+  claim.device = real;
   return claim;
 }
 

@@ -31,7 +31,7 @@ bool MakeDeviceExclusive(int fd) {
   return ::ioctl(fd, TIOCEXCL) == 0;
 }
 
-void MakeReceiverTermios(termios& t) {
+void MakeReceiverTermios(termios& t, uint32_t baud) {
   t.c_iflag &= ~kRawIflagOff;
   t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
   t.c_lflag &= ~kRawLflagOff;
@@ -39,8 +39,8 @@ void MakeReceiverTermios(termios& t) {
   t.c_cflag |= kCflagWanted;
   t.c_cc[VMIN] = 1;
   t.c_cc[VTIME] = 0;
-  ::cfsetispeed(&t, TermiosSpeed(ReceiverSpeed()));
-  ::cfsetospeed(&t, TermiosSpeed(ReceiverSpeed()));
+  ::cfsetispeed(&t, TermiosSpeed(baud));
+  ::cfsetospeed(&t, TermiosSpeed(baud));
 }
 
 bool ApplyTermios(int fd, const termios& wanted) {

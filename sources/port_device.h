@@ -3,6 +3,7 @@
 
 #include <termios.h>
 
+#include <cstdint>
 #include <string>
 
 namespace gps {
@@ -15,9 +16,9 @@ int OpenDeviceLocked(const std::string& path);
 bool MakeDeviceExclusive(int fd);
 
 // Raw input and output (CR and LF pass unchanged, nothing is echoed or sent back),
-// the receiver's speed (ReceiverSpeed) in and out, 8 data bits, no parity, one stop bit, receiver
+// baud in and out (one of kReceiverSpeeds), 8 data bits, no parity, one stop bit, receiver
 // on, modem lines ignored, no software flow control (which would send XOFF to the receiver).
-void MakeReceiverTermios(termios& t);
+void MakeReceiverTermios(termios& t, uint32_t baud);
 
 // tcsetattr, then checks that the settings MakeReceiverTermios touches were all taken.
 bool ApplyTermios(int fd, const termios& wanted);

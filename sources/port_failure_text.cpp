@@ -3,14 +3,14 @@
 #include <cstring>
 
 #include "port_names.h"
-#include "port_speed.h"
+#include "printable_text.h"
 
 namespace gps {
 namespace {
 
 std::string Who(const PortHolder& holder) {
   std::string who = "process " + std::to_string(holder.pid);
-  if (!holder.program.empty()) who += " (" + holder.program + ")";
+  if (!holder.program.empty()) who += " (" + Printable(holder.program) + ")";
   return who;
 }
 
@@ -23,12 +23,20 @@ std::string Reason(const PortFailure& f) {
       return "no such device; see the serial devices of this machine with --list-ports";
     case R::kPermission:
       return "permission denied; add your user to the group " +
-             (f.group.empty() ? std::string("dialout") : f.group) + " (sudo usermod -aG " +
-             (f.group.empty() ? std::string("dialout") : f.group) + " $USER) and log in again";
+             (f.group.empty() ? std::string("dialout") : Printable(f.group)) +
+             " (sudo usermod -aG " +
+             (f.group.empty() ? std::string("dialout") : Printable(f.group)) +
+             " $USER) and log in again";
     case R::kNotTerminal:
       return "not a serial device; see the serial devices of this machine with --list-ports";
+    case R::kAlias:
+      return "a name for another terminal (this program's own or the console), left untouched; "
+             "give the receiver's device with --com1 PATH";
     case R::kHeld:
       switch (f.holder.kind) {
+        case PortHolder::Kind::kOwnTerminal:
+          return "the terminal this program runs in, left untouched; give the receiver's "
+                 "device with --com1 PATH";
         case PortHolder::Kind::kProcess:
           // gpsd shares what it reads: the receiver stays readable through it.
           if (HeldByGpsd(f.holder)) {
@@ -36,17 +44,17 @@ std::string Reason(const PortFailure& f) {
           }
           return "in use by " + Who(f.holder) + "; close that program first";
         case PortHolder::Kind::kLockFile:
-          return "locked by " + Who(f.holder) + " (lock file " + f.holder.where +
+          return "locked by " + Who(f.holder) + " (lock file " + Printable(f.holder.where) +
                  "); close that program first";
         case PortHolder::Kind::kConsole:
-          return "this is the kernel's console (" + f.holder.where +
+          return "this is the kernel's console (" + Printable(f.holder.where) +
                  "), left untouched; give the receiver's device with --com1 PATH";
         case PortHolder::Kind::kNone:
           break;
       }
       return "in use by another program; close that program first";
     case R::kSettings:
-      return "the device did not take " + std::to_string(ReceiverSpeed()) +
+      return "the device did not take " + std::to_string(f.baud) +
              " baud, 8 data bits, no parity, 1 stop bit";
     case R::kOther:
       break;
@@ -60,7 +68,7 @@ std::string PortFailureText(int comNumber, const PortFailure& failure) {
   if (failure.path.empty()) {
     return ComName(comNumber) + ": no device is set for this port; give one with --com1 PATH";
   }
-  return ComName(comNumber) + " (" + failure.path + "): " + Reason(failure);
+  return ComName(comNumber) + " (" + Printable(failure.path) + "): " + Reason(failure);
 }
 
 }  // namespace gps

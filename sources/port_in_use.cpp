@@ -41,6 +41,25 @@ std::string ReadSmallFile(const std::string& path) {
   return text;
 }
 
+// A lock file's few bytes. Lock folders are writable by every user, so whatever is found
+// there may have been planted: only a regular file is read, never through a symlink, never
+// waiting (a FIFO would block an ordinary open for good), and never more than a lock holds.
+std::string ReadLockFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return {};
+  std::string text;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    char buf[32];  // ten digits and a newline, or four binary bytes
+    ssize_t n = 0;
+    while ((n = ::read(fd, buf, sizeof buf)) < 0 && errno == EINTR) {
+    }
+    if (n > 0) text.assign(buf, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return text;
+}
+
 std::optional<long> ParsePid(const char* name) {
   if (*name == '\0') return std::nullopt;
   long pid = 0;
@@ -154,7 +173,7 @@ PortHolder PortUse::HolderOf(const std::string& path, dev_t rdev) const {
   for (const std::string& dir : sources_.lockDirs) {
     for (const std::string& name : LockFileNames(path)) {
       const std::string lockFile = dir + "/" + name;
-      const auto pid = LockFilePid(ReadSmallFile(lockFile));
+      const auto pid = LockFilePid(ReadLockFile(lockFile));
       // A lock naming a process that is gone is stale; this program writes none of its own.
       if (pid && *pid != self && ProcessLives(*pid)) {
         return {PortHolder::Kind::kLockFile, *pid, CommandName(sources_.procRoot, *pid), lockFile};

@@ -23,7 +23,8 @@ void SetPortUseSources(PortUseSources sources);
 PortUseSources CurrentPortUseSources();
 
 struct PortHolder {
-  enum class Kind { kNone, kProcess, kLockFile, kConsole };
+  // kOwnTerminal: the terminal this program itself runs in (see IsOwnTerminal).
+  enum class Kind { kNone, kProcess, kLockFile, kConsole, kOwnTerminal };
   Kind kind = Kind::kNone;
   long pid = 0;         // the process, or the one a lock file names
   std::string program;  // its command name, when it can be seen

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "port_claim.h"
+#include "printable_text.h"
 
 namespace gps {
 namespace {
@@ -111,20 +112,25 @@ std::string PortListText(const std::vector<SerialDevice>& devices) {
   if (devices.empty()) return "No serial devices found.\n";
   std::string text;
   for (const SerialDevice& d : devices) {
-    std::string line = d.path;
-    if (!d.driver.empty()) line += "  driver " + d.driver;
-    if (!d.usbId.empty()) line += "  USB " + d.usbId;
-    if (!d.product.empty()) line += " \"" + d.product + "\"";
+    // Every name here comes from the system or the device: printed escaped.
+    std::string line = Printable(d.path);
+    if (!d.driver.empty()) line += "  driver " + Printable(d.driver);
+    if (!d.usbId.empty()) line += "  USB " + Printable(d.usbId);
+    if (!d.product.empty()) line += " \"" + Printable(d.product) + "\"";
     if (!d.exists) {
       line += "  no device node";
     } else {
-      line += d.mayOpen ? "  you may open it" : "  no permission (group " + d.group + ")";
+      line +=
+          d.mayOpen ? "  you may open it" : "  no permission (group " + Printable(d.group) + ")";
       switch (d.holder.kind) {
         case PortHolder::Kind::kNone:
           line += ", free";
           break;
         case PortHolder::Kind::kConsole:
-          line += ", kernel console (" + d.holder.where + ")";
+          line += ", kernel console (" + Printable(d.holder.where) + ")";
+          break;
+        case PortHolder::Kind::kOwnTerminal:
+          line += ", this program's terminal";
           break;
         case PortHolder::Kind::kProcess:
           if (HeldByGpsd(d.holder)) {
@@ -135,11 +141,11 @@ std::string PortListText(const std::vector<SerialDevice>& devices) {
           [[fallthrough]];
         case PortHolder::Kind::kLockFile:
           line += ", in use by process " + std::to_string(d.holder.pid);
-          if (!d.holder.program.empty()) line += " (" + d.holder.program + ")";
+          if (!d.holder.program.empty()) line += " (" + Printable(d.holder.program) + ")";
           break;
       }
     }
-    for (const std::string& alias : d.byIdNames) line += "  also " + alias;
+    for (const std::string& alias : d.byIdNames) line += "  also " + Printable(alias);
     text += line + "\n";
   }
   return text;

@@ -19,12 +19,4 @@ std::string ComName(int comNumber);
 // The machine's serial ports: COMn is /dev/ttyS{n-1}; "" below COM1.
 std::string SystemPortPath(int comNumber);
 
-// The default port's map (see DefaultPort): installs map for every later open and probe of
-// it; an empty map restores the one that maps nothing.
-void SetPortPathMap(PortPathMap map);
-// The device path the default port opens for "COM" + comNumber, or "" when none.
-std::string PortPath(int comNumber);
-// Maps the default port's COM names to the machine's serial ports.
-void UseSystemPortNames();
-
 }  // namespace gps

@@ -1,58 +1,50 @@
 #pragma once
-// The port reader: reads the receiver's port on a thread of its own and puts every batch it
-// reads into the capture store at once. The UI thread is woken at most once for what it has
-// not yet taken, and takes it when it shows a frame; it reaches the store only through a hold
-// (PortReader::Hold), so that the two threads never touch the store at the same time.
+// The port reader: reads a byte source on a thread of its own and puts every batch it reads
+// into the capture store at once. The UI thread asks it, once per frame, for what arrived
+// since it last asked (TakeArrived); the reader only wakes the UI thread, once, when something
+// arrived that it has not yet asked for, so a silent port costs the UI nothing. The UI thread
+// reaches the store only through a hold (PortReader::Hold), so that the two threads never
+// touch the store at the same time.
 
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <span>
-#include <string_view>
+#include <string>
 #include <thread>
 
+#include "byte_source.h"
 #include "capture_store.h"
 
 namespace gps {
 
-// What the UI thread shows of a live capture. All calls come on the UI thread.
-class CaptureDisplay {
- public:
-  virtual ~CaptureDisplay() = default;
-  // The reader stored bytes the UI has not taken yet; the UI takes them (PortReader::Collect)
-  // when it next shows a frame. Not called again before that.
-  virtual void BytesStored() = 0;
-  // From Collect: text of the bytes stored since the last one, for the end of the raw-text view.
-  virtual void AppendCapturedText(std::string_view utf8) = 0;
-  // From Collect: the counters to show; they change at line ends and when the store fills up.
-  virtual void ShowCounters(int32_t writePos, int32_t lineCount) = 0;
-  // The store is full and the reader has paused itself.
-  virtual void StoreFull() = 0;
+// The two counters under the raw text: the store's write position and its line count.
+struct StoreCounters {
+  int32_t writePos = 1;
+  int32_t lineCount = 0;
+  friend bool operator==(const StoreCounters&, const StoreCounters&) = default;
 };
 
-class SerialPort;
-
-// How the reader reaches the port; the program uses its port's Read and CancelRead.
-struct PortReadFns {
-  // Returns the bytes read and sets generation to that of the port they came from.
-  std::function<int(uint8_t* dest, uint16_t n, uint64_t& generation)> read;
-  std::function<void()> cancel;  // makes a read under way return at once
+// What a live capture stored since the UI last asked.
+struct Arrived {
+  std::string text;  // UTF-8, for the end of the raw-text view
+  // The counters to show, when they changed: at line ends and when the store fills up.
+  std::optional<StoreCounters> counters;
+  // The store filled up and the reader paused itself; reported once.
+  bool storeFull = false;
 };
-// Reads from port, which must outlive the reader.
-PortReadFns PortReadFnsOf(SerialPort& port);
-// Reads from the default port (ReadPort and CancelPortRead).
-PortReadFns SystemPortReadFns();
-
-// Queues a task for the UI thread; tasks run in the order they were queued.
-using UiPost = std::function<void(std::function<void()>)>;
 
 class PortReader {
  public:
-  // Created paused: nothing is read before the first Resume.
-  PortReader(CaptureStore& store, CaptureDisplay& display, UiPost post,
-             PortReadFns port = SystemPortReadFns());
+  // Called on the reader's thread when something arrived that the UI thread has not asked for
+  // yet; not called again before the next TakeArrived. It should only wake the UI thread.
+  using Wake = std::function<void()>;
+
+  // Created paused: nothing is read before the first Resume. source must outlive the reader.
+  PortReader(CaptureStore& store, ByteSource& source, Wake wake);
   ~PortReader();
   PortReader(const PortReader&) = delete;
   PortReader& operator=(const PortReader&) = delete;
@@ -63,27 +55,32 @@ class PortReader {
   // Ends the thread and waits for it; interrupts a read under way or a batch held in a pause.
   void Terminate();
   bool Running() const;
-  // UI thread: hands what was stored since the last time to the display.
-  void Collect();
+  // UI thread: what arrived since the last time.
+  [[nodiscard]] Arrived TakeArrived();
 
   // UI thread: the store for the UI's own use. While a hold lives the reader stores nothing
-  // (a batch it reads waits); the UI must not run its event loop meanwhile. Taking a hold first
-  // collects, and what the UI adds to the store under it counts as shown.
+  // (a batch it reads waits); the UI must not run its event loop meanwhile. A UI that changes
+  // the store under a hold first takes the text and counters that arrived before it
+  // (TakeArrived), and what it adds to the store then counts as shown.
   class Hold {
    public:
     ~Hold();
     Hold(Hold&&) = default;
     Hold& operator=(Hold&&) = delete;
-    // For a fresh capture on the port of the given generation: batches read from an older port
-    // are dropped from now on, also one held across a pause; those of this port or a newer one
-    // are kept.
-    void DiscardOlderThan(uint64_t portGeneration);
+    // The text and counters that arrived before the hold; a full store stays for the next
+    // PortReader::TakeArrived, which the UI is woken for.
+    [[nodiscard]] Arrived TakeArrived();
+    // For a fresh capture on the source of the given generation: batches read from an older
+    // source are dropped from now on, also one held across a pause; those of this source or a
+    // newer one are kept.
+    void DiscardOlderThan(uint64_t sourceGeneration);
 
    private:
     friend class PortReader;
     explicit Hold(PortReader& reader);
     PortReader* reader_;
     std::unique_lock<std::mutex> lock_;  // empty once moved from
+    bool took_ = false;
   };
   [[nodiscard]] Hold HoldStore() { return Hold(*this); }
 
@@ -92,29 +89,27 @@ class PortReader {
 
  private:
   void Execute();
-  // Stores a batch read from the port of the given generation, waiting while paused. False when
-  // the reader is to end.
+  // Stores a batch read from the source of the given generation, waiting while paused. False
+  // when the reader is to end.
   bool Store(std::span<const uint8_t> batch, uint64_t generation);
-  // With mutex_ held: hands the text and counters not yet taken to the display.
-  void CollectLocked();
+  // With mutex_ held: the text and counters not yet taken.
+  Arrived TakeTextAndCounters();
 
   CaptureStore& store_;
-  CaptureDisplay& display_;
-  UiPost post_;
-  PortReadFns port_;
+  ByteSource& source_;
+  Wake wake_;
 
   mutable std::mutex mutex_;
-  std::condition_variable wake_;
+  std::condition_variable resume_;
   bool run_ = false;
   bool terminated_ = false;
   uint64_t captureGeneration_ = 0;  // set by Hold::DiscardOlderThan
-  // What the UI has taken: the store's text up to this position, and whether the counters
-  // after the last line end (or at the full store) are new since.
-  int32_t collectedPos_ = 1;
-  bool countersNew_ = false;
-  int32_t countersPos_ = 1;
-  int32_t countersLines_ = 0;
-  bool woken_ = false;  // BytesStored is queued or not yet answered by a Collect
+  // What the UI has taken: the store's text up to this position; the counters after the last
+  // line end (or at the full store) when they are new since; the full store once.
+  int32_t takenPos_ = 1;
+  std::optional<StoreCounters> counters_;
+  bool storeFull_ = false;
+  bool woken_ = false;  // the UI was woken and has not asked since
   std::atomic<uint64_t> passes_{0};
   std::thread thread_;
 };

@@ -1,17 +1,8 @@
 #include "port_speed.h"
 
 #include <algorithm>
-#include <atomic>
 
 namespace gps {
-namespace {
-
-std::atomic<uint32_t>& Chosen() {
-  static std::atomic<uint32_t> baud{kDefaultReceiverSpeed};
-  return baud;
-}
-
-}  // namespace
 
 bool IsReceiverSpeed(uint32_t baud) {
   return std::find(kReceiverSpeeds.begin(), kReceiverSpeeds.end(), baud) != kReceiverSpeeds.end();
@@ -32,14 +23,6 @@ speed_t TermiosSpeed(uint32_t baud) {
     default:
       return B9600;
   }
-}
-
-void SetReceiverSpeed(uint32_t baud) {
-  Chosen() = IsReceiverSpeed(baud) ? baud : kDefaultReceiverSpeed;
-}
-
-uint32_t ReceiverSpeed() {
-  return Chosen();
 }
 
 }  // namespace gps

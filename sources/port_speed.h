@@ -1,6 +1,6 @@
 #pragma once
-// The speed the device command sets on the receiver's port: 9600 baud unless the program
-// was started with another one of the speeds receivers use.
+// The speeds the device command can set on the receiver's port: 9600 baud unless the program
+// was started with another one of the speeds receivers use (SerialPort::SetSpeed).
 
 #include <termios.h>
 
@@ -17,9 +17,5 @@ bool IsReceiverSpeed(uint32_t baud);
 
 // The termios constant of one of kReceiverSpeeds; B9600 for any other value.
 speed_t TermiosSpeed(uint32_t baud);
-
-// Chosen once at start, before any port is opened; read by every later open.
-void SetReceiverSpeed(uint32_t baud);
-uint32_t ReceiverSpeed();
 
 }  // namespace gps

@@ -18,11 +18,12 @@ struct PortState {
   explicit PortState(PortPathMap pathMap) : map(std::move(pathMap)) {}
 
   // Generation, cancel and the hand-off between reads and changes of the port. Its control
-  // mutex guards `map` and ProbeHandle; its state mutex every other field but lastRead.
+  // mutex guards `map`, `speed` and ProbeHandle; its state mutex every other field but lastRead.
   ReadGuard guard;
 
-  // Where each COM name lives.
+  // Where each COM name lives, and the speed Open sets.
   PortPathMap map;
+  uint32_t speed = kDefaultReceiverSpeed;
 
   int PortHandle = -1;
   CommTimeouts PortTimeouts{};
@@ -69,6 +70,16 @@ std::string SerialPort::Path(int comNumber) const {
   return s_->map ? s_->map(comNumber) : std::string();
 }
 
+void SerialPort::SetSpeed(uint32_t baud) {
+  std::lock_guard lock(s_->guard.ControlMutex());
+  s_->speed = IsReceiverSpeed(baud) ? baud : kDefaultReceiverSpeed;
+}
+
+uint32_t SerialPort::Speed() const {
+  std::lock_guard lock(s_->guard.ControlMutex());
+  return s_->speed;
+}
+
 bool SerialPort::Open(PortFailure* why) {
   PortLayer& l = *s_;
   ReadGuard::Change change(l.guard);
@@ -83,22 +94,39 @@ bool SerialPort::Open(PortFailure* why) {
     if (why != nullptr) *why = std::move(claim.failure);
     return false;
   }
-  auto refused = [fd, why, &path] {
+  auto refused = [fd, why, &path, &l] {
     if (why != nullptr) {
       *why = PortFailure{};
       why->reason = PortFailure::Reason::kSettings;
       why->path = path;
+      why->baud = l.speed;
     }
     CloseDevice(fd);
     return false;
   };
+  if (!MakeDeviceExclusive(fd)) return refused();
+  // A program that opened the port after the claim looked is seen now; one opening it from
+  // now on is refused by the exclusive mode. Either way the port is changed only if ours.
+  if (PortHolder holder = PortUse().HolderOf(path, claim.device)) {
+    if (why != nullptr) {
+      *why = PortFailure{};
+      why->reason = PortFailure::Reason::kHeld;
+      why->path = path;
+      why->holder = std::move(holder);
+    }
+    CloseDevice(fd);
+    return false;
+  }
   termios t{};
-  if (!MakeDeviceExclusive(fd) || ::tcgetattr(fd, &t) != 0) return refused();
-  MakeReceiverTermios(t);
+  if (::tcgetattr(fd, &t) != 0) return refused();
+  MakeReceiverTermios(t, l.speed);
   if (!ApplyTermios(fd, t)) return refused();
+  // Bytes queued before this open (a pseudo-terminal, or a USB bridge another program kept
+  // open) belong to no fresh capture.
+  ::tcflush(fd, TCIFLUSH);
   l.PortHandle = fd;
   l.PortConfig = kReceiverSettings;
-  l.PortConfig.baudRate = ReceiverSpeed();
+  l.PortConfig.baudRate = l.speed;
   l.PortTimeouts = kReceiverTimeouts;
   return true;
 }
@@ -208,42 +236,6 @@ CommTimeouts SerialPort::Timeouts() const {
   PortLayer& l = *s_;
   std::lock_guard lock(l.guard.StateMutex());
   return l.PortTimeouts;
-}
-
-SerialPort& DefaultPort() {
-  static SerialPort port;
-  return port;
-}
-
-bool OpenPort(PortFailure* why) {
-  return DefaultPort().Open(why);
-}
-int ReadPort(uint8_t* dest, uint16_t n) {
-  return DefaultPort().Read(dest, n);
-}
-int ReadPort(uint8_t* dest, uint16_t n, uint64_t& generation) {
-  return DefaultPort().Read(dest, n, generation);
-}
-uint64_t PortGeneration() {
-  return DefaultPort().Generation();
-}
-void CancelPortRead() {
-  DefaultPort().CancelRead();
-}
-void ClosePort() {
-  DefaultPort().Close();
-}
-bool PortIsOpen() {
-  return DefaultPort().IsOpen();
-}
-std::vector<std::string> ProbePorts() {
-  return DefaultPort().Probe();
-}
-PortSettings CurrentPortSettings() {
-  return DefaultPort().Settings();
-}
-CommTimeouts CurrentPortTimeouts() {
-  return DefaultPort().Timeouts();
 }
 
 }  // namespace gps

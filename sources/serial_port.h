@@ -12,20 +12,22 @@
 #include <string>
 #include <vector>
 
+#include "byte_source.h"
 #include "port_claim.h"
 #include "port_names.h"
 #include "port_settings.h"
+#include "port_speed.h"
 
 namespace gps {
 
 struct PortState;
 
-class SerialPort {
+class SerialPort : public ByteSource {
  public:
   // map says where each "COMn" lives; an empty map (the default) maps no name to a device.
   explicit SerialPort(PortPathMap map = {});
   // Closes the port. No Read may still be under way (the reader ends before its port).
-  ~SerialPort();
+  ~SerialPort() override;
   SerialPort(const SerialPort&) = delete;
   SerialPort& operator=(const SerialPort&) = delete;
 
@@ -34,11 +36,14 @@ class SerialPort {
   // The device path of "COM" + comNumber, or "" when it maps to nothing.
   std::string Path(int comNumber) const;
 
+  // The speed every later Open sets (one of kReceiverSpeeds; any other value means 9600).
+  void SetSpeed(uint32_t baud);
+  uint32_t Speed() const;
+
   // Closes the port this object opened before, if any, then opens COM1 exclusively and sets
-  // it to raw ReceiverSpeed() baud (9600 unless chosen at start), 8 data bits, no parity, one
-  // stop bit. A port another program, a lock file or the console holds is left untouched.
-  // Stops at the first step that fails, then holds no port and, given why, says why there.
-  // Nothing is written to the receiver.
+  // it to raw Speed() baud, 8 data bits, no parity, one stop bit. A port another program, a lock
+  // file or the console holds is left untouched. Stops at the first step that fails, then holds no
+  // port and, given why, says why there. Nothing is written to the receiver.
   bool Open(PortFailure* why = nullptr);
 
   // Fills dest[0..n) with 0, then reads up to n bytes into it. Returns the number of bytes
@@ -56,18 +61,18 @@ class SerialPort {
   // so a receiver is taken in batches of several bytes and no byte waits longer than that.
   // Returns 0 only when ended by CancelRead or a change of the port (also with no port open:
   // it then waits for the next change). Called by one thread only.
-  int ReadGathering(uint8_t* dest, uint16_t n, int gatherMs, uint64_t& generation);
+  int ReadGathering(uint8_t* dest, uint16_t n, int gatherMs, uint64_t& generation) override;
 
   // Raised by every Open and Close before it lets reads go on: bytes read with an older
   // generation came from a port that is gone.
-  uint64_t Generation() const;
+  uint64_t Generation() const override;
 
   // Makes the Read under way return 0 at once; given while no read is under way, it ends
   // the next one at once. Either way the cancel is used up by the one read that ends after
   // it. Set the reader's own pause or stop flag first: a reader that checks that flag and
   // then calls Read cannot then miss a cancel given between the two, and one whose read
   // ended with bytes just before the cancel sees the flag on its next check.
-  void CancelRead();
+  void CancelRead() override;
 
   // Ends any read under way and closes the port.
   void Close();
@@ -87,23 +92,5 @@ class SerialPort {
  private:
   std::unique_ptr<PortState> s_;
 };
-
-// The default port: what the free functions below and a window built without a port of its
-// own use. It maps no COM name until SetPortPathMap gives it a map; the program's start does
-// not use it but makes a SerialPort of its own.
-SerialPort& DefaultPort();
-
-// The default port's methods, under the names the rest of the program knows them by.
-bool OpenPort(PortFailure* why = nullptr);
-int ReadPort(uint8_t* dest, uint16_t n);
-// The same, and sets generation to that of the port the bytes came from (see PortGeneration).
-int ReadPort(uint8_t* dest, uint16_t n, uint64_t& generation);
-uint64_t PortGeneration();
-void CancelPortRead();
-void ClosePort();
-bool PortIsOpen();
-std::vector<std::string> ProbePorts();
-PortSettings CurrentPortSettings();
-CommTimeouts CurrentPortTimeouts();
 
 }  // namespace gps

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "utc_text.h"
+
 namespace gps::app {
 namespace {
 
@@ -26,23 +28,23 @@ struct Accepted {
   Action action;
   const char* com1;
   uint32_t baud;
-  const char* key;
+  const char* key;  // empty: no talker chosen, the window keeps its design's key
 };
 
 TEST(CommandLineTest, AcceptedLinesSetMappingSpeedAndKey) {
   const std::vector<Accepted> cases = {
-      {{}, Action::kRun, "", 9600, "$GPGGA"},
-      {{"--com1", "/dev/rfcomm0"}, Action::kRun, "/dev/rfcomm0", 9600, "$GPGGA"},
+      {{}, Action::kRun, "", 9600, ""},
+      {{"--com1", "/dev/rfcomm0"}, Action::kRun, "/dev/rfcomm0", 9600, ""},
       {{"--com1=/dev/rfcomm0", "--baud", "4800", "--talker", "GN"},
        Action::kRun,
        "/dev/rfcomm0",
        4800,
        "$GNGGA"},
-      {{"--baud=115200"}, Action::kRun, "", 115200, "$GPGGA"},
-      {{"--baud", "19200", "--baud", "38400"}, Action::kRun, "", 38400, "$GPGGA"},
+      {{"--baud=115200"}, Action::kRun, "", 115200, ""},
+      {{"--baud", "19200", "--baud", "38400"}, Action::kRun, "", 38400, ""},
       {{"--baud", "57600", "--talker", "BD"}, Action::kRun, "", 57600, "$BDGGA"},
       {{"--talker", "G1"}, Action::kRun, "", 9600, "$G1GGA"},
-      {{"--list-ports"}, Action::kListPorts, "", 9600, "$GPGGA"},
+      {{"--list-ports"}, Action::kListPorts, "", 9600, ""},
       // Qt's own options stay for QApplication.
       {{"-platform", "offscreen", "--talker", "GN", "-style=fusion", "-reverse"},
        Action::kRun,
@@ -80,6 +82,15 @@ TEST(CommandLineTest, RefusedLinesExitTwoNamingTheProblem) {
       {{"--baud", "4800", "--gpsd=localhost"}, "leave out --com1 and --baud"},
       {{"--gpsd", "host:99999"}, "--gpsd 'host:99999' is not HOST[:PORT[:DEVICE]]"},
       {{"--gpsd", "[::1"}, "--gpsd '[::1'"},
+      {{"--export", "gpz", "in.gps", "out.gpx"}, "--export 'gpz' is not a format"},
+      {{"--export", "GPX", "in.gps", "out.gpx"}, "--export 'GPX'"},
+      {{"--export", "gpx", "in.gps"}, "an input file and an output file"},
+      {{"--export", "gpx", "in.gps", "out.gpx", "more"}, "an input file and an output file"},
+      {{"--export", "kml", "in.gps", "-", "--date", "2024-02-30"}, "--date '2024-02-30'"},
+      {{"--export", "kml", "in.gps", "-", "--date", "17.05.2024"}, "--date '17.05.2024'"},
+      {{"--export", "csv", "in.gps", "-", "--talker", "gp"}, "--talker 'gp'"},
+      {{"--export", "csv", "in.gps", "-", "--list-ports"}, "separate lines"},
+      {{"--date", "2024-05-17"}, "--date goes with --export"},
   };
   for (const auto& [args, problem] : cases) {
     const CommandLine line = Parse(args);
@@ -105,11 +116,11 @@ TEST(CommandLineTest, GpsdTakesAnOptionalAddressAndGoesWithTheTalker) {
     const char* key;
   };
   const std::vector<Case> cases = {
-      {{"--gpsd"}, "127.0.0.1", 2947, "", "$GPGGA"},
+      {{"--gpsd"}, "127.0.0.1", 2947, "", ""},  // the window's own key stays
       {{"--gpsd", "--talker", "GN"}, "127.0.0.1", 2947, "", "$GNGGA"},
       {{"--talker", "GN", "--gpsd"}, "127.0.0.1", 2947, "", "$GNGGA"},
-      {{"--gpsd", "gpshost"}, "gpshost", 2947, "", "$GPGGA"},
-      {{"--gpsd=[::1]:2948:/dev/ttyACM0"}, "::1", 2948, "/dev/ttyACM0", "$GPGGA"},
+      {{"--gpsd", "gpshost"}, "gpshost", 2947, "", ""},
+      {{"--gpsd=[::1]:2948:/dev/ttyACM0"}, "::1", 2948, "/dev/ttyACM0", ""},
   };
   for (const Case& c : cases) {
     const CommandLine line = Parse(c.args);
@@ -123,6 +134,25 @@ TEST(CommandLineTest, GpsdTakesAnOptionalAddressAndGoesWithTheTalker) {
   }
   EXPECT_FALSE(Parse({}).options.gpsd);
   EXPECT_TRUE(Parse({"--help"}).text.contains(QStringLiteral("--gpsd [HOST[:PORT[:DEVICE]]]")));
+}
+
+TEST(CommandLineTest, ExportLines) {
+  const CommandLine plain = Parse({"--export", "kml", "in.gps", "-"});
+  ASSERT_EQ(plain.action, Action::kExport);
+  EXPECT_EQ(plain.exportJob.format, ExportFormat::kKml);
+  EXPECT_EQ(plain.exportJob.input, "in.gps");
+  EXPECT_EQ(plain.exportJob.output, "-");
+  EXPECT_EQ(plain.exportJob.talker, "");  // every talker, not the selection key's GP
+  EXPECT_FALSE(plain.exportJob.firstDay);
+
+  const CommandLine full =
+      Parse({"--talker", "GN", "--export=csv", "--date", "2024-05-17", "путь.gps", "out.csv"});
+  ASSERT_EQ(full.action, Action::kExport);
+  EXPECT_EQ(full.exportJob.format, ExportFormat::kCsv);
+  EXPECT_EQ(full.exportJob.input, "путь.gps");
+  EXPECT_EQ(full.exportJob.output, "out.csv");
+  EXPECT_EQ(full.exportJob.talker, "GN");
+  EXPECT_EQ(full.exportJob.firstDay, DayNumber(2024, 5, 17));
 }
 
 TEST(CommandLineTest, HelpAndVersion) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "corpus.h"
+
 namespace gps {
 namespace {
 
@@ -29,7 +31,7 @@ class SelectionCases : public ::testing::TestWithParam<Case> {};
 TEST_P(SelectionCases, ItemsAndByteCount) {
   const Case& c = GetParam();
   auto store = StoreWith(c.bytes);
-  const SelectionResult r = SelectSentences(*store, kSelectionKey);
+  const SelectionResult r = SelectSentences(*store, test::kGpggaKey);
   EXPECT_EQ(r.items, c.items);
   EXPECT_EQ(r.byteCount, c.count);
 }
@@ -62,8 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Selection, RunningTwiceGivesTheSameResult) {
   auto store = StoreWith("$GPGGA,1\r\n$GPRMC\r\n$GPGGA,2\r\n");
-  const SelectionResult first = SelectSentences(*store, kSelectionKey);
-  const SelectionResult second = SelectSentences(*store, kSelectionKey);
+  const SelectionResult first = SelectSentences(*store, test::kGpggaKey);
+  const SelectionResult second = SelectSentences(*store, test::kGpggaKey);
   EXPECT_EQ(first.items, second.items);
   EXPECT_EQ(first.byteCount, second.byteCount);
   EXPECT_EQ(first.items.size(), 2u);
@@ -72,10 +74,10 @@ TEST(Selection, RunningTwiceGivesTheSameResult) {
 TEST(Selection, OlderBytesAboveWritePosAreNeverListed) {
   auto store = StoreWith("$GPGGA,old,sentence*00\r\n$GPGGA,second\r\n");
   Reset(*store);
-  EXPECT_TRUE(SelectSentences(*store, kSelectionKey).items.empty());
+  EXPECT_TRUE(SelectSentences(*store, test::kGpggaKey).items.empty());
   // A new capture overwrites the front; the item stops at WritePos, not at the old LF.
   AppendCounting(*store, {reinterpret_cast<const uint8_t*>("$GPGGA,new"), 10}, '\n');
-  const SelectionResult r = SelectSentences(*store, kSelectionKey);
+  const SelectionResult r = SelectSentences(*store, test::kGpggaKey);
   EXPECT_EQ(r.items, std::vector<std::string>{"GPGGA,new"});
   EXPECT_EQ(r.byteCount, 10);
 }
@@ -86,7 +88,7 @@ TEST(Selection, UnterminatedSentenceAtTheEndOfAFullStore) {
   AppendCounting(*store, {reinterpret_cast<const uint8_t*>(filler.data()), filler.size()}, '\n');
   AppendCounting(*store, {reinterpret_cast<const uint8_t*>("$GPGGA,12345678"), 15}, '\n');
   ASSERT_TRUE(store->Full());
-  const SelectionResult r = SelectSentences(*store, kSelectionKey);
+  const SelectionResult r = SelectSentences(*store, test::kGpggaKey);
   EXPECT_EQ(r.items, std::vector<std::string>{"GPGGA,12345"});
   EXPECT_EQ(r.byteCount, 12);
 }
@@ -102,7 +104,7 @@ TEST(Selection, WritePosOutsideTheStoreSelectsNothing) {
   for (int32_t bad : {0, -7, kStoreSize + 2}) {
     auto store = StoreWith("$GPGGA,1\r\n");
     store->WritePos = bad;
-    const SelectionResult r = SelectSentences(*store, kSelectionKey);
+    const SelectionResult r = SelectSentences(*store, test::kGpggaKey);
     EXPECT_TRUE(r.items.empty()) << bad;
     EXPECT_EQ(r.byteCount, 0) << bad;
   }

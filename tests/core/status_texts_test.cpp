@@ -24,8 +24,6 @@ TEST(StatusTexts, PrefixAndPlainDecimal) {
       {LineCountText(1234), "Количество строк:  1234"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.text, c.expected);
-  EXPECT_EQ(kSizeDesignText, "Размер: 00000");
-  EXPECT_EQ(kLineCountDesignText, "Количество строк:  00000");
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ TEST(Corpus, ManyGgaFilesGiveTheirKnownCounts) {
   for (const auto& [name, n] : known) {
     auto store = std::make_unique<CaptureStore>();
     LoadGpsFileInto(*store, (test::CorpusDir() / name).string());
-    EXPECT_EQ(SelectSentences(*store, kSelectionKey).items.size(), n) << name;
+    EXPECT_EQ(SelectSentences(*store, test::kGpggaKey).items.size(), n) << name;
   }
 }
 

@@ -166,8 +166,11 @@ TEST(PortFailureTextTest, ReasonAndRemedy) {
       {{R::kNotTerminal, "/tmp/x.gps", 0, {}, {}},
        "COM1 (/tmp/x.gps): not a serial device; see the serial devices of this machine with "
        "--list-ports"},
-      {{R::kSettings, "/dev/rfcomm1", 0, {}, {}},
+      {{R::kSettings, "/dev/rfcomm1", 0, {}, {}, 9600},
        "COM1 (/dev/rfcomm1): the device did not take 9600 baud, 8 data bits, no parity, 1 stop "
+       "bit"},
+      {{R::kSettings, "/dev/rfcomm1", 0, {}, {}, 4800},
+       "COM1 (/dev/rfcomm1): the device did not take 4800 baud, 8 data bits, no parity, 1 stop "
        "bit"},
       {{R::kOther, "/dev/rfcomm1", EIO, {}, {}},
        "COM1 (/dev/rfcomm1): " + std::string(std::strerror(EIO))},

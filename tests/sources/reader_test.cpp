@@ -25,17 +25,16 @@ namespace {
 using namespace std::chrono_literals;
 
 // Hands out fed bytes in chunks of a set pattern; waits briefly when it has none.
-class ScriptedPort {
+class ScriptedPort : public ByteSource {
  public:
   explicit ScriptedPort(std::vector<std::size_t> chunks = {}) : chunks_(std::move(chunks)) {}
 
-  PortReadFns Fns() {
-    return {[this](uint8_t* d, uint16_t n, uint64_t& generation) {
-              generation = 0;  // one port all along
-              return Read(d, n);
-            },
-            [this] { Cancel(); }};
+  int ReadGathering(uint8_t* d, uint16_t n, int /*gatherMs*/, uint64_t& generation) override {
+    generation = 0;  // one port all along
+    return Read(d, n);
   }
+  void CancelRead() override { Cancel(); }
+  uint64_t Generation() const override { return 0; }
 
   void Feed(const std::vector<uint8_t>& bytes) {
     std::lock_guard lock(mutex_);
@@ -80,20 +79,22 @@ class ScriptedPort {
   bool cancelled_ = false;
 };
 
-// A UI thread that takes what was stored as soon as it is woken, as the window does at its
-// next frame, and at once when the store is full.
-struct RecordingDisplay : CaptureDisplay {
-  void BytesStored() override {
+// A UI thread that asks for what arrived as soon as it is woken, as the window does at its
+// next frame.
+struct RecordingDisplay {
+  // The reader's wake: queues the question for the test-driven UI thread.
+  PortReader::Wake WakeOn(test::UiQueue& ui) {
+    return [this, &ui] { ui.Post([this] { Take(); }); };
+  }
+  void Take() {
     ++wakes;
-    reader->Collect();
+    Show(reader->TakeArrived());
   }
-  void AppendCapturedText(std::string_view utf8) override { text += utf8; }
-  void ShowCounters(int32_t writePos, int32_t lineCount) override {
-    counters.emplace_back(writePos, lineCount);
-  }
-  void StoreFull() override {
-    ++fullNotices;
-    reader->Collect();
+  void Show(const Arrived& arrived) {
+    text += arrived.text;
+    if (arrived.counters)
+      counters.emplace_back(arrived.counters->writePos, arrived.counters->lineCount);
+    if (arrived.storeFull) ++fullNotices;
   }
   PortReader* reader = nullptr;
   std::string text;
@@ -109,8 +110,7 @@ struct Rig {
   // Destroyed first: the reader must end before the port and queue it uses.
   ~Rig() { reader.reset(); }
   void Start() {
-    reader = std::make_unique<PortReader>(
-        *store, display, [this](std::function<void()> t) { ui.Post(std::move(t)); }, port.Fns());
+    reader = std::make_unique<PortReader>(*store, port, display.WakeOn(ui));
     display.reader = reader.get();
   }
   int32_t Stored() { return StoredNow(*reader, *store); }
@@ -137,6 +137,7 @@ TEST_P(ReaderBatches, AnySplitGivesTheSameStoreCountersAndText) {
   rig.reader->Resume();
   rig.port.Feed(bytes);
   ASSERT_TRUE(rig.ui.PumpUntil([&] { return rig.Stored() == int32_t(bytes.size()); }));
+  rig.ui.PumpQuiet();  // the UI answers the last wake
   EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), rig.store->CaptureBuffer.begin()));
   EXPECT_EQ(rig.store->LineCount, std::count(bytes.begin(), bytes.end(), '\n'));
   EXPECT_EQ(rig.display.text, Cp1251ToUtf8(bytes));
@@ -189,6 +190,7 @@ TEST(Reader, NothingIsReadBeforeTheFirstStartOrWhilePaused) {
 
   rig.reader->Resume();  // one start continues after any number of pauses
   ASSERT_TRUE(rig.ui.PumpUntil([&] { return rig.Stored() == 5; }));
+  rig.ui.PumpQuiet();
   EXPECT_EQ(rig.display.text, "ab\ncd");
 }
 
@@ -203,8 +205,9 @@ TEST(Reader, StoresWithoutWaitingForTheUiThreadAndWakesItOnce) {
   EXPECT_EQ(rig.ui.Pending(), 1u);
   {
     // While the UI holds the store, a batch read waits for it.
-    const auto hold = rig.reader->HoldStore();
+    auto hold = rig.reader->HoldStore();
     EXPECT_EQ(rig.store->Stored(), 12);
+    rig.display.Show(hold.TakeArrived());
     EXPECT_EQ(rig.display.text, "123456789abc");  // a hold first takes what was stored
     rig.port.Feed({'d', 'e'});
     while (rig.port.Unread() > 0) std::this_thread::yield();
@@ -235,13 +238,17 @@ TEST(Reader, FillingTheStorePausesAndTellsTheUserOnce) {
 
 // A port whose read returns only when the test lets it, with the bytes the test gives: the
 // bytes of a read that ends just as a pause comes in.
-class GatedPort {
+class GatedPort : public ByteSource {
  public:
   // A read not released within wait returns nothing.
   explicit GatedPort(std::chrono::milliseconds wait = 20ms) : wait_(wait) {}
-  PortReadFns Fns() {
-    return {[this](uint8_t* d, uint16_t n, uint64_t& generation) { return Read(d, n, generation); },
-            [this] { Cancel(); }};
+  int ReadGathering(uint8_t* d, uint16_t n, int /*gatherMs*/, uint64_t& generation) override {
+    return Read(d, n, generation);
+  }
+  void CancelRead() override { Cancel(); }
+  uint64_t Generation() const override {
+    std::lock_guard lock(mutex_);
+    return generation_;
   }
   void WaitForRead() {
     std::unique_lock lock(mutex_);
@@ -286,7 +293,7 @@ class GatedPort {
   }
 
   const std::chrono::milliseconds wait_;
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
   std::condition_variable cv_;
   std::vector<uint8_t> give_;
   uint64_t generation_ = 0;
@@ -301,8 +308,7 @@ TEST(Reader, BytesHeldAcrossAPauseDoNotEnterTheCaptureAfterAReset) {
   RecordingDisplay display;
   test::UiQueue ui;
   GatedPort port;
-  PortReader reader(
-      *store, display, [&ui](std::function<void()> t) { ui.Post(std::move(t)); }, port.Fns());
+  PortReader reader(*store, port, display.WakeOn(ui));
   display.reader = &reader;
   reader.Resume();
   port.WaitForRead();
@@ -313,6 +319,7 @@ TEST(Reader, BytesHeldAcrossAPauseDoNotEnterTheCaptureAfterAReset) {
   // The device command: a fresh capture on a new port.
   {
     auto hold = reader.HoldStore();
+    display.Show(hold.TakeArrived());
     Reset(*store);
     hold.DiscardOlderThan(1);
   }
@@ -332,8 +339,7 @@ TEST(Reader, BytesOfTheNewPortReadAcrossADeviceCommandAreStored) {
   RecordingDisplay display;
   test::UiQueue ui;
   GatedPort port(60s);
-  PortReader reader(
-      *store, display, [&ui](std::function<void()> t) { ui.Post(std::move(t)); }, port.Fns());
+  PortReader reader(*store, port, display.WakeOn(ui));
   display.reader = &reader;
   reader.Resume();
   port.WaitForRead();
@@ -341,6 +347,7 @@ TEST(Reader, BytesOfTheNewPortReadAcrossADeviceCommandAreStored) {
   // new port's bytes.
   {
     auto hold = reader.HoldStore();
+    display.Show(hold.TakeArrived());
     Reset(*store);
     hold.DiscardOlderThan(1);
   }

@@ -27,7 +27,17 @@ namespace gps {
 namespace {
 
 namespace fs = std::filesystem;
+using test::CancelPortRead;
+using test::ClosePort;
+using test::CurrentPortSettings;
+using test::CurrentPortTimeouts;
+using test::OpenPort;
+using test::PortGeneration;
+using test::PortIsOpen;
+using test::PortPath;
+using test::ProbePorts;
 using test::Pty;
+using test::ReadPort;
 using test::ScopedPortMap;
 using Bytes = std::vector<uint8_t>;
 

@@ -15,6 +15,7 @@
 #include "gga_fields.h"
 #include "gps_file.h"
 #include "selection.h"
+#include "selection_key.h"
 #include "status_texts.h"
 
 namespace gps::test {
@@ -56,8 +57,8 @@ inline std::string GoldenView(const std::filesystem::path& recording) {
   }
   out << StoreSizeText(store->WritePos) << '\n' << LineCountText(store->LineCount) << '\n';
   if (load.leftOut > 0) out << "left out of the store: " << load.leftOut << " bytes\n";
-  const SelectionResult selection = SelectSentences(*store, kSelectionKey);
-  out << "selection " << kSelectionKey << ": " << selection.items.size() << " sentences, "
+  const SelectionResult selection = SelectSentences(*store, kGpggaKey);
+  out << "selection " << kGpggaKey << ": " << selection.items.size() << " sentences, "
       << SelectionSizeText(selection.byteCount) << '\n';
   int number = 0;
   for (const std::string& item : selection.items) {

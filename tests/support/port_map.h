@@ -1,30 +1,72 @@
 #pragma once
-// Points the default port's COM names (see gps::DefaultPort, which a window built without a
-// port of its own uses) at test paths for one scope, then restores its map, which maps
-// nothing, and closes the port it may hold. Tests of a port on its own build a SerialPort on
-// a map instead.
+// The port the window tests build their windows on (TestPort), with its methods under the
+// short names the port tests use, and ScopedPortMap, which points its COM names at test paths
+// for one scope, then restores its map, which maps nothing, and closes the port it may hold.
+// Tests of a port on its own build a SerialPort on a map instead.
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "port_names.h"
 #include "serial_port.h"
 
 namespace gps::test {
 
+// One port for the whole test program; it maps no COM name until a ScopedPortMap gives it one.
+inline SerialPort& TestPort() {
+  static SerialPort port;
+  return port;
+}
+
+inline bool OpenPort(PortFailure* why = nullptr) {
+  return TestPort().Open(why);
+}
+inline int ReadPort(uint8_t* dest, uint16_t n) {
+  return TestPort().Read(dest, n);
+}
+inline int ReadPort(uint8_t* dest, uint16_t n, uint64_t& generation) {
+  return TestPort().Read(dest, n, generation);
+}
+inline uint64_t PortGeneration() {
+  return TestPort().Generation();
+}
+inline void CancelPortRead() {
+  TestPort().CancelRead();
+}
+inline void ClosePort() {
+  TestPort().Close();
+}
+inline bool PortIsOpen() {
+  return TestPort().IsOpen();
+}
+inline std::vector<std::string> ProbePorts() {
+  return TestPort().Probe();
+}
+inline PortSettings CurrentPortSettings() {
+  return TestPort().Settings();
+}
+inline CommTimeouts CurrentPortTimeouts() {
+  return TestPort().Timeouts();
+}
+inline std::string PortPath(int comNumber) {
+  return TestPort().Path(comNumber);
+}
+
 class ScopedPortMap {
  public:
   explicit ScopedPortMap(std::map<int, std::string> paths = {}) { Set(std::move(paths)); }
   ~ScopedPortMap() {
     ClosePort();
-    SetPortPathMap({});
+    TestPort().SetPathMap({});
   }
   ScopedPortMap(const ScopedPortMap&) = delete;
   ScopedPortMap& operator=(const ScopedPortMap&) = delete;
 
   void Set(std::map<int, std::string> paths) {
-    SetPortPathMap([paths = std::move(paths)](int n) {
+    TestPort().SetPathMap([paths = std::move(paths)](int n) {
       const auto it = paths.find(n);
       return it == paths.end() ? std::string() : it->second;
     });

@@ -6,6 +6,7 @@
 #include <QAction>
 
 #include "file_user.h"
+#include "find_control.h"
 #include "live_fixture.h"
 
 namespace gps::test {
@@ -37,8 +38,11 @@ class CaptureSaveTest : public LiveFormTest {
   }
   QStringList Items(gps::ui::CaptureWindow& window) const {
     QStringList items;
-    for (int i = 0; i < window.ListBox1->count(); ++i) {
-      items << window.ListBox1->item(i)->data(Qt::UserRole).toString();
+    for (int i = 0; i < gps::test::Find<QListWidget>(window, "ListBox1")->count(); ++i) {
+      items << gps::test::Find<QListWidget>(window, "ListBox1")
+                   ->item(i)
+                   ->data(Qt::UserRole)
+                   .toString();
     }
     return items;
   }
@@ -64,18 +68,18 @@ TEST_F(CaptureSaveTest, LiveCaptureSavedLoadsBackWithTheSameBytesCountsAndList) 
   EXPECT_EQ(Files(), std::vector<fs::path>{file});  // no temporary file left
 
   CaptureStore again;
-  gps::ui::CaptureWindow loaded(again);
+  gps::ui::CaptureWindow loaded(again, TestPort());
   loaded.SetFileChooser([&file] { return QString::fromStdString(file.string()); });
-  loaded.Button3->click();
-  loaded.Vybor1->click();
+  Find<QPushButton>(loaded, "Button3")->click();
+  Find<QPushButton>(loaded, "Vybor1")->click();
   EXPECT_EQ(again.WritePos, store->WritePos);
   EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), again.CaptureBuffer.begin()));
   EXPECT_EQ(again.LineCount, store->LineCount);
-  EXPECT_EQ(loaded.Label1->text(), TextOf("Label1"));
-  EXPECT_EQ(loaded.Label3->text(), TextOf("Label3"));
-  EXPECT_EQ(loaded.Label2->text(), TextOf("Label2"));
+  EXPECT_EQ(Find<QLabel>(loaded, "Label1")->text(), TextOf("Label1"));
+  EXPECT_EQ(Find<QLabel>(loaded, "Label3")->text(), TextOf("Label3"));
+  EXPECT_EQ(Find<QLabel>(loaded, "Label2")->text(), TextOf("Label2"));
   EXPECT_EQ(Items(loaded), Items(*form));
-  EXPECT_GT(loaded.ListBox1->count(), 0);
+  EXPECT_GT(Find<QListWidget>(loaded, "ListBox1")->count(), 0);
 }
 
 TEST_F(CaptureSaveTest, SaveIntoReadOnlyFolderShowsTheErrorBoxAndLeavesNoFile) {

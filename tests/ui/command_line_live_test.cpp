@@ -25,7 +25,7 @@ class OptionsLiveTest : public LiveFormTest {
  protected:
   void TearDown() override {
     LiveFormTest::TearDown();
-    SetReceiverSpeed(kDefaultReceiverSpeed);
+    TestPort().SetSpeed(kDefaultReceiverSpeed);
   }
 };
 
@@ -33,7 +33,7 @@ TEST_F(OptionsLiveTest, Com1AndBaudOpenThatDeviceAt4800Raw8N1AndCapture) {
   const app::Options options =
       OptionsOf({QStringLiteral("--com1"), QString::fromStdString(pty.path()),
                  QStringLiteral("--baud"), QStringLiteral("4800")});
-  app::UsePortOptions(options, DefaultPort());
+  app::UsePortOptions(options, TestPort());
   EXPECT_EQ(PortPath(1), pty.path());
   EXPECT_EQ(PortPath(2), SystemPortPath(2));  // the other names keep their mapping
   ports.Set({{1, PortPath(1)}});              // only the pseudo-terminal is ever opened here

@@ -1,5 +1,6 @@
-// The live display's pacer: text with the next frame, counters less often, both at once on
-// Flush, and the counters shown always the last ones given.
+// The live display's pacer: it asks its source with the next frame after a wake, shows the
+// text each frame and the counters less often, everything at once on Flush, and the counters
+// shown are always the last ones that arrived.
 
 #include "display_pacer.h"
 
@@ -21,33 +22,51 @@ struct Shown {
   std::vector<std::pair<int32_t, int32_t>> counters;
   std::vector<qint64> textAt;      // ms since start, per text shown
   std::vector<qint64> countersAt;  // the same for counters
+  int fullNotices = 0;
 };
 
+// A source that holds what arrived until the pacer asks, as the port reader does.
 struct Rig {
   Rig() { clock.start(); }
+  void Arrive(const std::string& text, std::optional<StoreCounters> counters = {}) {
+    source.text += text;
+    if (counters) source.counters = counters;
+  }
   QElapsedTimer clock;
+  Arrived source;  // arrived, not yet asked for
+  std::vector<qint64> askedAt;
   Shown shown;
-  DisplayPacer pacer{[this](const QString& t) {
-                       shown.text += t;
-                       shown.textAt.push_back(clock.elapsed());
+  DisplayPacer pacer{[this] {
+                       askedAt.push_back(clock.elapsed());
+                       return std::exchange(source, Arrived());
                      },
-                     [this](int32_t pos, int32_t lines) {
-                       shown.counters.emplace_back(pos, lines);
-                       shown.countersAt.push_back(clock.elapsed());
+                     [this](const DisplayPacer::Frame& frame) {
+                       if (!frame.text.isEmpty()) {
+                         shown.text += frame.text;
+                         shown.textAt.push_back(clock.elapsed());
+                       }
+                       if (frame.counters) {
+                         shown.counters.emplace_back(frame.counters->writePos,
+                                                     frame.counters->lineCount);
+                         shown.countersAt.push_back(clock.elapsed());
+                       }
+                       if (frame.storeFull) ++shown.fullNotices;
                      }};
 };
 
 TEST(DisplayPacerTest, ShowsTextEachFrameAndCountersLessOften) {
   Rig r;
-  // A receiver's pace: a few characters every 5 ms, a line end now and then, for 1 s.
+  // A receiver's pace: a few characters every 5 ms, a line end now and then, for 1 s, each
+  // time with a wake, as a reader wakes a window that has not yet asked.
   QString sent;
   int32_t pos = 1;
   for (int i = 0; i < 200; ++i) {
-    const QString piece = QStringLiteral("abc%1").arg(i % 10);
-    r.pacer.AddText(piece);
-    sent += piece;
+    const std::string piece = "abc" + std::to_string(i % 10);
+    r.Arrive(piece);
+    sent += QString::fromStdString(piece);
     pos += 4;
-    if (i % 3 == 0) r.pacer.SetCounters(pos, i / 3 + 1);
+    if (i % 3 == 0) r.Arrive("", StoreCounters{pos, i / 3 + 1});
+    r.pacer.Wake();
     QTest::qWait(5);
   }
   ASSERT_TRUE(QTest::qWaitFor([&] { return !r.pacer.Pending(); }, 2000));
@@ -69,67 +88,49 @@ TEST(DisplayPacerTest, ShowsTextEachFrameAndCountersLessOften) {
                             [at](qint64 t) { return t <= at && at - t <= 1; }))
         << "counters shown at " << at << " ms without text";
   }
+  // One question per frame, whatever the number of wakes.
+  ASSERT_GE(r.askedAt.size(), 2u);
+  for (std::size_t i = 1; i < r.askedAt.size(); ++i) {
+    EXPECT_GE(r.askedAt[i] - r.askedAt[i - 1], DisplayPacer::kFrameMs - 1);
+  }
 }
 
-TEST(DisplayPacerTest, FlushShowsEverythingWaitingAtOnce) {
+TEST(DisplayPacerTest, FlushAsksAndShowsEverythingAtOnce) {
   Rig r;
-  r.pacer.AddText(QStringLiteral("first"));
-  r.pacer.SetCounters(6, 0);
+  r.Arrive("first", StoreCounters{6, 0});
+  r.pacer.Wake();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !r.pacer.Pending(); }, 1000));  // after a quiet spell
-  r.pacer.AddText(QStringLiteral("\nsecond"));
-  r.pacer.SetCounters(7, 1);
-  r.pacer.SetCounters(14, 1);
+  r.Arrive("\nsecond", StoreCounters{7, 1});
+  r.pacer.Wake();
+  r.Arrive("", StoreCounters{14, 1});
   EXPECT_TRUE(r.pacer.Pending());
   r.pacer.Flush();
   EXPECT_FALSE(r.pacer.Pending());
   EXPECT_EQ(r.shown.text, QStringLiteral("first\nsecond"));
   EXPECT_EQ(r.shown.counters.back(), std::make_pair(14, 1));
   EXPECT_EQ(r.shown.counters.size(), 2u);
-}
-
-// A source the pacer collects from, as the window collects the store's new text.
-struct PullRig {
-  PullRig() { clock.start(); }
-  QElapsedTimer clock;
-  QString source;  // stored, not yet taken
-  std::vector<qint64> collectedAt;
-  Shown shown;
-  DisplayPacer pacer{[this](const QString& t) {
-                       shown.text += t;
-                       shown.textAt.push_back(clock.elapsed());
-                     },
-                     [](int32_t, int32_t) {},
-                     [this] {
-                       collectedAt.push_back(clock.elapsed());
-                       pacer.AddText(std::exchange(source, QString()));
-                     }};
-};
-
-TEST(DisplayPacerTest, AWakeIsCollectedWithTheNextFrameAndFlushCollectsAtOnce) {
-  PullRig r;
-  // Bytes stored every 5 ms for half a second, each time with a wake, as a reader wakes a
-  // window that has not yet collected.
-  QString sent;
-  for (int i = 0; i < 100; ++i) {
-    const QString piece = QStringLiteral("x%1").arg(i % 10);
-    r.source += piece;
-    sent += piece;
-    r.pacer.Wake();
-    QTest::qWait(5);
-  }
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !r.pacer.Pending(); }, 2000));
-  EXPECT_EQ(r.shown.text, sent);
-  EXPECT_TRUE(r.source.isEmpty());
-  // One collection per frame, whatever the number of wakes.
-  ASSERT_GE(r.collectedAt.size(), 2u);
-  for (std::size_t i = 1; i < r.collectedAt.size(); ++i) {
-    EXPECT_GE(r.collectedAt[i] - r.collectedAt[i - 1], DisplayPacer::kFrameMs - 1);
-  }
 
   // Whatever waits at the source is shown at once on Flush, woken or not.
-  r.source = QStringLiteral("tail");
+  r.Arrive("tail");
   r.pacer.Flush();
-  EXPECT_EQ(r.shown.text, sent + QStringLiteral("tail"));
+  EXPECT_EQ(r.shown.text, QStringLiteral("first\nsecondtail"));
+  EXPECT_TRUE(r.source.text.empty());
+}
+
+TEST(DisplayPacerTest, AFullStoreShowsTheLastCountersAtOnceWithTheNotice) {
+  Rig r;
+  r.Arrive("a\n", StoreCounters{3, 1});
+  r.pacer.Wake();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !r.pacer.Pending(); }, 1000));
+  // Counters shown a moment ago would wait 200 ms; at a full store they come with its frame.
+  r.source.text = "bc";
+  r.source.counters = StoreCounters{5, 1};
+  r.source.storeFull = true;
+  r.pacer.Wake();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return r.shown.fullNotices > 0; }, 1000));
+  EXPECT_EQ(r.shown.text, QStringLiteral("a\nbc"));
+  EXPECT_EQ(r.shown.counters.back(), std::make_pair(5, 1));
+  EXPECT_EQ(r.shown.fullNotices, 1);
   EXPECT_FALSE(r.pacer.Pending());
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "file_drop.h"
+#include "find_control.h"
 #include "form_fixture.h"
 
 namespace gps::test {
@@ -98,12 +99,12 @@ Outcome OutcomeOf(const gps::ui::CaptureWindow& form, const CaptureStore& store,
   Outcome o;
   for (int32_t pos = 1; pos < store.WritePos; ++pos) o.stored.push_back(store.At(pos));
   o.lineCount = store.LineCount;
-  o.view = form.Memo1->toPlainText();
-  o.size = form.Label1->text();
-  o.lines = form.Label3->text();
-  o.selection = form.Label2->text();
-  o.selectEnabled = form.Vybor1->isEnabled();
-  o.menuSelectEnabled = form.N4->isEnabled();
+  o.view = gps::test::Find<gps::ui::RawTextView>(form, "Memo1")->toPlainText();
+  o.size = gps::test::Find<QLabel>(form, "Label1")->text();
+  o.lines = gps::test::Find<QLabel>(form, "Label3")->text();
+  o.selection = gps::test::Find<QLabel>(form, "Label2")->text();
+  o.selectEnabled = gps::test::Find<QPushButton>(form, "Vybor1")->isEnabled();
+  o.menuSelectEnabled = gps::test::Find<QAction>(form, "N4")->isEnabled();
   for (const auto& m : messages) o.messages.push_back(QString::number(m.icon) + m.text);
   return o;
 }
@@ -118,14 +119,14 @@ TEST_F(DropTest, DroppedFileLoadsAsTheFileCommandLoadsIt) {
     // The file command on a window of its own.
     CaptureStore commandStore;
     std::vector<ui::MessageBoxRequest> commandMessages;
-    gps::ui::CaptureWindow byCommand(commandStore);
+    gps::ui::CaptureWindow byCommand(commandStore, TestPort());
     byCommand.SetFileChooser([&path] { return QString::fromStdString(path.string()); });
     byCommand.SetMessageReporter(
         [&](const ui::MessageBoxRequest& m) { commandMessages.push_back(m); });
-    byCommand.Button3->click();
+    Find<QPushButton>(byCommand, "Button3")->click();
 
     // The drop, on a fresh capture of this window.
-    form = std::make_unique<gps::ui::CaptureWindow>(*store);
+    form = std::make_unique<gps::ui::CaptureWindow>(*store, TestPort());
     form->SetFileChooser([this] {
       ++chooserCalls;
       return QString();
@@ -138,7 +139,8 @@ TEST_F(DropTest, DroppedFileLoadsAsTheFileCommandLoadsIt) {
     EXPECT_TRUE(Drop(over, data.get())) << over;
 
     EXPECT_EQ(chooserCalls, 0);
-    EXPECT_TRUE(byCommand.Vybor1->isEnabled() || !commandMessages.empty()) << over;
+    EXPECT_TRUE(Find<QPushButton>(byCommand, "Vybor1")->isEnabled() || !commandMessages.empty())
+        << over;
     EXPECT_TRUE(OutcomeOf(*form, *store, messages) ==
                 OutcomeOf(byCommand, commandStore, commandMessages))
         << over << " " << path;

@@ -21,6 +21,8 @@
 #include "corpus.h"
 #include "cp1251.h"
 #include "error_box.h"
+#include "find_control.h"
+#include "port_map.h"
 #include "raw_text_view.h"
 #include "selection.h"
 #include "string_grid.h"
@@ -67,7 +69,7 @@ struct GgaSelection {
 inline GgaSelection GgaSentences(const std::vector<uint8_t>& bytes) {
   auto store = std::make_unique<CaptureStore>();
   AppendCounting(*store, bytes, '\r');
-  const SelectionResult selection = SelectSentences(*store, kSelectionKey);
+  const SelectionResult selection = SelectSentences(*store, test::kGpggaKey);
   GgaSelection out;
   for (const std::string& item : selection.items) out.items.push_back(Q(item));
   out.bytes = selection.byteCount;
@@ -78,7 +80,7 @@ class FormTest : public ::testing::Test {
  protected:
   void SetUp() override {
     store = std::make_unique<CaptureStore>();
-    form = std::make_unique<gps::ui::CaptureWindow>(*store);
+    form = std::make_unique<gps::ui::CaptureWindow>(*store, TestPort(), gpsd);
     form->SetFileChooser([this] {
       ++chooserCalls;
       return nextFile;
@@ -92,7 +94,7 @@ class FormTest : public ::testing::Test {
 
   template <typename T>
   T* Get(const char* name) const {
-    T* found = form->findChild<T*>(QString::fromLatin1(name));
+    T* found = Find<T>(*form, name);
     if (found == nullptr) ADD_FAILURE() << "no control " << name;
     return found;
   }
@@ -117,6 +119,7 @@ class FormTest : public ::testing::Test {
 
   std::unique_ptr<CaptureStore> store;
   std::unique_ptr<gps::ui::CaptureWindow> form;
+  GpsdSource* gpsd = nullptr;  // set before SetUp: the window reads through gpsd
   QString nextFile;
   int chooserCalls = 0;
   std::vector<ui::MessageBoxRequest> messages;

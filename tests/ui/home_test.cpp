@@ -19,7 +19,9 @@
 #include "capture_store.h"
 #include "capture_window.h"
 #include "corpus.h"
+#include "find_control.h"
 #include "no_saved_state.h"
+#include "port_map.h"
 #include "qt_translations.h"
 
 namespace gps::test {
@@ -99,7 +101,7 @@ TEST(ProgramStart, QtTranslationsLoadWhenPresent) {
   EXPECT_EQ(QLocale().language(), QLocale::Russian);
 
   CaptureStore store;
-  gps::ui::CaptureWindow form(store);
+  gps::ui::CaptureWindow form(store, gps::test::TestPort());
   form.SetMessageReporter([](const ui::MessageBoxRequest&) {});
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
@@ -109,7 +111,7 @@ TEST(ProgramStart, QtTranslationsLoadWhenPresent) {
       buttons << b->text().remove(QLatin1Char('&'));
     }
   });
-  form.Button3->click();
+  gps::test::Find<QPushButton>(form, "Button3")->click();
   EXPECT_TRUE(buttons.contains(QStringLiteral("Отмена"))) << buttons.join(u'|').toStdString();
   EXPECT_TRUE(buttons.contains(QStringLiteral("Открыть"))) << buttons.join(u'|').toStdString();
 }
@@ -118,18 +120,18 @@ TEST(ProgramStart, LoadAndSelectionLeaveTheHomeFolderEmpty) {
   ASSERT_TRUE(HomeEntries().empty());
   {
     CaptureStore store;
-    gps::ui::CaptureWindow form(store);
+    gps::ui::CaptureWindow form(store, gps::test::TestPort());
     form.SetMessageReporter([](const ui::MessageBoxRequest&) {});
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     AnswerFileDialog(QString::fromStdString((CorpusDir() / "hemi.gps").string()));
-    form.Button3->click();
+    gps::test::Find<QPushButton>(form, "Button3")->click();
     ASSERT_GT(store.WritePos, 1);
-    form.Vybor1->click();
-    ASSERT_GT(form.ListBox1->count(), 1);
-    form.ListBox1->setCurrentRow(1);
+    gps::test::Find<QPushButton>(form, "Vybor1")->click();
+    ASSERT_GT(gps::test::Find<QListWidget>(form, "ListBox1")->count(), 1);
+    gps::test::Find<QListWidget>(form, "ListBox1")->setCurrentRow(1);
     AnswerFileDialog(QString());  // a cancelled choice closes the dialog too
-    form.Button3->click();
+    gps::test::Find<QPushButton>(form, "Button3")->click();
   }
   QApplication::processEvents();
   EXPECT_EQ(HomeEntries(), std::vector<std::string>{});

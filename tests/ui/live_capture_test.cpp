@@ -220,7 +220,8 @@ TEST_F(LiveFormTest, FullStoreStopsTheCaptureAndTellsTheUserOnce) {
   DeviceCommand();
   const std::vector<uint8_t> front(kStoreSize - kRoom, 'x');
   {
-    const auto hold = form->Reader().HoldStore();
+    auto hold = form->Reader().HoldStore();
+    (void)hold.TakeArrived();  // nothing arrived yet; what the test adds counts as shown
     AppendCounting(*store, front, '\n');
   }
   Start();

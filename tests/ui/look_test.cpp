@@ -15,6 +15,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "find_control.h"
 #include "form_fixture.h"
 #include "form_look.h"
 #include "gga_fields.h"
@@ -71,7 +72,7 @@ class DesktopPaletteTest : public ::testing::TestWithParam<DesktopCase> {
     saved_ = QApplication::palette();
     QApplication::setPalette(GetParam().palette);  // the desktop's, before the window is built
     store_ = std::make_unique<CaptureStore>();
-    form_ = std::make_unique<gps::ui::CaptureWindow>(*store_);
+    form_ = std::make_unique<gps::ui::CaptureWindow>(*store_, TestPort());
     form_->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
   }
@@ -127,9 +128,13 @@ TEST_P(DesktopPaletteTest, WindowLooksTheSameWhateverTheDesktop) {
   EXPECT_EQ(p.color(QPalette::ButtonText), QColor(Qt::black));
   EXPECT_EQ(p.color(QPalette::Text), QColor(Qt::black));
   EXPECT_EQ(p.color(QPalette::Base), QColor(Qt::white));
-  EXPECT_EQ(form_->Edit1->palette().color(QPalette::Base), QColor(0xA6, 0xCA, 0xF0));
-  EXPECT_EQ(form_->N1->palette().color(QPalette::Text), QColor(Qt::black));
-  for (const ui::ReferenceTextView* view : {form_->Memo3, form_->Memo4}) {
+  EXPECT_EQ(gps::test::Find<QLineEdit>(*form_, "Edit1")->palette().color(QPalette::Base),
+            QColor(0xA6, 0xCA, 0xF0));
+  EXPECT_EQ(gps::test::Find<QMenu>(*form_, "N1")->palette().color(QPalette::Text),
+            QColor(Qt::black));
+  for (const ui::ReferenceTextView* view :
+       {gps::test::Find<gps::ui::ReferenceTextView>(*form_, "Memo3"),
+        gps::test::Find<gps::ui::ReferenceTextView>(*form_, "Memo4")}) {
     ASSERT_FALSE(view->isEnabled());
     const QPalette& vp = view->palette();
     const QColor text = vp.color(QPalette::Disabled, QPalette::Text);
@@ -149,14 +154,14 @@ INSTANTIATE_TEST_SUITE_P(Desktops, DesktopPaletteTest,
 TEST(WindowFont, ApplicationFontIsTheSameAfterTheWindowIsBuilt) {
   const QFont before = QApplication::font();
   auto store = std::make_unique<CaptureStore>();
-  const auto form = std::make_unique<gps::ui::CaptureWindow>(*store);
+  const auto form = std::make_unique<gps::ui::CaptureWindow>(*store, TestPort());
   EXPECT_EQ(QApplication::font(), before);
   EXPECT_EQ(QMessageBox(form.get()).font(), QApplication::font("QMessageBox"));
   const QFont window = form->font();
   EXPECT_EQ(window.family(), QStringLiteral("Liberation Sans"));
   EXPECT_EQ(window.pixelSize(), 11);
-  EXPECT_EQ(form->Edit1->font(), window);
-  EXPECT_EQ(form->Memo3->font().pixelSize(), 9);
+  EXPECT_EQ(gps::test::Find<QLineEdit>(*form, "Edit1")->font(), window);
+  EXPECT_EQ(gps::test::Find<gps::ui::ReferenceTextView>(*form, "Memo3")->font().pixelSize(), 9);
 }
 
 // A disabled view draws its text with the palette's greyed colour on its background.

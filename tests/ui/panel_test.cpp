@@ -49,7 +49,7 @@ TEST_F(FormTest, SentenceFormText) {
 
 TEST_F(FormTest, ContactPanel) {
   EXPECT_EQ(Get<QGroupBox>("GroupBox1")->title(), QStringLiteral("Пример работы с GPS"));
-  EXPECT_EQ(TextOf("Label4"), ui::kAuthorName);
+  EXPECT_EQ(TextOf("Label4"), QStringLiteral("Команда GPS-просмотрщика"));
   EXPECT_EQ(TextOf("Label5"), QStringLiteral("gps-viewer@example.org"));
   EXPECT_TRUE(TextOf("Label6").startsWith(QStringLiteral("example.org/")));
   EXPECT_FALSE(TextOf("Label7").isEmpty());

@@ -9,7 +9,9 @@
 
 #include "capture_store.h"
 #include "capture_window.h"
+#include "find_control.h"
 #include "form_style.h"
+#include "serial_port.h"
 
 int main(int argc, char* argv[]) {
   if (argc < 3) {
@@ -20,7 +22,8 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName(QStringLiteral("gps-capture"));
   gps::ui::UseFormStyle();  // as the program draws its window
   auto store = std::make_unique<gps::CaptureStore>();
-  gps::ui::CaptureWindow form(*store);
+  gps::SerialPort port;  // maps no COM name
+  gps::ui::CaptureWindow form(*store, port);
   const QString recording = QString::fromLocal8Bit(argv[1]);
   form.SetFileChooser([&] { return recording; });
   form.SetMessageReporter([](const gps::ui::MessageBoxRequest& request) {
@@ -28,9 +31,10 @@ int main(int argc, char* argv[]) {
   });
   form.show();
   QApplication::processEvents();
-  form.Button3->click();
-  form.Vybor1->click();
-  form.ListBox1->setCurrentRow(argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 0);
+  gps::test::Find<QPushButton>(form, "Button3")->click();
+  gps::test::Find<QPushButton>(form, "Vybor1")->click();
+  gps::test::Find<QListWidget>(form, "ListBox1")
+      ->setCurrentRow(argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 0);
   QApplication::processEvents();
   return form.grab().save(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
 }

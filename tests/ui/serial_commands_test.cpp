@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "find_control.h"
 #include "live_fixture.h"
 
 namespace gps::test {
@@ -137,15 +138,16 @@ TEST(WindowOnItsOwnPort, DeviceCommandProbeAndCaptureUseIt) {
   SerialPort port([&pty](int n) { return n == kReceiverComNumber ? pty.path() : std::string(); });
   auto store = std::make_unique<CaptureStore>();
   gps::ui::CaptureWindow form(*store, port);
-  form.Button2->click();
+  gps::test::Find<QPushButton>(form, "Button2")->click();
   EXPECT_TRUE(port.IsOpen());
   EXPECT_FALSE(PortIsOpen());
-  form.Button4->click();
-  EXPECT_EQ(form.ListBox2->count(), 0);  // COM1 is held by the window itself
+  gps::test::Find<QPushButton>(form, "Button4")->click();
+  EXPECT_EQ(gps::test::Find<QListWidget>(form, "ListBox2")->count(),
+            0);  // COM1 is held by the window itself
 
   const std::string sentence = "$GPGGA,1\r\n";
   ASSERT_TRUE(pty.Send(sentence));
-  form.Button5->click();
+  gps::test::Find<QPushButton>(form, "Button5")->click();
   EXPECT_TRUE(QTest::qWaitFor(
       [&] { return StoredNow(form.Reader(), *store) == static_cast<int32_t>(sentence.size()); },
       kWaitMs));

@@ -12,6 +12,7 @@
 #include "capture_store.h"
 #include "capture_window.h"
 #include "form_style.h"
+#include "port_map.h"
 #include "window_icon.h"
 
 namespace gps::test {
@@ -23,7 +24,7 @@ TEST(StartUp, ShowingTheWindowLoadsNoImagePlugin) {
   ui::UseFormStyle();
   QApplication::setWindowIcon(WindowIcon());
   CaptureStore store;
-  gps::ui::CaptureWindow form(store);
+  gps::ui::CaptureWindow form(store, gps::test::TestPort());
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   form.grab();  // every widget painted, the group box too

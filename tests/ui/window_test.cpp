@@ -143,16 +143,19 @@ TEST_F(FormTest, MenuTexts) {
   EXPECT_EQ(top[0], file->menuAction());
   EXPECT_EQ(file->title(), QStringLiteral("Файл"));
   const QList<QAction*> items = file->actions();
-  ASSERT_EQ(items.size(), 4);
+  ASSERT_EQ(items.size(), 5);
   EXPECT_EQ(items[0], Get<QAction>("GPS1"));
   EXPECT_EQ(items[1], Get<QAction>("N5"));
-  EXPECT_EQ(items[2], Get<QAction>("N4"));
-  EXPECT_EQ(items[3], Get<QAction>("N2"));
+  EXPECT_EQ(items[2], Get<QAction>("N6"));
+  EXPECT_EQ(items[3], Get<QAction>("N4"));
+  EXPECT_EQ(items[4], Get<QAction>("N2"));
   EXPECT_EQ(items[0]->text(), QStringLiteral("Загрузить GPS-файл"));
   EXPECT_EQ(items[1]->text(), QStringLiteral("Сохранить GPS-файл"));
-  EXPECT_EQ(items[2]->text(), QStringLiteral("Выборка"));
-  EXPECT_EQ(items[3]->text(), QStringLiteral("Выход"));
+  EXPECT_EQ(items[2]->text(), QStringLiteral("Экспорт..."));
+  EXPECT_EQ(items[3]->text(), QStringLiteral("Выборка"));
+  EXPECT_EQ(items[4]->text(), QStringLiteral("Выход"));
   EXPECT_TRUE(items[1]->isEnabled());
+  EXPECT_TRUE(items[2]->isEnabled());
 
   QAction* port = Get<QAction>("N3");
   EXPECT_EQ(top[1], port);
@@ -171,7 +174,7 @@ TEST(FormCreate, ResetsTheCountersButKeepsTheBytes) {
   store->CaptureBuffer[41] = 'y';
   store->WritePos = 50;
   store->LineCount = 3;
-  gps::ui::CaptureWindow form(*store);
+  gps::ui::CaptureWindow form(*store, TestPort());
   EXPECT_EQ(store->WritePos, 1);
   EXPECT_EQ(store->LineCount, 0);
   EXPECT_EQ(store->At(1), 'x');

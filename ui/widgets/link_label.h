@@ -1,5 +1,5 @@
 #pragma once
-// The contact panel: who made the program, with an e-mail link and a web link.
+// A label that works as a link: the contact panel's e-mail address and web site.
 
 #include <QLabel>
 #include <QString>
@@ -9,13 +9,6 @@ class QKeyEvent;
 class QPaintEvent;
 
 namespace gps::ui {
-
-// The texts shown in the panel (its captions live in the window's design, gps1.ui).
-inline const QString kAuthorName = QStringLiteral("Команда GPS-просмотрщика");
-inline const QString kMailAddress = QStringLiteral("gps-viewer@example.org");
-inline const QString kWebShown = QStringLiteral("example.org/gps-viewer");
-inline const QString kWebUrl = QStringLiteral("https://example.org/gps-viewer");
-inline const QString kNotice = QStringLiteral("Учебная программа, без гарантий");
 
 // A label that reports clicks, mouse moves over it and the mouse leaving it. The keyboard
 // reaches it with Tab and follows it with Enter or Space; screen readers see a link that can

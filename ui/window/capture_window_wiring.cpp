@@ -1,5 +1,5 @@
-// Binds the controls that setupUi made from gps1.ui to the window: its control pointers, and
-// each control's signal to its command.
+// The window's commands: each control's signal to its slot; a button and its menu item run the
+// same command. The contact links open what their captions in the design show.
 
 #include <QAction>
 #include <QListWidget>
@@ -11,55 +11,32 @@
 
 namespace gps::ui {
 
-void CaptureWindow::TakeControls(const Ui::CaptureWindow& ui) {
-  Label2 = ui.Label2;
-  Label1 = ui.Label1;
-  Label3 = ui.Label3;
-  Memo1 = ui.Memo1;
-  Vybor1 = ui.Vybor1;
-  Edit1 = ui.Edit1;
-  Memo3 = ui.Memo3;
-  Memo4 = ui.Memo4;
-  Button2 = ui.Button2;
-  Button3 = ui.Button3;
-  Button4 = ui.Button4;
-  Button5 = ui.Button5;
-  Button6 = ui.Button6;
-  ListBox1 = ui.ListBox1;
-  StringGrid1 = ui.StringGrid1;
-  ListBox2 = ui.ListBox2;
-  GroupBox1 = ui.GroupBox1;
-  Label4 = ui.Label4;
-  Label5 = ui.Label5;
-  Label6 = ui.Label6;
-  Label7 = ui.Label7;
-  N1 = ui.N1;
-  GPS1 = ui.GPS1;
-  N5 = ui.N5;
-  N4 = ui.N4;
-  N2 = ui.N2;
-  N3 = ui.N3;
-}
-
 void CaptureWindow::ConnectCommands() {
-  // A button and its menu item run the same command.
-  connect(Button3, &QPushButton::clicked, this, &CaptureWindow::LoadRecordedFile);
-  connect(GPS1, &QAction::triggered, this, &CaptureWindow::LoadRecordedFile);
-  connect(N5, &QAction::triggered, this, &CaptureWindow::SaveCapture);
-  connect(Vybor1, &QPushButton::clicked, this, &CaptureWindow::SelectSentences);
-  connect(N4, &QAction::triggered, this, &CaptureWindow::SelectSentences);
-  connect(N2, &QAction::triggered, this, &CaptureWindow::Quit);
-  connect(Button2, &QPushButton::clicked, this, &CaptureWindow::OpenDevice);
-  connect(Button4, &QPushButton::clicked, this, &CaptureWindow::ProbePorts);
-  connect(N3, &QAction::triggered, this, &CaptureWindow::ProbePorts);
-  connect(Button5, &QPushButton::clicked, this, &CaptureWindow::StartCapture);
-  connect(Button6, &QPushButton::clicked, this, &CaptureWindow::PauseCapture);
+  const Ui::CaptureWindow& ui = *ui_;
+  connect(ui.Button3, &QPushButton::clicked, this, &CaptureWindow::LoadRecordedFile);
+  connect(ui.GPS1, &QAction::triggered, this, &CaptureWindow::LoadRecordedFile);
+  connect(ui.N5, &QAction::triggered, this, &CaptureWindow::SaveCapture);
+  connect(ui.N6, &QAction::triggered, this, &CaptureWindow::ExportCapture);
+  connect(ui.Vybor1, &QPushButton::clicked, this, &CaptureWindow::SelectSentences);
+  connect(ui.N4, &QAction::triggered, this, &CaptureWindow::SelectSentences);
+  connect(ui.N2, &QAction::triggered, this, &CaptureWindow::Quit);
+  connect(ui.Button2, &QPushButton::clicked, this, &CaptureWindow::OpenDevice);
+  connect(ui.Button4, &QPushButton::clicked, this, &CaptureWindow::ProbePorts);
+  connect(ui.N3, &QAction::triggered, this, &CaptureWindow::ProbePorts);
+  connect(ui.Button5, &QPushButton::clicked, this, &CaptureWindow::StartCapture);
+  connect(ui.Button6, &QPushButton::clicked, this, &CaptureWindow::PauseCapture);
   // The line the user selects, not the current one: focus alone makes a line current.
-  connect(ListBox1, &QListWidget::itemSelectionChanged, this,
+  connect(ui.ListBox1, &QListWidget::itemSelectionChanged, this,
           &CaptureWindow::DecodeSelectedSentence);
-  connect(Label5, &LinkLabel::clicked, this, &CaptureWindow::WriteToAuthor);
-  connect(Label6, &LinkLabel::clicked, this, &CaptureWindow::OpenWebSite);
-  for (LinkLabel* link : {Label5, Label6}) {
+
+  // The design's captions are the address and the site.
+  LinkLabel* mail = ui.Label5;
+  LinkLabel* site = ui.Label6;
+  connect(mail, &LinkLabel::clicked, this,
+          [this, mail] { openUrl_(QUrl(QStringLiteral("mailto:") + mail->text())); });
+  connect(site, &LinkLabel::clicked, this,
+          [this, site] { openUrl_(QUrl(QStringLiteral("https://") + site->text())); });
+  for (LinkLabel* link : {mail, site}) {
     connect(link, &LinkLabel::mouseMoved, this, [link] { SetLinkHover(link, true); });
     connect(link, &LinkLabel::mouseLeft, this, [link] { SetLinkHover(link, false); });
   }

@@ -12,12 +12,8 @@ qint64 Due(const QElapsedTimer& since, int interval) {
 }
 }  // namespace
 
-DisplayPacer::DisplayPacer(TextSink showText, CountersSink showCounters, Collector collect,
-                           QObject* parent)
-    : QObject(parent),
-      showText_(std::move(showText)),
-      showCounters_(std::move(showCounters)),
-      collect_(std::move(collect)) {
+DisplayPacer::DisplayPacer(Source source, Show show, QObject* parent)
+    : QObject(parent), source_(std::move(source)), show_(std::move(show)) {
   timer_.setSingleShot(true);
   // A coarse timer may fire a little early, before what it waits for is due.
   timer_.setTimerType(Qt::PreciseTimer);
@@ -29,25 +25,9 @@ void DisplayPacer::Wake() {
   Schedule();
 }
 
-void DisplayPacer::Collect() {
-  woken_ = false;
-  if (collect_) collect_();
-}
-
-void DisplayPacer::AddText(const QString& text) {
-  if (text.isEmpty()) return;
-  text_ += text;
-  Schedule();
-}
-
-void DisplayPacer::SetCounters(int32_t writePos, int32_t lineCount) {
-  counters_ = std::make_pair(writePos, lineCount);
-  Schedule();
-}
-
 void DisplayPacer::Schedule() {
   qint64 due = -1;
-  if (woken_ || !text_.isEmpty()) due = Due(sinceText_, kFrameMs);
+  if (woken_) due = Due(sinceText_, kFrameMs);
   if (counters_) {
     // Counters wait for the next frame, so that a capture paints once per frame.
     const qint64 countersDue =
@@ -60,42 +40,40 @@ void DisplayPacer::Schedule() {
   timer_.start(static_cast<int>(due));
 }
 
+DisplayPacer::Frame DisplayPacer::TakeFrame(Arrived arrived, bool all) {
+  Frame frame;
+  frame.text = QString::fromStdString(arrived.text);
+  frame.storeFull = arrived.storeFull;
+  if (arrived.counters) counters_ = arrived.counters;
+  if (!frame.text.isEmpty() || all) sinceText_.start();
+  if (counters_ && (all || frame.storeFull || Due(sinceCounters_, kCountersMs) == 0)) {
+    sinceCounters_.start();
+    frame.counters = std::exchange(counters_, std::nullopt);
+  }
+  return frame;
+}
+
 void DisplayPacer::ShowDue() {
   if (Due(sinceText_, kFrameMs) == 0) {
-    if (woken_) Collect();
-    const bool countersDue = counters_ && Due(sinceCounters_, kCountersMs) == 0;
-    if (!text_.isEmpty()) ShowText();
-    if (countersDue) ShowCounters();
+    Arrived arrived;
+    if (std::exchange(woken_, false)) arrived = source_();
+    const Frame frame = TakeFrame(std::move(arrived), false);
+    if (!frame.text.isEmpty() || frame.counters || frame.storeFull) show_(frame);
   }
   Schedule();
 }
 
 void DisplayPacer::Flush() {
-  Collect();
-  ShowWaiting();
-}
-
-void DisplayPacer::ShowWaiting() {
   woken_ = false;
   timer_.stop();
-  ShowText();
-  ShowCounters();
+  show_(TakeFrame(source_(), true));
 }
 
-void DisplayPacer::ShowText() {
-  sinceText_.start();
-  if (text_.isEmpty()) return;
-  const QString text = std::move(text_);
-  text_.clear();
-  showText_(text);
-}
-
-void DisplayPacer::ShowCounters() {
-  if (!counters_) return;
-  sinceCounters_.start();
-  const auto [writePos, lineCount] = *counters_;
-  counters_.reset();
-  showCounters_(writePos, lineCount);
+void DisplayPacer::ShowNow(Arrived arrived) {
+  // A wake still due stays: the source is asked again with the next frame.
+  const Frame frame = TakeFrame(std::move(arrived), true);
+  if (!woken_) timer_.stop();
+  show_(frame);
 }
 
 }  // namespace gps::ui

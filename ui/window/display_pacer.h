@@ -1,59 +1,56 @@
 #pragma once
-// Paces what a live capture shows: text and counters are gathered and shown at once on Flush,
-// and otherwise the text at most 20 times a second (as often as a reader follows text) and the
-// counters at most 5 times a second (numbers that change faster cannot be read), together with
-// a frame of text, so both cost one paint. Text and counters are either handed over as they
-// come, or taken from their source (the collector) when a frame is shown after a Wake.
+// Paces what a live capture shows. When woken, it asks its source for what arrived (text and
+// counters, by value) with the next frame: the text at most 20 times a second (as often as a
+// reader follows text), the counters at most 5 times a second (numbers that change faster
+// cannot be read) and together with a frame of text, so both cost one paint. Flush asks and
+// shows everything at once.
 
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QTimer>
-#include <cstdint>
 #include <functional>
 #include <optional>
+
+#include "port_reader.h"
 
 namespace gps::ui {
 
 class DisplayPacer : public QObject {
  public:
-  using TextSink = std::function<void(const QString&)>;
-  using CountersSink = std::function<void(int32_t writePos, int32_t lineCount)>;
-  // Hands what waits at the source to AddText and SetCounters.
-  using Collector = std::function<void()>;
+  // What one frame shows.
+  struct Frame {
+    QString text;  // for the end of the raw-text view
+    std::optional<StoreCounters> counters;
+    bool storeFull = false;  // the reader paused itself: everything it stored is in this frame
+  };
+  using Source = std::function<Arrived()>;  // what arrived since it was last asked
+  using Show = std::function<void(const Frame&)>;
 
   static constexpr int kFrameMs = 50;
   static constexpr int kCountersMs = 200;
 
-  DisplayPacer(TextSink showText, CountersSink showCounters, Collector collect = {},
-               QObject* parent = nullptr);
+  DisplayPacer(Source source, Show show, QObject* parent = nullptr);
 
-  // Something waits at the source: it is collected and shown with the next frame.
+  // Something arrived at the source: it is asked and shown with the next frame.
   void Wake();
-  // Text for the end of the view; shown with the next frame.
-  void AddText(const QString& text);
-  // Counters as they stand right after a line end; the last ones given are shown.
-  void SetCounters(int32_t writePos, int32_t lineCount);
-  // Collects and shows what is waiting now. Called before anything reads the view or the
+  // Asks the source and shows everything now. Called before anything reads the view or the
   // counters.
   void Flush();
-  // Shows what is waiting now, the source having just been collected by other means.
-  void ShowWaiting();
-  bool Pending() const { return woken_ || !text_.isEmpty() || counters_.has_value(); }
+  // Shows at once what was taken from the source by other means, with counters still waiting.
+  void ShowNow(Arrived arrived);
+  bool Pending() const { return woken_ || counters_.has_value(); }
 
  private:
   void Schedule();
-  void Collect();
   void ShowDue();
-  void ShowText();
-  void ShowCounters();
+  // Makes a frame of arrived; the counters go in when due (or always when `all`).
+  Frame TakeFrame(Arrived arrived, bool all);
 
-  TextSink showText_;
-  CountersSink showCounters_;
-  Collector collect_;
+  Source source_;
+  Show show_;
   bool woken_ = false;
-  QString text_;
-  std::optional<std::pair<int32_t, int32_t>> counters_;
+  std::optional<StoreCounters> counters_;  // asked, not yet shown
   QTimer timer_;
   QElapsedTimer sinceText_;
   QElapsedTimer sinceCounters_;

@@ -8,6 +8,8 @@ namespace gps::ui {
 
 namespace {
 
+// A decoded sentence leaves the grid with 20 rows, as the design's grid has after a decode: the
+// kGgaRows (15) labelled rows and five empty ones below them.
 constexpr int kDecodedRows = 20;
 
 QString FromUtf8(std::string_view text) {

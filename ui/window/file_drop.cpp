@@ -15,6 +15,11 @@ QString DroppedGpsFile(const QMimeData* data) {
   if (data == nullptr || !data->hasUrls()) return {};
   const QList<QUrl> urls = data->urls();
   if (urls.size() != 1 || !urls.front().isLocalFile()) return {};
+  // file://otherhost/... names a file of another machine, whatever toLocalFile makes of it.
+  const QString host = urls.front().host();
+  if (!host.isEmpty() && host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) != 0) {
+    return {};
+  }
   const QString path = urls.front().toLocalFile();
   const QFileInfo info(path);
   if (info.isDir() || info.suffix().compare(QLatin1String("gps"), Qt::CaseInsensitive) != 0) {

@@ -1,0 +1,112 @@
+// The command-line export of the suite's 100000-byte recording to GPX, against gpsbabel's same
+// conversion, and its peak memory against the program's --version:
+//   wall time: median of the runs, spawn to exit; target at most gpsbabel's median;
+//   memory:    median peak resident set (wait4's ru_maxrss); target at most 1.2x --version's.
+// The three commands take turns, so a busy moment of the machine falls on all of them.
+// Usage: perf_export --app PATH [--gpsbabel PATH] [--runs N]
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "perf_recording.h"
+#include "perf_verdict.h"
+
+extern char** environ;
+
+namespace {
+
+struct Run {
+  bool ok = false;
+  double wallMs = 0;
+  double maxRssMb = 0;
+};
+
+Run Spawn(std::vector<std::string> args) {
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  ::posix_spawn_file_actions_init(&actions);
+  ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  Run run;
+  pid_t pid = -1;
+  const auto start = std::chrono::steady_clock::now();
+  const int spawned = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  ::posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) {
+    std::fprintf(stderr, "cannot start %s: %s\n", argv[0], std::strerror(spawned));
+    return run;
+  }
+  int status = 0;
+  rusage usage{};
+  ::wait4(pid, &status, 0, &usage);
+  run.wallMs =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  run.maxRssMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  if (!run.ok) std::fprintf(stderr, "%s failed\n", args[0].c_str());
+  return run;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string app, gpsbabel = "gpsbabel";
+  int runs = 15;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string option = argv[i];
+    if (option == "--app") app = argv[i + 1];
+    if (option == "--gpsbabel") gpsbabel = argv[i + 1];
+    if (option == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
+  }
+  if (app.empty()) {
+    std::fprintf(stderr, "usage: perf_export --app PATH [--gpsbabel PATH] [--runs N]\n");
+    return 2;
+  }
+  const gps::bench::TempFile input("perf_export_in.gps", gps::bench::Recording());
+  const std::string in = input.path().string();
+  const std::string ours = in + ".ours.gpx", theirs = in + ".gpsbabel.gpx";
+
+  std::vector<double> oursMs, theirsMs, oursMb, versionMb;
+  bool ok = true;
+  for (int i = 0; i < runs; ++i) {
+    const Run b = Spawn({gpsbabel, "-i", "nmea", "-f", in, "-o", "gpx", "-F", theirs});
+    const Run e = Spawn({app, "--export", "gpx", in, ours});
+    const Run v = Spawn({app, "--version"});
+    ok = ok && b.ok && e.ok && v.ok;
+    theirsMs.push_back(b.wallMs);
+    oursMs.push_back(e.wallMs);
+    oursMb.push_back(e.maxRssMb);
+    versionMb.push_back(v.maxRssMb);
+  }
+  std::remove(ours.c_str());
+  std::remove(theirs.c_str());
+  if (!ok) return 1;
+
+  using gps::bench::Fixed;
+  const double wall = Median(oursMs), babel = Median(theirsMs);
+  const double memory = Median(oursMb), version = Median(versionMb);
+  gps::bench::Figure("export 100000 B to GPX: gpsbabel's wall time", Fixed(babel, 1) + " ms");
+  gps::bench::Figure("export: --version peak memory", Fixed(version, 1) + " MB");
+  const bool fast = gps::bench::Verdict("export 100000 B to GPX: wall time", Fixed(wall, 1) + " ms",
+                                        "<= " + Fixed(babel, 1) + " ms", wall <= babel);
+  const bool light =
+      gps::bench::Verdict("export 100000 B to GPX: peak memory", Fixed(memory, 1) + " MB",
+                          "<= " + Fixed(1.2 * version, 1) + " MB", memory <= 1.2 * version);
+  return fast && light ? 0 : 1;
+}

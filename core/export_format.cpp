@@ -1,0 +1,40 @@
+#include "export_format.h"
+
+#include "export_csv.h"
+#include "export_gpx.h"
+#include "export_kml.h"
+
+namespace gps {
+
+std::optional<ExportFormat> ExportFormatNamed(std::string_view name) {
+  for (const ExportFormat f : {ExportFormat::kGpx, ExportFormat::kKml, ExportFormat::kCsv}) {
+    if (name == ExportFormatName(f)) return f;
+  }
+  return std::nullopt;
+}
+
+std::string_view ExportFormatName(ExportFormat format) {
+  switch (format) {
+    case ExportFormat::kGpx:
+      return "gpx";
+    case ExportFormat::kKml:
+      return "kml";
+    case ExportFormat::kCsv:
+      return "csv";
+  }
+  return {};
+}
+
+std::string ExportText(ExportFormat format, const FixTrack& track) {
+  switch (format) {
+    case ExportFormat::kGpx:
+      return GpxText(track);
+    case ExportFormat::kKml:
+      return KmlText(track);
+    case ExportFormat::kCsv:
+      return CsvText(track);
+  }
+  return {};
+}
+
+}  // namespace gps

@@ -1,0 +1,24 @@
+#pragma once
+// The file formats a capture's fixes are exported to: GPX 1.1, KML 2.2 and CSV.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "fix_track.h"
+
+namespace gps {
+
+enum class ExportFormat { kGpx, kKml, kCsv };
+
+// "gpx", "kml" or "csv".
+std::optional<ExportFormat> ExportFormatNamed(std::string_view name);
+std::string_view ExportFormatName(ExportFormat format);
+
+// The whole file's text (UTF-8) for the dated fixes of track.
+std::string ExportText(ExportFormat format, const FixTrack& track);
+
+// Coordinates are written with this many decimals: 0.1 mm, finer than any receiver.
+inline constexpr int kCoordinateDecimals = 9;
+
+}  // namespace gps

@@ -1,0 +1,19 @@
+#pragma once
+// GPX 1.1: one track, one segment, one trkpt per fix.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "fix_track.h"
+
+namespace gps {
+
+std::string GpxText(const FixTrack& track);
+
+// The GPX fix type of a GGA fix quality: "2d"/"3d" for a plain fix whose epoch had a GSA
+// mode, "dgps" for differential and RTK fixes, "pps"; nullopt when the sentences do not say
+// (a plain fix without GSA, an estimated, manual or simulated position).
+std::optional<std::string_view> GpxFixType(const Fix& fix);
+
+}  // namespace gps

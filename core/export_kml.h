@@ -1,0 +1,12 @@
+#pragma once
+// KML 2.2: the track as one LineString, and a Placemark with its time for every fix.
+
+#include <string>
+
+#include "fix_track.h"
+
+namespace gps {
+
+std::string KmlText(const FixTrack& track);
+
+}  // namespace gps

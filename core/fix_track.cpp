@@ -1,0 +1,200 @@
+#include "fix_track.h"
+
+#include <span>
+
+#include "nmea_sentence.h"
+#include "nmea_values.h"
+#include "utc_text.h"
+
+namespace gps {
+namespace {
+
+constexpr int64_t kDayMs = 24 * 60 * 60 * 1000;
+constexpr int64_t kHalfDayUs = int64_t{12} * 60 * 60 * 1000 * 1000;
+constexpr double kKnotMps = 1852.0 / 3600.0;
+
+std::optional<int64_t> TimeUs(std::string_view field) {
+  const auto time = nmea::ParseTime(field);
+  if (!time) return std::nullopt;
+  return ((int64_t{time->hour} * 60 + time->minute) * 60 + time->second) * 1000000 +
+         time->microsecond;
+}
+
+std::optional<int32_t> DayOf(const std::optional<nmea::Date>& date) {
+  if (!date) return std::nullopt;
+  return DayNumber(date->year, date->month, date->day);
+}
+
+// A height field with its unit field: metres only.
+std::optional<double> Metres(std::string_view value, std::string_view unit) {
+  if (unit != "M" && !(unit.empty() && !value.empty())) return std::nullopt;
+  return nmea::ParseNumber(value);
+}
+
+}  // namespace
+
+FixTrackBuilder::FixTrackBuilder(FixTrackOptions options) : options_(std::move(options)) {}
+
+void FixTrackBuilder::Add(std::string_view bytes) {
+  pending_.append(bytes);
+  const auto* data = reinterpret_cast<const uint8_t*>(pending_.data());
+  const nmea::WalkPoint stop = nmea::ForEachSentenceFrom(
+      std::span(data, pending_.size()), {}, false, [this](const nmea::SentenceSpan& span) {
+        AddSentence(span.text);
+        return true;
+      });
+  pending_.erase(0, stop.offset);
+}
+
+FixTrack FixTrackBuilder::Finish() {
+  const auto* data = reinterpret_cast<const uint8_t*>(pending_.data());
+  nmea::ForEachSentence(std::span(data, pending_.size()), [this](const nmea::SentenceSpan& span) {
+    AddSentence(span.text);
+    return true;
+  });
+  pending_.clear();
+  CloseEpoch();
+
+  // Each fix takes the date of the nearest dated sentence, before or after it, moved by the
+  // midnights between them; a tie goes to the one before.
+  track_.dated = !anchors_.empty() && !track_.fixes.empty();
+  if (!anchors_.empty()) {
+    std::size_t next = 0;  // first anchor after the fix, or anchors_.size()
+    for (std::size_t i = 0; i < track_.fixes.size(); ++i) {
+      const std::size_t at = fixTimed_[i];
+      while (next < anchors_.size() && anchors_[next].timed <= at) ++next;
+      const DateAnchor* nearest = nullptr;
+      if (next > 0) nearest = &anchors_[next - 1];
+      if (next < anchors_.size() && (!nearest || anchors_[next].timed - at < at - nearest->timed)) {
+        nearest = &anchors_[next];
+      }
+      track_.fixes[i].day = nearest->base + track_.fixes[i].midnightsBefore;
+    }
+  }
+  return std::move(track_);
+}
+
+void FixTrackBuilder::AddSentence(std::string_view text) {
+  const auto sentence = nmea::ParseSentence(text);
+  if (!sentence || sentence->Proprietary()) return;
+  const nmea::Sentence& s = *sentence;
+  if (!options_.talker.empty() && s.talker != options_.talker) return;
+  if (s.checksum == nmea::ChecksumState::Bad) {
+    if (s.type == "GGA") ++track_.skipped;
+    return;
+  }
+  const auto time = TimeUs(s.Field(1));
+  if (s.type == "GGA") {
+    if (time) EnterTime(*time);
+    AddFix(s.fields, time.value_or(-1));
+  } else if (s.type == "RMC") {
+    if (!time) return;
+    EnterTime(*time);
+    if (s.Field(2) != "A") return;  // a void RMC's date and motion are the receiver's guesses
+    if (!epoch_->speedMps) {
+      if (const auto knots = nmea::ParseNumber(s.Field(7))) epoch_->speedMps = *knots * kKnotMps;
+    }
+    if (!epoch_->courseDeg) epoch_->courseDeg = nmea::ParseNumber(s.Field(8));
+    if (const auto day = DayOf(nmea::ParseDate(s.Field(9)))) AddDate(*day);
+  } else if (s.type == "ZDA") {
+    if (!time) return;
+    EnterTime(*time);
+    const auto day = nmea::ParseInt(s.Field(2)), month = nmea::ParseInt(s.Field(3)),
+               year = nmea::ParseInt(s.Field(4));
+    if (day && month && year) {
+      if (const auto date = DayOf(nmea::MakeDate(*year, *month, *day))) AddDate(*date);
+    }
+  } else if (s.type == "GNS") {
+    if (time) EnterTime(*time);
+  } else if (s.type == "GLL") {
+    if (const auto gllTime = TimeUs(s.Field(5))) EnterTime(*gllTime);
+  } else if (s.type == "VTG" && epoch_) {
+    // NMEA 2.3 marks its values with unit letters; older receivers send four bare numbers.
+    const bool marked = s.Field(2) == "T";
+    const auto course = nmea::ParseNumber(s.Field(1));
+    const auto kmh = nmea::ParseNumber(s.Field(marked ? 7 : 4));
+    const auto knots = nmea::ParseNumber(s.Field(marked ? 5 : 3));
+    if (!epoch_->courseDeg) epoch_->courseDeg = course;
+    if (!epoch_->speedMps && kmh) epoch_->speedMps = *kmh / 3.6;
+    if (!epoch_->speedMps && knots) epoch_->speedMps = *knots * kKnotMps;
+  } else if (s.type == "GSA" && epoch_ && !epoch_->mode) {
+    const auto mode = nmea::ParseInt(s.Field(2));
+    if (mode == 2 || mode == 3) epoch_->mode = mode;
+  }
+}
+
+void FixTrackBuilder::EnterTime(int64_t timeUs) {
+  if (epoch_ && epoch_->timeUs == timeUs) {
+    ++timed_;
+    return;
+  }
+  if (epoch_ && timeUs < epoch_->timeUs - kHalfDayUs) ++midnights_;
+  CloseEpoch();
+  epoch_.emplace();
+  epoch_->timeUs = timeUs;
+  ++timed_;
+}
+
+void FixTrackBuilder::CloseEpoch() {
+  if (!epoch_ || !epoch_->fix) return;
+  Fix& fix = track_.fixes[*epoch_->fix];
+  fix.speedMps = epoch_->speedMps;
+  fix.courseDeg = epoch_->courseDeg;
+  fix.threeD = epoch_->mode;
+}
+
+// GGA: 1 time, 2-3 latitude, 4-5 longitude, 6 quality, 7 satellites, 8 HDOP, 9-10 altitude,
+// 11-12 geoid separation, 13 age of differential data, 14 station.
+void FixTrackBuilder::AddFix(const std::vector<std::string_view>& gga, int64_t timeUs) {
+  auto field = [&gga](std::size_t n) -> std::string_view {
+    return n < gga.size() ? gga[n] : std::string_view();
+  };
+  const auto latitude = nmea::ParseLatitude(field(2), field(3));
+  const auto longitude = nmea::ParseLongitude(field(4), field(5));
+  // Some receivers leave the quality empty beside a good position: that fix is kept.
+  const auto quality = nmea::ParseInt(field(6));
+  const bool badQuality = quality ? *quality < 1 || *quality > 8 : !field(6).empty();
+  if (timeUs < 0 || !latitude || !longitude || badQuality) {
+    ++track_.skipped;
+    return;
+  }
+  if (epoch_->fix) return;  // another talker's report of the same fix
+  Fix fix;
+  fix.latitude = *latitude;
+  fix.longitude = *longitude;
+  fix.quality = quality;
+  fix.satellites = nmea::ParseInt(field(7));
+  fix.hdop = nmea::ParseNumber(field(8));
+  fix.altitude = Metres(field(9), field(10));
+  fix.geoidSeparation = Metres(field(11), field(12));
+  fix.dgpsAge = nmea::ParseNumber(field(13));
+  fix.timeOfDayMs = timeUs / 1000;
+  fix.midnightsBefore = midnights_;
+  fix.talker = std::string(gga.empty() ? "" : gga[0].substr(0, gga[0].size() - 3));
+  epoch_->fix = track_.fixes.size();
+  track_.fixes.push_back(std::move(fix));
+  fixTimed_.push_back(timed_);
+}
+
+void FixTrackBuilder::AddDate(int32_t day) {
+  anchors_.push_back({timed_, day - midnights_});
+}
+
+FixTrack BuildFixTrack(std::string_view capture, FixTrackOptions options) {
+  FixTrackBuilder builder(std::move(options));
+  builder.Add(capture);
+  return builder.Finish();
+}
+
+void DateUndatedFixes(FixTrack& track, int32_t firstDay) {
+  if (track.fixes.empty()) return;
+  const int32_t first = track.fixes.front().midnightsBefore;
+  for (Fix& fix : track.fixes) fix.day = firstDay + fix.midnightsBefore - first;
+  track.dated = true;
+}
+
+int64_t UtcMillis(const Fix& fix) {
+  return int64_t{fix.day.value_or(0)} * kDayMs + fix.timeOfDayMs;
+}
+
+}  // namespace gps

@@ -1,0 +1,15 @@
+#pragma once
+// Text the program did not write itself (device names, USB strings, process names, paths),
+// made safe to print on a terminal: a device or another user cannot clear the screen, move
+// the cursor or forge a line of the program's own.
+
+#include <string>
+#include <string_view>
+
+namespace gps {
+
+// text with every control byte (below 0x20, and 0x7f) and every backslash written as an
+// escape: "\x1b", "\r", "\n", "\t", "\\". Other bytes, UTF-8 letters among them, stay.
+std::string Printable(std::string_view text);
+
+}  // namespace gps

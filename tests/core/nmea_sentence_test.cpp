@@ -1,0 +1,157 @@
+#include "nmea_sentence.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace gps::nmea {
+namespace {
+
+using Views = std::vector<std::string_view>;
+
+struct Case {
+  std::string_view line;
+  std::string_view talker;
+  std::string_view maker;
+  std::string_view type;
+  Views fields;
+  ChecksumState state;
+  std::string_view expected;
+  std::string_view found;
+};
+
+TEST(ParseSentence, SplitsAndChecks) {
+  const Case cases[] = {
+      {"$GPGGA,123519,4807.038,N*0C",
+       "GP",
+       "",
+       "GGA",
+       {"GPGGA", "123519", "4807.038", "N"},
+       ChecksumState::Bad,
+       "27",
+       "0C"},
+      {"$GPGLL,4916.45,N,12311.12,W,225444,A*31",
+       "GP",
+       "",
+       "GLL",
+       {"GPGLL", "4916.45", "N", "12311.12", "W", "225444", "A"},
+       ChecksumState::Good,
+       "31",
+       "31"},
+      {"$GPGLL,4916.45,N,12311.12,W,225444,A*3a",
+       "GP",
+       "",
+       "GLL",
+       {"GPGLL", "4916.45", "N", "12311.12", "W", "225444", "A"},
+       ChecksumState::Bad,
+       "31",
+       "3a"},
+      {"$GNGSA,A,3,,,*02",
+       "GN",
+       "",
+       "GSA",
+       {"GNGSA", "A", "3", "", "", ""},
+       ChecksumState::Good,
+       "02",
+       "02"},
+      {"$PGRME,15.0,M,45.0,M,25.0,M*1c",
+       "P",
+       "GRM",
+       "E",
+       {"PGRME", "15.0", "M", "45.0", "M", "25.0", "M"},
+       ChecksumState::Good,
+       "1C",
+       "1c"},
+      {"$GPVTG,,,,", "GP", "", "VTG", {"GPVTG", "", "", "", ""}, ChecksumState::Missing, "52", ""},
+      {"$GPZDA*", "GP", "", "ZDA", {"GPZDA"}, ChecksumState::Bad, "48", ""},
+      {"$GPZDA*4", "GP", "", "ZDA", {"GPZDA"}, ChecksumState::Bad, "48", "4"},
+      {"$GPZDA*48", "GP", "", "ZDA", {"GPZDA"}, ChecksumState::Good, "48", "48"},
+      {"$GPZDA*480", "GP", "", "ZDA", {"GPZDA"}, ChecksumState::Bad, "48", "480"},
+      {"$GPZDA*G8", "GP", "", "ZDA", {"GPZDA"}, ChecksumState::Bad, "48", "G8"},
+      {"$PGRME,15.0,M,45.0,M,25.0,M*1C",
+       "P",
+       "GRM",
+       "E",
+       {"PGRME", "15.0", "M", "45.0", "M", "25.0", "M"},
+       ChecksumState::Good,
+       "1C",
+       "1C"},
+      {"$PUBX,00*33", "P", "UBX", "", {"PUBX", "00"}, ChecksumState::Good, "33", "33"},
+      {"$PSRF103,00,01*2C",
+       "P",
+       "SRF",
+       "103",
+       {"PSRF103", "00", "01"},
+       ChecksumState::Bad,
+       "24",
+       "2C"},
+      {"!AIVDM,1,1,,A,13aG*3A",
+       "AI",
+       "",
+       "VDM",
+       {"AIVDM", "1", "1", "", "A", "13aG"},
+       ChecksumState::Bad,
+       "1E",
+       "3A"},
+  };
+  for (const Case& c : cases) {
+    const auto s = ParseSentence(c.line);
+    ASSERT_TRUE(s) << c.line;
+    EXPECT_EQ(s->talker, c.talker) << c.line;
+    EXPECT_EQ(s->maker, c.maker) << c.line;
+    EXPECT_EQ(s->type, c.type) << c.line;
+    EXPECT_EQ(s->fields, c.fields) << c.line;
+    EXPECT_EQ(s->checksum, c.state) << c.line;
+    EXPECT_EQ(HexByte(s->expected), c.expected) << c.line;
+    EXPECT_EQ(s->found, c.found) << c.line;
+    EXPECT_EQ(Rejoin(*s), c.line);
+  }
+}
+
+TEST(ParseSentence, RefusesWhatIsNoSentence) {
+  for (std::string_view line : {"", "$", "GPGGA,1*00", "$G,1", "$gpgga,1", "$GP GGA,1",
+                                "$ABCDEFGHIJKLM,1", "$GP-GGA", "#GPGGA,1"}) {
+    EXPECT_FALSE(ParseSentence(line)) << line;
+  }
+}
+
+TEST(ParseSentence, FieldBeyondTheLastIsEmpty) {
+  const auto s = ParseSentence("$GPHDT,274.07,T*03");
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->checksum, ChecksumState::Good);
+  EXPECT_EQ(s->Field(1), "274.07");
+  EXPECT_EQ(s->Field(3), "");
+  EXPECT_FALSE(s->Proprietary());
+}
+
+std::vector<std::pair<std::size_t, std::string>> Walk(std::string_view bytes, bool final = true,
+                                                      WalkPoint* stop = nullptr) {
+  std::vector<std::pair<std::size_t, std::string>> seen;
+  const std::span<const uint8_t> span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  const WalkPoint p = ForEachSentenceFrom(span, {}, final, [&](const SentenceSpan& s) {
+    seen.emplace_back(s.line, std::string(s.text));
+    return true;
+  });
+  if (stop) *stop = p;
+  return seen;
+}
+
+TEST(ForEachSentence, EndsAtLineEndsAndAtTheNextLead) {
+  using Seen = std::vector<std::pair<std::size_t, std::string>>;
+  EXPECT_EQ(Walk("$A1,1*00\r\n$B2\n\n junk $C3,$D4\r!AI,x"),
+            (Seen{{1, "$A1,1*00"}, {2, "$B2"}, {4, "$C3,"}, {4, "$D4"}, {4, "!AI,x"}}));
+  EXPECT_EQ(Walk("no sentence\n"), Seen{});
+}
+
+TEST(ForEachSentence, LeavesAnUnendedSentenceForLater) {
+  WalkPoint stop;
+  const std::string_view bytes = "$A1\r\n$B2,par";
+  EXPECT_EQ(Walk(bytes, false, &stop).size(), 1u);
+  EXPECT_EQ(stop.offset, 5u);
+  EXPECT_EQ(stop.line, 2u);
+  EXPECT_EQ(Walk(bytes, true).size(), 2u);
+}
+
+}  // namespace
+}  // namespace gps::nmea

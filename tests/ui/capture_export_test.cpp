@@ -1,0 +1,186 @@
+// "Экспорт...": the fixes of the loaded capture written in the chosen format; the date asked
+// for a capture without one; a cancelled dialog or a failed write leaves the old file as it was.
+
+#include "capture_export.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <fstream>
+
+#include "export_dialogs.h"
+#include "file_user.h"
+#include "fix_track.h"
+#include "form_fixture.h"
+#include "utc_text.h"
+
+namespace gps::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class CaptureExportTest : public FormTest {
+ protected:
+  void SetUp() override {
+    FormTest::SetUp();
+    dir = fs::temp_directory_path() / ("gps_export_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    ui::CaptureExport& exporter = form->Exporter();
+    exporter.SetTargetChooser([this]() -> std::optional<ui::ExportTarget> {
+      ++targetAsked;
+      return target;
+    });
+    exporter.SetDateAsker([this] {
+      ++dateAsked;
+      return date;
+    });
+    exporter.SetReporter([this](const ui::MessageBoxRequest& r) { messages.push_back(r); });
+  }
+  void TearDown() override {
+    fs::permissions(dir, fs::perms::owner_all);
+    fs::remove_all(dir);
+    FormTest::TearDown();
+  }
+  void Export(const fs::path& path, ExportFormat format) {
+    target = ui::ExportTarget{QString::fromStdString(path.string()), format};
+    Get<QAction>("N6")->trigger();
+  }
+  // The recording's bytes as the window stores them: all of them, for these small files.
+  static std::string Capture(const char* name) {
+    const std::vector<uint8_t> bytes = ReadBytes(CorpusDir() / name);
+    return std::string(bytes.begin(), bytes.end());
+  }
+  std::vector<fs::path> Files() const {
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(dir)) files.push_back(e.path());
+    return files;
+  }
+  static std::string Read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  void PutOldFile(const fs::path& path) { std::ofstream(path) << "old contents\n"; }
+
+  fs::path dir;
+  std::optional<ui::ExportTarget> target;
+  std::optional<int32_t> date;
+  int targetAsked = 0;
+  int dateAsked = 0;
+};
+
+TEST_F(CaptureExportTest, EachFormatWritesTheFixesOfTheStoreAndCountsThem) {
+  LoadByButton(CorpusDir() / "telit-he910.gps");
+  const FixTrack track = BuildFixTrack(Capture("telit-he910.gps"));
+  ASSERT_GT(track.fixes.size(), 100u);
+  ASSERT_GT(track.skipped, 0);
+  for (const ExportFormat format : {ExportFormat::kGpx, ExportFormat::kKml, ExportFormat::kCsv}) {
+    messages.clear();
+    const fs::path file = dir / ("track." + std::string(ExportFormatName(format)));
+    PutOldFile(file);
+    Export(file, format);
+    EXPECT_EQ(Read(file), ExportText(format, track)) << file;
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].icon, QMessageBox::Information);
+    EXPECT_TRUE(
+        messages[0].text.contains(QStringLiteral("Записано точек: %1").arg(track.fixes.size())))
+        << messages[0].text.toStdString();
+    EXPECT_TRUE(messages[0].text.contains(QStringLiteral(": %1.").arg(track.skipped)))
+        << messages[0].text.toStdString();
+  }
+  EXPECT_EQ(dateAsked, 0);        // RMC dates
+  EXPECT_EQ(Files().size(), 3u);  // no temporary file left
+}
+
+TEST_F(CaptureExportTest, ACaptureWithoutDateAsksForIt) {
+  LoadByButton(CorpusDir() / "GPSmap-76S.gps");  // only void RMC sentences
+  const fs::path file = dir / "track.csv";
+  PutOldFile(file);
+
+  date.reset();  // the date dialog cancelled: nothing written
+  Export(file, ExportFormat::kCsv);
+  EXPECT_EQ(dateAsked, 1);
+  EXPECT_EQ(Read(file), "old contents\n");
+  EXPECT_TRUE(messages.empty());
+
+  date = DayNumber(2011, 10, 24);
+  Export(file, ExportFormat::kCsv);
+  FixTrack track = BuildFixTrack(Capture("GPSmap-76S.gps"));
+  ASSERT_FALSE(track.dated);
+  DateUndatedFixes(track, *date);
+  EXPECT_EQ(Read(file), ExportText(ExportFormat::kCsv, track));
+  EXPECT_NE(Read(file).find("\r\n2011-10-24T"), std::string::npos);
+}
+
+TEST_F(CaptureExportTest, CancelledTargetWritesNothing) {
+  LoadByButton(CorpusDir() / "hemi.gps");
+  const fs::path file = dir / "track.gpx";
+  PutOldFile(file);
+  target.reset();
+  Get<QAction>("N6")->trigger();
+  EXPECT_EQ(targetAsked, 1);
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(Read(file), "old contents\n");
+  EXPECT_EQ(Files(), std::vector<fs::path>{file});
+}
+
+TEST_F(CaptureExportTest, ReadOnlyFolderSaysWhyAndKeepsTheOldFile) {
+  LoadByButton(CorpusDir() / "hemi.gps");
+  const fs::path file = dir / "track.kml";
+  PutOldFile(file);
+  fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                           fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  {
+    FileUser nobody(kNobody);
+    Export(file, ExportFormat::kKml);
+  }
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].icon, QMessageBox::Critical);
+  EXPECT_TRUE(messages[0].text.contains(QStringLiteral("нет прав на запись")))
+      << messages[0].text.toStdString();
+  EXPECT_TRUE(messages[0].text.contains(QStringLiteral("Прежний файл не изменён")));
+  EXPECT_EQ(Read(file), "old contents\n");
+  EXPECT_EQ(Files(), std::vector<fs::path>{file});
+}
+
+TEST_F(CaptureExportTest, ACaptureWithoutFixesAsksNothing) {
+  LoadByButton(CorpusDir() / "holux-gm-210.gps");  // quality 0 throughout
+  Get<QAction>("N6")->trigger();
+  EXPECT_EQ(targetAsked, 0);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].icon, QMessageBox::Information);
+  EXPECT_TRUE(messages[0].text.contains(QStringLiteral("нет ни одной точки")));
+  EXPECT_TRUE(Files().empty());
+}
+
+// The date dialog starts empty and offers OK only for a real date.
+TEST(ExportDateDialog, EmptyFieldAndOnlyRealDates) {
+  std::optional<int32_t> answer;
+  bool checked = false;
+  QTimer::singleShot(0, [&checked] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("FirstFixDate"));
+    ASSERT_NE(field, nullptr);
+    QPushButton* ok = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+    EXPECT_TRUE(field->text().isEmpty());
+    EXPECT_FALSE(ok->isEnabled());
+    QTest::keyClicks(field, QStringLiteral("2023-02-29"));
+    EXPECT_FALSE(ok->isEnabled());
+    field->clear();
+    QTest::keyClicks(field, QStringLiteral("2024-02-29"));
+    EXPECT_TRUE(ok->isEnabled());
+    checked = true;
+    ok->click();
+  });
+  answer = ui::AskFirstFixDate(nullptr);
+  EXPECT_TRUE(checked);
+  EXPECT_EQ(answer, DayNumber(2024, 2, 29));
+}
+
+}  // namespace
+}  // namespace gps::test

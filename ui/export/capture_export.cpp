@@ -1,0 +1,72 @@
+#include "capture_export.h"
+
+#include <QFile>
+#include <cerrno>
+
+#include "fix_track.h"
+#include "whole_file_write.h"
+
+namespace gps::ui {
+namespace {
+
+QString SkippedText(int skipped) {
+  return QStringLiteral(
+             "Пропущено точек без координат, времени или с неверной контрольной "
+             "суммой: %1.")
+      .arg(skipped);
+}
+
+// Why a write failed, in the window's language where the reason is a common one.
+QString FailureReason(const WriteFailure& failure) {
+  if (failure.notRegular) return QStringLiteral("это не обычный файл");
+  switch (failure.err) {
+    case ENOSPC:
+      return QStringLiteral("на диске нет места");
+    case EDQUOT:
+      return QStringLiteral("превышена дисковая квота");
+    case EACCES:
+    case EPERM:
+      return QStringLiteral("нет прав на запись в эту папку");
+    case EROFS:
+      return QStringLiteral("файловая система только для чтения");
+    case ENOENT:
+    case ENOTDIR:
+      return QStringLiteral("папка не найдена");
+    default:
+      return QString::fromStdString(WriteFailureText(failure));
+  }
+}
+
+}  // namespace
+
+CaptureExport::CaptureExport(QWidget* parent)
+    : chooseTarget_([parent] { return ChooseExportTarget(parent); }),
+      askDate_([parent] { return AskFirstFixDate(parent); }),
+      report_([parent](const MessageBoxRequest& r) { ShowMessageBox(parent, r); }) {}
+
+void CaptureExport::Run(std::string_view capture) {
+  FixTrack track = BuildFixTrack(capture);
+  if (track.fixes.empty()) {
+    report_(InformationBoxRequest(QStringLiteral("В записи нет ни одной точки для экспорта. ") +
+                                  SkippedText(track.skipped)));
+    return;
+  }
+  const std::optional<ExportTarget> target = chooseTarget_();
+  if (!target || target->path.isEmpty()) return;
+  if (!track.dated) {
+    const std::optional<int32_t> day = askDate_();
+    if (!day) return;
+    DateUndatedFixes(track, *day);
+  }
+  const std::string text = ExportText(target->format, track);
+  if (const auto failure = WriteWholeFile(QFile::encodeName(target->path).toStdString(), text)) {
+    report_(ErrorBoxRequest(QStringLiteral("Экспорт не записан в «%1»: %2. Прежний файл не изменён")
+                                .arg(target->path, FailureReason(*failure))));
+    return;
+  }
+  report_(InformationBoxRequest(
+      QStringLiteral("Записано точек: %1 в «%2».\n").arg(track.fixes.size()).arg(target->path) +
+      SkippedText(track.skipped)));
+}
+
+}  // namespace gps::ui

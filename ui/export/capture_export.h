@@ -1,0 +1,41 @@
+#pragma once
+// "Экспорт...": the fixes of the capture written as GPX, KML or CSV, after the dialogs that
+// choose the file and, for a capture without a date, its date. Each dialog can be replaced,
+// so that tests answer it.
+
+#include <QString>
+#include <functional>
+#include <optional>
+#include <string_view>
+
+#include "error_box.h"
+#include "export_dialogs.h"
+
+class QWidget;
+
+namespace gps::ui {
+
+class CaptureExport {
+ public:
+  using TargetChooser = std::function<std::optional<ExportTarget>()>;  // nothing: cancelled
+  using DateAsker = std::function<std::optional<int32_t>()>;           // nothing: cancelled
+  using Reporter = std::function<void(const MessageBoxRequest&)>;
+
+  // The dialogs and message boxes open over parent.
+  explicit CaptureExport(QWidget* parent);
+
+  void SetTargetChooser(TargetChooser chooser) { chooseTarget_ = std::move(chooser); }
+  void SetDateAsker(DateAsker asker) { askDate_ = std::move(asker); }
+  void SetReporter(Reporter reporter) { report_ = std::move(reporter); }
+
+  // Exports the captured bytes. A capture without a fix, a cancelled dialog or a failed write
+  // leaves every file as it was; the box afterwards says what was written and what skipped.
+  void Run(std::string_view capture);
+
+ private:
+  TargetChooser chooseTarget_;
+  DateAsker askDate_;
+  Reporter report_;
+};
+
+}  // namespace gps::ui
