@@ -58,6 +58,18 @@ QStringList WithoutQtOptions(const QStringList& arguments) {
   return kept;
 }
 
+// "--gpsd" takes an optional value, which QCommandLineParser cannot: given alone (last, or
+// followed by another option) it is passed on as "--gpsd=", every default.
+QStringList WithGpsdValue(QStringList arguments) {
+  for (qsizetype i = 1; i < arguments.size(); ++i) {
+    if (arguments[i] != QStringLiteral("--gpsd")) continue;
+    if (i + 1 == arguments.size() || arguments[i + 1].startsWith(QLatin1Char('-'))) {
+      arguments[i] = QStringLiteral("--gpsd=");
+    }
+  }
+  return arguments;
+}
+
 CommandLine Refused(const QString& program, const QString& message) {
   CommandLine line;
   line.action = CommandLine::Action::kRefuse;
@@ -141,6 +153,13 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
       QStringLiteral("List the serial devices of this machine (path, driver, USB ids and name, "
                      "whether you may open it, whether it is in use or the console) without "
                      "opening any, and exit."));
+  const QCommandLineOption gpsd(
+      QStringLiteral("gpsd"),
+      QStringLiteral("Read the receiver through gpsd instead of opening COM1, for a receiver gpsd "
+                     "holds: the device command connects to gpsd at HOST[:PORT[:DEVICE]] "
+                     "(default 127.0.0.1:2947, every device; [::1]:2947 for IPv6) and captures "
+                     "the NMEA sentences gpsd relays. Not with --com1 or --baud."),
+      QStringLiteral("[HOST[:PORT[:DEVICE]]]"));
   const QCommandLineOption exportAs(
       QStringLiteral("export"),
       QStringLiteral("Write the fixes of the recorded file INPUT (one point per GGA fix, with "
@@ -161,12 +180,14 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
                      "kind and every sentence whose checksum is wrong or missing (byte offset, "
                      "line, expected and found value), and exit: 0 when every checksum is "
                      "good, 1 when any is wrong or missing, 2 when a file cannot be read."));
-  parser.addOptions({help, version, com1, baud, talker, listPorts, exportAs, date, summary});
+  parser.addOptions({help, version, com1, baud, gpsd, talker, listPorts, exportAs, date, summary});
   parser.addPositionalArgument(QStringLiteral("FILE"),
                                QStringLiteral("With --summary: the recorded files."),
                                QStringLiteral("[FILE...]"));
 
-  if (!parser.parse(WithoutQtOptions(arguments))) return Refused(program, parser.errorText());
+  if (!parser.parse(WithGpsdValue(WithoutQtOptions(arguments)))) {
+    return Refused(program, parser.errorText());
+  }
 
   CommandLine line;
   if (parser.isSet(help)) {
@@ -174,6 +195,9 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     QString text = parser.helpText();
     // Without an application object the parser cannot know the program's name.
     text.replace(QStringLiteral("<executable_name>"), program);
+    // The value of --gpsd may be left out, which the brackets already say.
+    text.replace(QStringLiteral("<[HOST[:PORT[:DEVICE]]]>"),
+                 QStringLiteral("[HOST[:PORT[:DEVICE]]]  "));
     line.text = text;
     return line;
   }
@@ -221,6 +245,21 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
                          .arg(value.isEmpty() ? QStringLiteral("''") : value, SpeedList()));
     }
     options.baud = value32;
+  }
+  if (parser.isSet(gpsd)) {
+    if (parser.isSet(com1) || parser.isSet(baud)) {
+      return Refused(program, QStringLiteral("--gpsd reads the receiver through gpsd, which "
+                                             "holds its device and speed; leave out --com1 and "
+                                             "--baud"));
+    }
+    const QString value = parser.value(gpsd);
+    options.gpsd = ParseGpsdAddress(value.toStdString());
+    if (!options.gpsd) {
+      return Refused(program, QStringLiteral("--gpsd '%1' is not HOST[:PORT[:DEVICE]] with a "
+                                             "port from 1 to 65535, e.g. localhost:2947 or "
+                                             "[::1]:2947:/dev/ttyACM0")
+                                  .arg(value));
+    }
   }
   if (parser.isSet(talker)) {
     const QString value = parser.value(talker);

@@ -1,7 +1,7 @@
 #pragma once
-// The program's command line: which device COM1 is, the port speed, the talker of the
-// selection key, the port list, and the export of a recorded file's fixes. With no argument the
-// program runs as it always has.
+// The program's command line: which device COM1 is, the port speed, or reading through gpsd
+// instead; the talker of the selection key, the port list, and the export of a recorded file's
+// fixes. With no argument the program runs as it always has.
 
 #include <QString>
 #include <QStringList>
@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "export_command.h"
+#include "gpsd_address.h"
 
 namespace gps::app {
 
@@ -21,6 +22,8 @@ struct Options {
   std::string com1Bytes;
   uint32_t baud = 9600;  // one of the receiver speeds
   QString talker;        // empty: the window's own key ("$GPGGA" in its design) stays
+  // Set: the device command reads the receiver through gpsd there instead of opening COM1.
+  std::optional<GpsdAddress> gpsd;
 
   // The selection key for a chosen talker, "$" + talker + "GGA"; empty without one.
   QString SelectionKey() const {

@@ -1,14 +1,16 @@
 // Program start: the command line, the application object, the capture store and the
-// receiver's port, the main window and its message loop.
+// receiver's port (or gpsd), the main window and its message loop.
 
 #include <QApplication>
 #include <cstdio>
+#include <optional>
 
 #include "capture_store.h"
 #include "capture_window.h"
 #include "command_line.h"
 #include "desktop_identity.h"
 #include "form_style.h"
+#include "gpsd_source.h"
 #include "no_saved_state.h"
 #include "port_list.h"
 #include "program_options.h"
@@ -67,7 +69,11 @@ int main(int argc, char* argv[]) {
   gps::ApplyDesktopIdentity(app);
   gps::SerialPort port;
   gps::app::UsePortOptions(options, port);  // COMn is the machine's /dev/ttyS{n-1} unless chosen
-  gps::ui::CaptureWindow form(gps::ProgramStore(), port);  // ends its reader before the port goes
+  // With --gpsd the capture reads the receiver through gpsd; the port stays for the probe.
+  std::optional<gps::GpsdSource> gpsd;
+  if (options.gpsd) gpsd.emplace(*options.gpsd);
+  // The window ends its reader before the port and gpsd's connection go.
+  gps::ui::CaptureWindow form(gps::ProgramStore(), port, gpsd ? &*gpsd : nullptr);
   gps::app::UseWindowOptions(options, form);
   gps::app::QuitOnSignals(form);  // a signal ends it like "Выход": the port is let go
   form.show();

@@ -33,6 +33,7 @@
 
 #include "capture_store.h"
 #include "capture_window.h"
+#include "child_writer.h"
 #include "find_control.h"
 #include "perf_qt.h"
 #include "perf_recording.h"
@@ -45,6 +46,7 @@
 
 namespace {
 
+using gps::bench::ChildWriter;
 using gps::bench::Clock;
 using gps::bench::Fixed;
 using Ms = std::chrono::duration<double, std::milli>;
@@ -77,47 +79,6 @@ struct LiveWindow {
   bool shown = false;
   Clock::time_point startedAt{};
   Clock::time_point fullAt{};
-};
-
-// A receiver in a child process: writes bytes on the master side, flat out (rate 0) or one
-// byte at a time at the given bytes per second, until done or stopped.
-class ChildWriter {
- public:
-  ChildWriter(int master, const std::vector<uint8_t>& bytes, int bytesPerSecond) {
-    pid_ = ::fork();
-    if (pid_ != 0) return;
-    // The child: only calls that are safe after fork in a process with threads.
-    timespec next{};
-    ::clock_gettime(CLOCK_MONOTONIC, &next);
-    const long stepNs = bytesPerSecond > 0 ? 1000000000L / bytesPerSecond : 0;
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-      if (stepNs > 0) {
-        next.tv_nsec += stepNs;
-        if (next.tv_nsec >= 1000000000L) {
-          next.tv_nsec -= 1000000000L;
-          ++next.tv_sec;
-        }
-        ::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr);
-      }
-      const std::size_t n = stepNs > 0 ? 1 : bytes.size() - done;
-      const ssize_t got = ::write(master, bytes.data() + done, n);
-      if (got > 0) done += static_cast<std::size_t>(got);
-      if (got < 0 && errno != EINTR && errno != EAGAIN) break;
-    }
-    ::_exit(0);
-  }
-  ~ChildWriter() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGKILL);
-    ::waitpid(pid_, nullptr, 0);
-  }
-  ChildWriter(const ChildWriter&) = delete;
-  ChildWriter& operator=(const ChildWriter&) = delete;
-  bool Started() const { return pid_ > 0; }
-
- private:
-  pid_t pid_ = -1;
 };
 
 // A 10 ms timer on the UI thread; keeps the worst lateness of its ticks.

@@ -16,6 +16,7 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev ccache
   desktop-file-utils appstream man-db libxml2-utils dpkg-dev
+  gpsd gpsd-clients
   gpsbabel python3
   xvfb xauth
 )
@@ -42,4 +43,31 @@ sudo=()
 [ "$(id -u)" -ne 0 ] && sudo=(sudo)
 export DEBIAN_FRONTEND=noninteractive
 "${sudo[@]}" apt-get update -q
+
+# gpsd is for the tests, which start their own on pseudo-terminals: installing it must start
+# no daemon that would take this machine's serial devices. A policy-rc.d answering 101 keeps
+# the package's scripts from starting services while it is installed; one made here is
+# removed afterwards.
+policy=/usr/sbin/policy-rc.d
+made_policy=no
+if [ ! -e "$policy" ]; then
+  printf '#!/bin/sh\n# Left by scripts/deps.sh while it installs; no service starts.\nexit 101\n' |
+    "${sudo[@]}" tee "$policy" >/dev/null
+  "${sudo[@]}" chmod 755 "$policy"
+  made_policy=yes
+fi
+remove_policy() { [ "$made_policy" = yes ] && "${sudo[@]}" rm -f "$policy"; made_policy=no; }
+trap remove_policy EXIT
 "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+remove_policy
+
+# Under systemd, gpsd.socket would start gpsd on the first client (hotplug too): stopped and
+# disabled, so that only the tests' own gpsd runs.
+if [ -d /run/systemd/system ] && systemctl list-unit-files gpsd.socket >/dev/null 2>&1; then
+  "${sudo[@]}" systemctl disable --now gpsd.socket gpsd.service >/dev/null 2>&1 || true
+fi
+# Installed here for the tests: the package's hotplug rule is kept from starting gpsd on a USB
+# receiver plugged in later.
+if [[ " ${missing[*]} " == *" gpsd "* ]] && [ -f /etc/default/gpsd ]; then
+  "${sudo[@]}" sed -i 's/^USBAUTO=.*/USBAUTO="false"/' /etc/default/gpsd
+fi

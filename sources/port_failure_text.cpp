@@ -38,6 +38,10 @@ std::string Reason(const PortFailure& f) {
           return "the terminal this program runs in, left untouched; give the receiver's "
                  "device with --com1 PATH";
         case PortHolder::Kind::kProcess:
+          // gpsd shares what it reads: the receiver stays readable through it.
+          if (HeldByGpsd(f.holder)) {
+            return "in use by " + Who(f.holder) + "; read it through gpsd with --gpsd";
+          }
           return "in use by " + Who(f.holder) + "; close that program first";
         case PortHolder::Kind::kLockFile:
           return "locked by " + Who(f.holder) + " (lock file " + Printable(f.holder.where) +

@@ -32,6 +32,11 @@ struct PortHolder {
   explicit operator bool() const { return kind != Kind::kNone; }
 };
 
+// The holder is the GPS daemon, through which the receiver can still be read.
+inline bool HeldByGpsd(const PortHolder& holder) {
+  return holder.kind == PortHolder::Kind::kProcess && holder.program == "gpsd";
+}
+
 // One look at the system, for any number of devices: the consoles are read at once, the
 // processes' open files on the first question that needs them.
 class PortUse {

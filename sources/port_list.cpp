@@ -133,6 +133,12 @@ std::string PortListText(const std::vector<SerialDevice>& devices) {
           line += ", this program's terminal";
           break;
         case PortHolder::Kind::kProcess:
+          if (HeldByGpsd(d.holder)) {
+            line += ", in use (gpsd) by process " + std::to_string(d.holder.pid) +
+                    "; read it with --gpsd";
+            break;
+          }
+          [[fallthrough]];
         case PortHolder::Kind::kLockFile:
           line += ", in use by process " + std::to_string(d.holder.pid);
           if (!d.holder.program.empty()) line += " (" + Printable(d.holder.program) + ")";

@@ -1,11 +1,8 @@
 #include "serial_port.h"
 
-#include <sys/eventfd.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -14,46 +11,28 @@
 #include "port_device.h"
 #include "port_failure_text.h"
 #include "port_read.h"
+#include "port_speed.h"
+#include "read_guard.h"
 
 namespace gps {
 
 struct PortState {
-  explicit PortState(PortPathMap pathMap)
-      : map(std::move(pathMap)), wake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
-  ~PortState() {
-    if (wake >= 0) ::close(wake);
-  }
-  PortState(const PortState&) = delete;
-  PortState& operator=(const PortState&) = delete;
+  explicit PortState(PortPathMap pathMap) : map(std::move(pathMap)) {}
 
-  // Where each COM name lives, and the speed Open sets; guarded by `control`, which every
-  // open and probe holds.
+  // Generation, cancel and the hand-off between reads and changes of the port. Its control
+  // mutex guards `map`, `speed` and ProbeHandle; its state mutex every other field but lastRead.
+  ReadGuard guard;
+
+  // Where each COM name lives, and the speed Open sets.
   PortPathMap map;
   uint32_t speed = kDefaultReceiverSpeed;
-
-  // One change of the port (open, close) or probe at a time; taken before `m`.
-  std::mutex control;
-  // Guards every field below except ProbeHandle.
-  std::mutex m;
-  std::condition_variable cv;
 
   int PortHandle = -1;
   CommTimeouts PortTimeouts{};
   PortSettings PortConfig{};
   std::string portPath;     // the device PortHandle was opened from
   bool hangUpTold = false;  // the hang-up of this open port went to stderr
-  int ProbeHandle = -1;     // guarded by `control`
-  uint64_t generation = 0;  // raised with each change of the port
-
-  bool changeWaiting = false;  // a change waits for reads to end; new reads wait for it
-  bool cancelPending = false;  // see SerialPort::CancelRead
-  int readsUnderWay = 0;       // reads polling PortHandle without holding `m`
-
-  // Poked, under `m` and with a flag above set, to end a poll under way. Every read drains
-  // it under `m` before polling, after checking the flags, so no poke is lost or stale.
-  // Should eventfd fail (no descriptors left), reads still end within their timeout.
-  const int wake;
-  bool poked = false;  // the counter may be non-zero: the next read drains it
+  int ProbeHandle = -1;
 
   // How the reader's last read went; touched only by ReadGathering, on the reader's thread.
   enum class LastRead { kNone, kFew, kMany };
@@ -64,50 +43,7 @@ namespace {
 
 using PortLayer = PortState;
 
-void Poke(PortLayer& l) {
-  l.poked = true;
-  const uint64_t one = 1;
-  if (::write(l.wake, &one, sizeof one) < 0) {
-    // Only fails when the counter is already huge, which still wakes the poll.
-  }
-}
-
-// One read empties the counter; a read while nothing was poked would only cost a call.
-void Drain(PortLayer& l) {
-  if (!l.poked) return;
-  l.poked = false;
-  uint64_t count = 0;
-  while (::read(l.wake, &count, sizeof count) < 0 && errno == EINTR) {
-  }
-}
-
-// Holds the port for a change: ends the read under way, waits until no read uses the
-// descriptor, and keeps new reads out until the change is done.
-class PortChange {
- public:
-  explicit PortChange(PortLayer& l) : l_(l), control_(l.control), lock_(l.m) {
-    l_.changeWaiting = true;
-    Poke(l_);
-    l_.cv.wait(lock_, [this] { return l_.readsUnderWay == 0; });
-    // No read is under way and none starts before the change is done: every later read
-    // reports the new generation.
-    ++l_.generation;
-  }
-  ~PortChange() {
-    l_.changeWaiting = false;
-    lock_.unlock();
-    l_.cv.notify_all();
-  }
-  PortChange(const PortChange&) = delete;
-  PortChange& operator=(const PortChange&) = delete;
-
- private:
-  PortLayer& l_;
-  std::lock_guard<std::mutex> control_;
-  std::unique_lock<std::mutex> lock_;
-};
-
-// With the port held by a PortChange.
+// With the port held by a ReadGuard::Change.
 void CloseHeldPort(PortLayer& l) {
   CloseDevice(l.PortHandle);
   l.PortHandle = -1;
@@ -117,7 +53,7 @@ void CloseHeldPort(PortLayer& l) {
   l.PortConfig = {};
 }
 
-// With `control` held.
+// With the control mutex held.
 std::string MappedPath(const PortLayer& l, int comNumber) {
   return l.map ? l.map(comNumber) : std::string();
 }
@@ -131,28 +67,28 @@ SerialPort::~SerialPort() {
 }
 
 void SerialPort::SetPathMap(PortPathMap map) {
-  std::lock_guard lock(s_->control);
+  std::lock_guard lock(s_->guard.ControlMutex());
   s_->map = std::move(map);
 }
 
 std::string SerialPort::Path(int comNumber) const {
-  std::lock_guard lock(s_->control);
+  std::lock_guard lock(s_->guard.ControlMutex());
   return s_->map ? s_->map(comNumber) : std::string();
 }
 
 void SerialPort::SetSpeed(uint32_t baud) {
-  std::lock_guard lock(s_->control);
+  std::lock_guard lock(s_->guard.ControlMutex());
   s_->speed = IsReceiverSpeed(baud) ? baud : kDefaultReceiverSpeed;
 }
 
 uint32_t SerialPort::Speed() const {
-  std::lock_guard lock(s_->control);
+  std::lock_guard lock(s_->guard.ControlMutex());
   return s_->speed;
 }
 
 bool SerialPort::Open(PortFailure* why) {
   PortLayer& l = *s_;
-  PortChange change(l);
+  ReadGuard::Change change(l.guard);
   // A repeated open neither leaks the earlier descriptor nor fails because it still holds
   // the lock on COM1.
   CloseHeldPort(l);
@@ -204,36 +140,25 @@ bool SerialPort::Open(PortFailure* why) {
 
 namespace {
 
-// One read under the port's rules: waits for a change to end, uses up a pending cancel,
-// keeps the descriptor open while `read` uses it, and reports the port's generation.
+// One read under the port's rules (see ReadGuard), with the descriptor and timeouts of the
+// port open at its start.
 template <typename ReadFn>
 int GuardedRead(PortLayer& l, uint8_t* dest, uint16_t n, uint64_t& generation, ReadFn read) {
-  std::unique_lock lock(l.m);
-  generation = l.generation;
-  if (n == 0 || dest == nullptr) return 0;
-  std::memset(dest, 0, n);
-  l.cv.wait(lock, [&l] { return !l.changeWaiting; });
-  generation = l.generation;
-  if (l.cancelPending) {
-    l.cancelPending = false;
+  if (n == 0 || dest == nullptr) {
+    generation = l.guard.Generation();
     return 0;
   }
-  Drain(l);
-  const int fd = l.PortHandle;
-  const CommTimeouts timeouts = fd >= 0 ? l.PortTimeouts : kReceiverTimeouts;
-  ++l.readsUnderWay;
-  lock.unlock();
-
-  const int got = read(l.wake, fd, timeouts);
-
-  lock.lock();
-  --l.readsUnderWay;
-  // This read has ended, so a cancel given during it is used up.
-  l.cancelPending = false;
-  const bool changeWaits = l.changeWaiting;
-  lock.unlock();
-  if (changeWaits) l.cv.notify_all();
-  return got;
+  std::memset(dest, 0, n);
+  struct Snapshot {
+    int fd;
+    CommTimeouts timeouts;
+  };
+  return l.guard.Read(
+      generation,
+      [&l] {
+        return Snapshot{l.PortHandle, l.PortHandle >= 0 ? l.PortTimeouts : kReceiverTimeouts};
+      },
+      [&read](int wake, const Snapshot& port) { return read(wake, port.fd, port.timeouts); });
 }
 
 // On the reader's thread, while its read keeps the port open: says once per opened port, on
@@ -241,7 +166,7 @@ int GuardedRead(PortLayer& l, uint8_t* dest, uint16_t n, uint64_t& generation, R
 void TellHangUp(PortLayer& l) {
   std::string path;
   {
-    std::lock_guard lock(l.m);
+    std::lock_guard lock(l.guard.StateMutex());
     if (l.hangUpTold) return;
     l.hangUpTold = true;
     path = l.portPath;
@@ -295,33 +220,28 @@ int SerialPort::ReadGathering(uint8_t* dest, uint16_t n, int gatherMs, uint64_t&
 }
 
 void SerialPort::CancelRead() {
-  PortLayer& l = *s_;
-  std::lock_guard lock(l.m);
-  l.cancelPending = true;
-  Poke(l);
+  s_->guard.Cancel();
 }
 
 void SerialPort::Close() {
   PortLayer& l = *s_;
-  PortChange change(l);
+  ReadGuard::Change change(l.guard);
   CloseHeldPort(l);
 }
 
 uint64_t SerialPort::Generation() const {
-  PortLayer& l = *s_;
-  std::lock_guard lock(l.m);
-  return l.generation;
+  return s_->guard.Generation();
 }
 
 bool SerialPort::IsOpen() const {
   PortLayer& l = *s_;
-  std::lock_guard lock(l.m);
+  std::lock_guard lock(l.guard.StateMutex());
   return l.PortHandle >= 0;
 }
 
 std::vector<std::string> SerialPort::Probe() {
   PortLayer& l = *s_;
-  std::lock_guard lock(l.control);
+  std::lock_guard lock(l.guard.ControlMutex());
   std::vector<std::string> names;
   const PortUse use;  // one look at the system for all the names
   for (int i = kFirstProbedCom; i <= kLastProbedCom; ++i) {
@@ -336,13 +256,13 @@ std::vector<std::string> SerialPort::Probe() {
 
 PortSettings SerialPort::Settings() const {
   PortLayer& l = *s_;
-  std::lock_guard lock(l.m);
+  std::lock_guard lock(l.guard.StateMutex());
   return l.PortConfig;
 }
 
 CommTimeouts SerialPort::Timeouts() const {
   PortLayer& l = *s_;
-  std::lock_guard lock(l.m);
+  std::lock_guard lock(l.guard.StateMutex());
   return l.PortTimeouts;
 }
 

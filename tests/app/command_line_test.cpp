@@ -80,6 +80,10 @@ TEST(CommandLineTest, RefusedLinesExitTwoNamingTheProblem) {
       {{"capture.gps"}, "'capture.gps'"},
       {{"--com1", "/dev/rfcomm1", "extra"}, "'extra'"},
       {{"--summary"}, "--summary needs at least one file name"},
+      {{"--gpsd", "--com1", "/dev/rfcomm0"}, "leave out --com1 and --baud"},
+      {{"--baud", "4800", "--gpsd=localhost"}, "leave out --com1 and --baud"},
+      {{"--gpsd", "host:99999"}, "--gpsd 'host:99999' is not HOST[:PORT[:DEVICE]]"},
+      {{"--gpsd", "[::1"}, "--gpsd '[::1'"},
       {{"--export", "gpz", "in.gps", "out.gpx"}, "--export 'gpz' is not a format"},
       {{"--export", "GPX", "in.gps", "out.gpx"}, "--export 'GPX'"},
       {{"--export", "gpx", "in.gps"}, "an input file and an output file"},
@@ -104,6 +108,35 @@ TEST(CommandLineTest, RefusedLinesExitTwoNamingTheProblem) {
   // A bad speed names the ones that are taken.
   EXPECT_TRUE(Parse({"--baud", "1234"})
                   .text.contains(QStringLiteral("4800, 9600, 19200, 38400, 57600, 115200")));
+}
+
+TEST(CommandLineTest, GpsdTakesAnOptionalAddressAndGoesWithTheTalker) {
+  struct Case {
+    std::vector<const char*> args;
+    const char* host;
+    uint16_t port;
+    const char* device;
+    const char* key;
+  };
+  const std::vector<Case> cases = {
+      {{"--gpsd"}, "127.0.0.1", 2947, "", ""},  // the window's own key stays
+      {{"--gpsd", "--talker", "GN"}, "127.0.0.1", 2947, "", "$GNGGA"},
+      {{"--talker", "GN", "--gpsd"}, "127.0.0.1", 2947, "", "$GNGGA"},
+      {{"--gpsd", "gpshost"}, "gpshost", 2947, "", ""},
+      {{"--gpsd=[::1]:2948:/dev/ttyACM0"}, "::1", 2948, "/dev/ttyACM0", ""},
+  };
+  for (const Case& c : cases) {
+    const CommandLine line = Parse(c.args);
+    SCOPED_TRACE(line.text.toStdString());
+    ASSERT_EQ(line.action, Action::kRun);
+    ASSERT_TRUE(line.options.gpsd);
+    EXPECT_EQ(line.options.gpsd->host, c.host);
+    EXPECT_EQ(line.options.gpsd->port, c.port);
+    EXPECT_EQ(line.options.gpsd->device, c.device);
+    EXPECT_EQ(line.options.SelectionKey(), QString::fromUtf8(c.key));
+  }
+  EXPECT_FALSE(Parse({}).options.gpsd);
+  EXPECT_TRUE(Parse({"--help"}).text.contains(QStringLiteral("--gpsd [HOST[:PORT[:DEVICE]]]")));
 }
 
 TEST(CommandLineTest, ExportLines) {

@@ -152,7 +152,9 @@ TEST(PortFailureTextTest, ReasonAndRemedy) {
        "COM1 (/dev/rfcomm1): permission denied; add your user to the group uucp (sudo "
        "usermod -aG uucp $USER) and log in again"},
       {{R::kHeld, "/dev/rfcomm0", 0, {}, process},
-       "COM1 (/dev/rfcomm0): in use by process 812 (gpsd); close that program first"},
+       "COM1 (/dev/rfcomm0): in use by process 812 (gpsd); read it through gpsd with --gpsd"},
+      {{R::kHeld, "/dev/rfcomm0", 0, {}, {PortHolder::Kind::kProcess, 813, "cat", {}}},
+       "COM1 (/dev/rfcomm0): in use by process 813 (cat); close that program first"},
       {{R::kHeld, "/dev/rfcomm1", 0, {}, lock},
        "COM1 (/dev/rfcomm1): locked by process 900 (minicom) (lock file "
        "/var/lock/LCK..rfcomm1); close that program first"},
@@ -244,6 +246,18 @@ TEST_F(TempTree, ListsTheSerialDevicesWithWhatAUserNeedsToChoose) {
   EXPECT_NE(text.find(s.path + "  driver serial  no device node\n"), std::string::npos) << text;
   EXPECT_NE(text.find(devices[2].path + "  you may open it, free\n"), std::string::npos) << text;
   EXPECT_EQ(PortListText({}), "No serial devices found.\n");
+}
+
+TEST(PortListTextTest, APortGpsdHoldsIsShownAsReadableThroughIt) {
+  SerialDevice gpsd{"/dev/ttyACM0", "cdc_acm", {}, {}, {}, true, true, "dialout", {}};
+  gpsd.holder = {PortHolder::Kind::kProcess, 812, "gpsd", {}};
+  SerialDevice other = gpsd;
+  other.path = "/dev/ttyUSB0";
+  other.holder.program = "minicom";
+  EXPECT_EQ(PortListText({gpsd, other}),
+            "/dev/ttyACM0  driver cdc_acm  you may open it, in use (gpsd) by process 812; read it "
+            "with --gpsd\n"
+            "/dev/ttyUSB0  driver cdc_acm  you may open it, in use by process 812 (minicom)\n");
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ class FormTest : public ::testing::Test {
  protected:
   void SetUp() override {
     store = std::make_unique<CaptureStore>();
-    form = std::make_unique<gps::ui::CaptureWindow>(*store, TestPort());
+    form = std::make_unique<gps::ui::CaptureWindow>(*store, TestPort(), gpsd);
     form->SetFileChooser([this] {
       ++chooserCalls;
       return nextFile;
@@ -119,6 +119,7 @@ class FormTest : public ::testing::Test {
 
   std::unique_ptr<CaptureStore> store;
   std::unique_ptr<gps::ui::CaptureWindow> form;
+  GpsdSource* gpsd = nullptr;  // set before SetUp: the window reads through gpsd
   QString nextFile;
   int chooserCalls = 0;
   std::vector<ui::MessageBoxRequest> messages;

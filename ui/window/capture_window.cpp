@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFile>
-#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -14,8 +13,8 @@
 #include "form_look.h"
 #include "gps_file.h"
 #include "gps_file_dialog.h"
+#include "gpsd_source.h"
 #include "label_fit.h"
-#include "port_failure_text.h"
 #include "serial_port.h"
 #include "status_texts.h"
 #include "ui_gps1.h"
@@ -35,11 +34,13 @@ QString StoreFullText() {
 
 }  // namespace
 
-CaptureWindow::CaptureWindow(CaptureStore& store, SerialPort& port, QWidget* parent)
+CaptureWindow::CaptureWindow(CaptureStore& store, SerialPort& port, GpsdSource* gpsd,
+                             QWidget* parent)
     : QMainWindow(parent),
       ui_(std::make_unique<Ui::CaptureWindow>()),
       store_(store),
       port_(port),
+      gpsd_(gpsd),
       chooseFile_([this] { return ChooseGpsFile(this); }),
       chooseSaveFile_([this] { return ChooseCaptureSavePath(this); }),
       report_([this](const MessageBoxRequest& r) { ShowMessageBox(this, r); }),
@@ -65,6 +66,7 @@ CaptureWindow::CaptureWindow(CaptureStore& store, SerialPort& port, QWidget* par
 CaptureWindow::~CaptureWindow() {
   reader_.reset();  // interrupts its read or a batch held in a pause, and waits for it to end
   port_.Close();
+  if (gpsd_ != nullptr) gpsd_->Close();
 }
 
 void CaptureWindow::SetSelectionKey(const QString& key) {
@@ -77,7 +79,7 @@ void CaptureWindow::StartFreshCapture() {
   reader_.reset();
   Reset(store_);
   if (analysis_) analysis_->StartFresh();
-  reader_ = std::make_unique<PortReader>(store_, port_, [pacer = pacer_] {
+  reader_ = std::make_unique<PortReader>(store_, Source(), [pacer = pacer_] {
     QMetaObject::invokeMethod(pacer, &DisplayPacer::Wake, Qt::QueuedConnection);
   });
 }
@@ -102,24 +104,6 @@ void CaptureWindow::Quit() {
   QApplication::quit();
 }
 
-void CaptureWindow::OpenDevice() {
-  auto hold = HoldStore();
-  ui_->Memo1->Clear();
-  Reset(store_);
-  if (analysis_) analysis_->StartFresh();
-  ShowCounters({store_.WritePos, store_.LineCount});
-  ui_->Button5->setEnabled(true);
-  ui_->Button6->setEnabled(true);
-  PortFailure why;
-  const bool opened = port_.Open(&why);
-  // Bytes of the port just replaced, read but not yet stored, stay out of the fresh capture.
-  hold.DiscardOlderThan(port_.Generation());
-  if (!opened) {
-    // The window stays silent; the reason goes to the terminal the program was started from.
-    std::fprintf(stderr, "%s\n", PortFailureText(kReceiverComNumber, why).c_str());
-  }
-}
-
 void CaptureWindow::StartCapture() {
   ui_->Vybor1->setEnabled(false);
   bool full = false;
@@ -139,11 +123,6 @@ void CaptureWindow::PauseCapture() {
   reader_->Suspend();
   pacer_->Flush();  // the reader stores nothing more: this shows everything it stored
   ui_->Vybor1->setEnabled(true);
-}
-
-void CaptureWindow::ProbePorts() {
-  ui_->ListBox2->clear();
-  for (const std::string& name : port_.Probe()) ui_->ListBox2->addItem(FromUtf8(name));
 }
 
 void CaptureWindow::ShowFrame(const DisplayPacer::Frame& frame) {

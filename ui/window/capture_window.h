@@ -15,8 +15,9 @@
 #include "port_reader.h"
 
 namespace gps {
+class GpsdSource;
 class SerialPort;
-}
+}  // namespace gps
 namespace Ui {
 class CaptureWindow;
 }
@@ -32,9 +33,11 @@ class CaptureWindow : public QMainWindow {
   using MessageReporter = std::function<void(const MessageBoxRequest&)>;
   using UrlOpener = std::function<void(const QUrl&)>;
 
-  // The window works on store and port, which outlive it.
-  CaptureWindow(CaptureStore& store, SerialPort& port, QWidget* parent = nullptr);
-  // Stops the port reader and closes the port.
+  // The window works on store and port, which outlive it. Given gpsd (which outlives it too),
+  // the capture reads the receiver through gpsd instead of COM1; the port probe stays the port's.
+  CaptureWindow(CaptureStore& store, SerialPort& port, GpsdSource* gpsd = nullptr,
+                QWidget* parent = nullptr);
+  // Stops the port reader and closes the port and gpsd's connection.
   ~CaptureWindow() override;
 
   // The defaults are the open-file dialog, a modal message box and the desktop's opener.
@@ -67,7 +70,7 @@ class CaptureWindow : public QMainWindow {
   void SelectSentences();
   // The list line the user selected, decoded into the field grid.
   void DecodeSelectedSentence();
-  // "Работа с устройством GPS": a fresh capture from COM1.
+  // "Работа с устройством GPS": a fresh capture from COM1, or from gpsd when given.
   void OpenDevice();
   // "Запуск" and "Останов.": the reader runs or pauses.
   void StartCapture();
@@ -89,12 +92,17 @@ class CaptureWindow : public QMainWindow {
   // The reader stopped at a full store: the selection may run, and the user is told.
   void ReportStoreFull();
   void ReportError(const QString& message);
+  // What the reader reads: gpsd when given, else the port.
+  ByteSource& Source();
+  // Opens the source; when it fails, tells why on standard error and returns false.
+  bool OpenSource();
   // The store for the window's own use, with all live text stored so far shown first.
   PortReader::Hold HoldStore();
 
   std::unique_ptr<Ui::CaptureWindow> ui_;
   CaptureStore& store_;
   SerialPort& port_;
+  GpsdSource* gpsd_ = nullptr;
   // Live text and counters reach the view and labels at most once a frame.
   DisplayPacer* pacer_ = nullptr;
   std::unique_ptr<PortReader> reader_;

@@ -1,0 +1,354 @@
+// Capturing through gpsd against capturing from a pseudo-terminal as COM1, side by side in one
+// run, through the port reader and the capture store (the window's share is the same bytes
+// either way and is left out). Debian's gpsd runs on a pseudo-terminal of its own; the
+// receivers are child processes, so the process CPU measured is the reader's alone (gpsd's
+// own CPU is not counted: it is another program).
+//   20. 960 bytes/s (9600 baud, byte by byte) of NMEA for a while: process CPU through gpsd at
+//       most 1.2x that through the pty;
+//   21. a recording larger than the store written as fast as it goes: time to a full store
+//       through gpsd at most 1.5x that through the pty;
+//   22. 200 sentences, one at a time: latency from the pty write to the store through gpsd,
+//       median, at most 2x that of gpspipe -r on the same gpsd in the same run.
+//
+// Usage: perf_gpsd [line-rate seconds]   (default 60)
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "capture_store.h"
+#include "child_writer.h"
+#include "gpsd_daemon.h"
+#include "gpsd_source.h"
+#include "perf_verdict.h"
+#include "port_names.h"
+#include "port_reader.h"
+#include "pseudo_terminal.h"
+#include "serial_port.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using gps::bench::ChildWriter;
+using gps::bench::Fixed;
+
+std::vector<uint8_t> ReadFile(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  if (FILE* f = std::fopen(path.c_str(), "rb")) {
+    int c;
+    while ((c = std::fgetc(f)) != EOF) bytes.push_back(static_cast<uint8_t>(c));
+    std::fclose(f);
+  }
+  return bytes;
+}
+
+double ProcessCpuSeconds() {
+  rusage u{};
+  ::getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// The reader on a source, storing into a store of its own; each wake is timed and answered
+// at once, as the UI thread would at its next frame.
+class Capture {
+ public:
+  explicit Capture(gps::ByteSource& source)
+      : store_(std::make_unique<gps::CaptureStore>()),
+        reader_(*store_, source, [this] { Woken(); }),
+        taker_([this] { Take(); }) {
+    gps::Reset(*store_);
+  }
+  ~Capture() {
+    {
+      std::lock_guard lock(m_);
+      end_ = true;
+    }
+    cv_.notify_all();
+    reader_.Terminate();
+    taker_.join();
+  }
+  void Start() { reader_.Resume(); }
+  void Stop() { reader_.Suspend(); }
+  // Waits until the store is full, or limit passes; the time of the wake that told it.
+  std::optional<Clock::time_point> WaitFull(std::chrono::seconds limit) {
+    std::unique_lock lock(m_);
+    cv_.wait_for(lock, limit, [this] { return fullAt_.has_value(); });
+    return fullAt_;
+  }
+  int32_t Stored() {
+    std::lock_guard lock(m_);
+    return stored_;
+  }
+  // Waits until the store holds at least size bytes; the time of the wake that told it.
+  std::optional<Clock::time_point> WaitStored(int32_t size, std::chrono::seconds limit) {
+    std::unique_lock lock(m_);
+    cv_.wait_for(lock, limit, [&] { return stored_ >= size; });
+    if (stored_ < size) return std::nullopt;
+    return lastWake_;
+  }
+
+ private:
+  void Woken() {
+    const auto now = Clock::now();
+    std::lock_guard lock(m_);
+    lastWake_ = now;
+    woken_ = true;
+    cv_.notify_all();
+  }
+  void Take() {
+    std::unique_lock lock(m_);
+    for (;;) {
+      cv_.wait(lock, [this] { return woken_ || end_; });
+      if (end_) return;
+      woken_ = false;
+      const auto wokenAt = lastWake_;
+      lock.unlock();
+      const gps::Arrived arrived = reader_.TakeArrived();
+      int32_t stored = 0;
+      {
+        const auto hold = reader_.HoldStore();
+        stored = store_->WritePos - 1;
+      }
+      lock.lock();
+      stored_ = stored;
+      if (arrived.storeFull && !fullAt_) fullAt_ = wokenAt;
+      cv_.notify_all();
+    }
+  }
+
+  std::unique_ptr<gps::CaptureStore> store_;
+  gps::PortReader reader_;
+  std::mutex m_;
+  std::condition_variable cv_;
+  bool woken_ = false;
+  bool end_ = false;
+  Clock::time_point lastWake_{};
+  int32_t stored_ = 0;
+  std::optional<Clock::time_point> fullAt_;
+  std::thread taker_;
+};
+
+void MakeRaw(int fd) {
+  termios t{};
+  ::tcgetattr(fd, &t);
+  ::cfmakeraw(&t);
+  ::tcsetattr(fd, TCSANOW, &t);
+}
+
+// COM1 on a pty, and gpsd reading a pty of its own.
+struct Roads {
+  Roads() : port([this](int n) { return n == gps::kReceiverComNumber ? comPty.path() : ""; }) {
+    MakeRaw(gpsdPty.slave());
+    gpsd = std::make_unique<gps::test::GpsdDaemon>(gpsdPort, gpsdPty.path());
+    ready = gpsd->WaitUntilActive();
+  }
+  bool OpenBoth() {
+    gps::GpsdAddress address;
+    address.port = gpsdPort;
+    gpsdSource = std::make_unique<gps::GpsdSource>(address);
+    return ready && port.Open() && gpsdSource->Open();
+  }
+  gps::test::Pty comPty;
+  gps::test::Pty gpsdPty;
+  const uint16_t gpsdPort = gps::test::FreeLoopbackPort();
+  std::unique_ptr<gps::test::GpsdDaemon> gpsd;
+  bool ready = false;
+  gps::SerialPort port;
+  std::unique_ptr<gps::GpsdSource> gpsdSource;
+};
+
+// The recording repeated until it lasts size bytes.
+std::vector<uint8_t> Repeated(const std::vector<uint8_t>& recording, std::size_t size) {
+  std::vector<uint8_t> bytes;
+  while (bytes.size() < size) bytes.insert(bytes.end(), recording.begin(), recording.end());
+  bytes.resize(size);
+  return bytes;
+}
+
+double CpuAtLineRate(gps::ByteSource& source, int master, const std::vector<uint8_t>& bytes,
+                     int seconds) {
+  Capture capture(source);
+  capture.Start();
+  const double before = ProcessCpuSeconds();
+  {
+    ChildWriter writer(master, bytes, 960);
+    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+  }
+  const double used = ProcessCpuSeconds() - before;
+  capture.Stop();
+  return 100.0 * used / seconds;
+}
+
+std::optional<double> MsToFull(gps::ByteSource& source, int master,
+                               const std::vector<uint8_t>& bytes) {
+  Capture capture(source);
+  capture.Start();
+  const auto start = Clock::now();
+  ChildWriter writer(master, bytes, 0);
+  const auto full = capture.WaitFull(std::chrono::seconds(60));
+  if (!full) return std::nullopt;
+  return std::chrono::duration<double, std::milli>(*full - start).count();
+}
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// gpspipe -r on the same gpsd: the time each line reaches it.
+class GpspipeClock {
+ public:
+  explicit GpspipeClock(uint16_t port) {
+    int out[2];
+    if (::pipe2(out, O_CLOEXEC) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::dup2(out[1], 1);
+      const std::string address = "127.0.0.1:" + std::to_string(port);
+      ::execlp("gpspipe", "gpspipe", "-r", address.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(out[1]);
+    fd_ = out[0];
+    thread_ = std::thread([this] { Run(); });
+  }
+  ~GpspipeClock() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGTERM);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    if (thread_.joinable()) thread_.join();
+    if (fd_ >= 0) ::close(fd_);
+  }
+  std::size_t Lines() {
+    std::lock_guard lock(m_);
+    return lines_;
+  }
+  // Waits until lines of NMEA came; the time of the last.
+  std::optional<Clock::time_point> WaitLines(std::size_t lines, std::chrono::seconds limit) {
+    std::unique_lock lock(m_);
+    cv_.wait_for(lock, limit, [&] { return lines_ >= lines; });
+    if (lines_ < lines) return std::nullopt;
+    return last_;
+  }
+
+ private:
+  void Run() {
+    char buffer[4096];
+    for (;;) {
+      const ssize_t got = ::read(fd_, buffer, sizeof buffer);
+      if (got <= 0) return;
+      const auto now = Clock::now();
+      std::lock_guard lock(m_);
+      for (ssize_t i = 0; i < got; ++i) {
+        if (buffer[i] == '$') ++lines_;
+      }
+      last_ = now;
+      cv_.notify_all();
+    }
+  }
+
+  pid_t pid_ = -1;
+  int fd_ = -1;
+  std::thread thread_;
+  std::mutex m_;
+  std::condition_variable cv_;
+  std::size_t lines_ = 0;
+  Clock::time_point last_{};
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
+  if (!gps::test::GpsdInstalled()) {
+    std::fprintf(stderr, "gpsd is not installed (scripts/deps.sh)\n");
+    return 1;
+  }
+  const std::string corpus = std::string(GPS_TEST_DATA) + "/corpus/";
+  const auto telit = ReadFile(corpus + "telit-he910.gps");
+  const auto large = ReadFile(corpus + "bundg_zeus_9.gps");  // 181383 bytes, all sentences right
+  bool ok = true;
+
+  {
+    Roads roads;
+    if (!roads.OpenBoth()) return 1;
+    const auto bytes = Repeated(telit, static_cast<std::size_t>(960 * (seconds + 5)));
+    const double pty = CpuAtLineRate(roads.port, roads.comPty.master(), bytes, seconds);
+    const double gpsd = CpuAtLineRate(*roads.gpsdSource, roads.gpsdPty.master(), bytes, seconds);
+    gps::bench::Figure("20. CPU at 960 B/s for " + std::to_string(seconds) + " s, pty (%)",
+                       Fixed(pty, 2));
+    gps::bench::Figure("20. CPU at 960 B/s for " + std::to_string(seconds) + " s, gpsd (%)",
+                       Fixed(gpsd, 2));
+    const double ratio = pty > 0 ? gpsd / pty : 0;
+    ok &= gps::bench::Verdict("20. CPU at 960 B/s, gpsd / pty", Fixed(ratio, 2) + "x", "<= 1.2x",
+                              ratio <= 1.2);
+  }
+  {
+    Roads roads;
+    if (!roads.OpenBoth()) return 1;
+    const auto pty = MsToFull(roads.port, roads.comPty.master(), large);
+    const auto gpsd = MsToFull(*roads.gpsdSource, roads.gpsdPty.master(), large);
+    if (!pty || !gpsd) return 1;
+    gps::bench::Figure("21. time to a full store, pty (ms)", Fixed(*pty, 1));
+    gps::bench::Figure("21. time to a full store, gpsd (ms)", Fixed(*gpsd, 1));
+    const double ratio = *gpsd / *pty;
+    ok &= gps::bench::Verdict("21. time to a full store, gpsd / pty", Fixed(ratio, 2) + "x",
+                              "<= 1.5x", ratio <= 1.5);
+  }
+  {
+    Roads roads;
+    if (!roads.OpenBoth()) return 1;
+    GpspipeClock gpspipe(roads.gpsdPort);
+    Capture capture(*roads.gpsdSource);
+    capture.Start();
+    const std::string sentence = "$GPGLL,2638.1728,N,08011.3893,W,030131.000,A,A*41\r\n";
+    // gpspipe watches once a sentence reaches it; those sent before reach the store alone.
+    for (int i = 0; i < 100 && gpspipe.Lines() == 0; ++i) {
+      roads.gpsdPty.Send(sentence);
+      gpspipe.WaitLines(1, std::chrono::seconds(1));
+    }
+    if (gpspipe.Lines() == 0) return 1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the warm-up settles
+    int32_t stored = capture.Stored();
+    std::size_t piped = gpspipe.Lines();
+    std::vector<double> ours;
+    std::vector<double> theirs;
+    for (int i = 0; i < 200; ++i) {
+      const auto written = Clock::now();
+      roads.gpsdPty.Send(sentence);
+      stored += static_cast<int32_t>(sentence.size());
+      ++piped;
+      const auto atStore = capture.WaitStored(stored, std::chrono::seconds(5));
+      const auto atPipe = gpspipe.WaitLines(piped, std::chrono::seconds(5));
+      if (!atStore || !atPipe) return 1;
+      ours.push_back(std::chrono::duration<double, std::milli>(*atStore - written).count());
+      theirs.push_back(std::chrono::duration<double, std::milli>(*atPipe - written).count());
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    const double a = Median(ours);
+    const double b = Median(theirs);
+    gps::bench::Figure("22. latency pty -> store through gpsd, median (ms)", Fixed(a, 3));
+    gps::bench::Figure("22. latency pty -> gpspipe -r, median (ms)", Fixed(b, 3));
+    const double ratio = b > 0 ? a / b : 0;
+    ok &= gps::bench::Verdict("22. latency through gpsd / gpspipe -r", Fixed(ratio, 2) + "x",
+                              "<= 2x", ratio <= 2.0);
+  }
+  return ok ? 0 : 3;
+}

@@ -1,0 +1,183 @@
+#include "gpsd_connect.h"
+
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <string>
+#include <string_view>
+
+namespace gps {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Waits until fd has one of events, or the deadline passes (false).
+bool WaitFor(int fd, short events, Clock::time_point deadline) {
+  for (;;) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0) return false;
+    pollfd p{fd, events, 0};
+    const int ready = ::poll(&p, 1, static_cast<int>(left.count()));
+    if (ready < 0 && errno == EINTR) continue;
+    return ready > 0;
+  }
+}
+
+GpsdFailure Failure(GpsdFailure::Reason reason, int error = 0, std::string detail = {}) {
+  GpsdFailure f;
+  f.reason = reason;
+  f.error = error;
+  f.detail = std::move(detail);
+  return f;
+}
+
+// A TCP connection to address, tried on each of the host's addresses in turn.
+GpsdConnection Dial(const GpsdAddress& address, Clock::time_point deadline) {
+  addrinfo hints{};
+  hints.ai_socktype = SOCK_STREAM;
+  hints.ai_flags = AI_NUMERICSERV;
+  addrinfo* found = nullptr;
+  const std::string port = std::to_string(address.port);
+  const int resolved = ::getaddrinfo(address.host.c_str(), port.c_str(), &hints, &found);
+  if (resolved != 0)
+    return {-1, Failure(GpsdFailure::Reason::kUnknownHost, 0, gai_strerror(resolved))};
+  GpsdConnection result{-1, Failure(GpsdFailure::Reason::kNotListening)};
+  for (const addrinfo* a = found; a != nullptr; a = a->ai_next) {
+    const int fd = ::socket(a->ai_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+      result.failure = Failure(GpsdFailure::Reason::kOther, errno);
+      continue;
+    }
+    int error = 0;
+    if (::connect(fd, a->ai_addr, a->ai_addrlen) != 0) {
+      error = errno;
+      if (error == EINPROGRESS) {
+        if (!WaitFor(fd, POLLOUT, deadline)) {
+          ::close(fd);
+          result.failure = Failure(GpsdFailure::Reason::kNoAnswer);
+          break;  // the time is up for every other address too
+        }
+        socklen_t size = sizeof error;
+        if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0) error = errno;
+      }
+    }
+    if (error == 0) {
+      result = {fd, {}};
+      break;
+    }
+    ::close(fd);
+    result.failure = error == ECONNREFUSED ? Failure(GpsdFailure::Reason::kNotListening)
+                     : error == ETIMEDOUT  ? Failure(GpsdFailure::Reason::kNoAnswer)
+                                           : Failure(GpsdFailure::Reason::kOther, error);
+  }
+  ::freeaddrinfo(found);
+  return result;
+}
+
+bool IsClass(std::string_view json, std::string_view name) {
+  return json.find("\"class\":\"" + std::string(name) + "\"") != std::string_view::npos;
+}
+
+// The text of gpsd's "message" field, as sent (escapes left in).
+std::string Message(std::string_view json) {
+  constexpr std::string_view kKey = "\"message\":\"";
+  const auto at = json.find(kKey);
+  if (at == std::string_view::npos) return std::string(json);
+  std::string text;
+  for (auto i = at + kKey.size(); i < json.size() && json[i] != '"'; ++i) {
+    if (json[i] == '\\' && i + 1 < json.size()) text += json[i++];
+    text += json[i];
+  }
+  return text;
+}
+
+bool SendAll(int fd, std::string_view text, Clock::time_point deadline) {
+  while (!text.empty()) {
+    const ssize_t sent = ::send(fd, text.data(), text.size(), MSG_NOSIGNAL);
+    if (sent > 0) {
+      text.remove_prefix(static_cast<std::size_t>(sent));
+    } else if (sent < 0 && errno == EAGAIN) {
+      if (!WaitFor(fd, POLLOUT, deadline)) return false;
+    } else if (!(sent < 0 && errno == EINTR)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// After the connect: gpsd's greeting, the watch request and gpsd's answer to it.
+GpsdFailure Handshake(int fd, const GpsdAddress& address, Clock::time_point deadline,
+                      GpsdLines& lines, std::vector<uint8_t>& nmea) {
+  using R = GpsdFailure::Reason;
+  bool greeted = false;
+  bool firstByte = true;
+  std::array<uint8_t, 4096> buffer{};
+  std::vector<std::string> json;
+  for (;;) {
+    if (!WaitFor(fd, POLLIN, deadline)) return Failure(R::kNoAnswer);
+    const ssize_t got = ::recv(fd, buffer.data(), buffer.size(), 0);
+    if (got < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+    if (got < 0) return Failure(R::kOther, errno);
+    if (got == 0) {
+      return greeted ? Failure(R::kRefused, 0, "it closed the connection") : Failure(R::kNotGpsd);
+    }
+    // gpsd greets with a JSON object: anything else at once is some other server.
+    if (firstByte && buffer[0] != '{') return Failure(R::kNotGpsd);
+    firstByte = false;
+    json.clear();
+    const uint64_t droppedBefore = lines.Dropped();
+    lines.Feed({buffer.data(), static_cast<std::size_t>(got)}, nmea, &json);
+    if (!greeted && (lines.Dropped() != droppedBefore || !nmea.empty()))
+      return Failure(R::kNotGpsd);
+    for (const std::string& report : json) {
+      if (!greeted) {
+        if (!IsClass(report, "VERSION")) return Failure(R::kNotGpsd);
+        greeted = true;
+        if (!SendAll(fd, GpsdWatchRequest(address), deadline)) {
+          return Failure(R::kOther, errno);
+        }
+      } else if (IsClass(report, "ERROR")) {
+        const std::string message = Message(report);
+        const bool unknownDevice = !address.device.empty() && message.starts_with("No such device");
+        return Failure(unknownDevice ? R::kUnknownDevice : R::kRefused, 0, message);
+      } else if (IsClass(report, "WATCH")) {
+        return {};
+      }
+    }
+  }
+}
+
+}  // namespace
+
+std::string GpsdWatchRequest(const GpsdAddress& address) {
+  std::string request = R"(?WATCH={"enable":true,"nmea":true)";
+  if (!address.device.empty()) {
+    request += R"(,"device":")";
+    for (const char c : address.device) {
+      if (c == '"' || c == '\\') request += '\\';
+      request += c;
+    }
+    request += '"';
+  }
+  return request + "}\n";
+}
+
+GpsdConnection ConnectGpsd(const GpsdAddress& address, int limitMs, GpsdLines& lines,
+                           std::vector<uint8_t>& nmea) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(limitMs);
+  GpsdConnection connection = Dial(address, deadline);
+  if (connection.fd < 0) return connection;
+  connection.failure = Handshake(connection.fd, address, deadline, lines, nmea);
+  if (connection.failure) {
+    ::close(connection.fd);
+    connection.fd = -1;
+  }
+  return connection;
+}
+
+}  // namespace gps

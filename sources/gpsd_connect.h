@@ -1,0 +1,28 @@
+#pragma once
+// Connecting to gpsd and asking it for NMEA: a non-blocking connect, gpsd's VERSION greeting,
+// then ?WATCH={"enable":true,"nmea":true} (for the named device only, when one is named),
+// answered by gpsd's WATCH report. Bounded in time in all.
+
+#include <cstdint>
+#include <vector>
+
+#include "gpsd_address.h"
+#include "gpsd_failure.h"
+#include "gpsd_lines.h"
+
+namespace gps {
+
+struct GpsdConnection {
+  int fd = -1;  // the connected socket, non-blocking; -1 on failure
+  GpsdFailure failure;
+};
+
+// Connects within limitMs. Lines gpsd sent after its WATCH answer are split by lines: NMEA
+// among them is appended to nmea. On failure nothing stays open.
+GpsdConnection ConnectGpsd(const GpsdAddress& address, int limitMs, GpsdLines& lines,
+                           std::vector<uint8_t>& nmea);
+
+// The watch request for address, with the device as a JSON string when one is named.
+std::string GpsdWatchRequest(const GpsdAddress& address);
+
+}  // namespace gps

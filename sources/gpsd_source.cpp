@@ -1,0 +1,156 @@
+#include "gpsd_source.h"
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "gpsd_connect.h"
+#include "gpsd_lines.h"
+#include "read_guard.h"
+
+namespace gps {
+
+struct GpsdState {
+  GpsdState(GpsdAddress a, GpsdSource::Tell t) : address(std::move(a)), tell(std::move(t)) {}
+
+  const GpsdAddress address;
+  const GpsdSource::Tell tell;
+  ReadGuard guard;
+
+  // Changed only under a ReadGuard::Change; read by the reader between changes.
+  int fd = -1;
+  // The reader's side of the connection: touched by reads, and by changes while none is
+  // under way.
+  GpsdLines lines;
+  std::vector<uint8_t> relay;  // whole NMEA lines not yet handed over, from relayPos on
+  std::size_t relayPos = 0;
+  std::atomic<bool> gone{false};  // gpsd closed the connection; set by the reader
+};
+
+namespace {
+
+// With the source held by a ReadGuard::Change.
+void CloseHeld(GpsdState& s) {
+  if (s.fd < 0) return;
+  ::close(s.fd);
+  s.fd = -1;
+  if (s.lines.Dropped() > 0) s.tell(GpsdDroppedText(s.address, s.lines.Dropped()));
+  s.lines = GpsdLines();
+  s.relay.clear();
+  s.relayPos = 0;
+  s.gone = false;
+}
+
+// Sleeps until wake becomes readable.
+void WaitForWake(int wake) {
+  pollfd p{wake, POLLIN, 0};
+  while (::poll(&p, 1, -1) < 0 && errno == EINTR) {
+  }
+}
+
+}  // namespace
+
+void GpsdSource::TellOnStderr(const std::string& line) {
+  std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+GpsdSource::GpsdSource(GpsdAddress address, Tell tell)
+    : s_(std::make_unique<GpsdState>(std::move(address), std::move(tell))) {}
+
+GpsdSource::~GpsdSource() {
+  Close();
+}
+
+const GpsdAddress& GpsdSource::Address() const {
+  return s_->address;
+}
+
+bool GpsdSource::Open(GpsdFailure* why) {
+  GpsdState& s = *s_;
+  ReadGuard::Change change(s.guard);
+  CloseHeld(s);
+  GpsdConnection connection = ConnectGpsd(s.address, kGpsdAnswerMs, s.lines, s.relay);
+  if (connection.fd < 0) {
+    s.lines = GpsdLines();
+    s.relay.clear();
+    if (why != nullptr) *why = std::move(connection.failure);
+    return false;
+  }
+  s.fd = connection.fd;
+  return true;
+}
+
+void GpsdSource::Close() {
+  ReadGuard::Change change(s_->guard);
+  CloseHeld(*s_);
+}
+
+bool GpsdSource::IsOpen() const {
+  std::lock_guard lock(s_->guard.StateMutex());
+  return s_->fd >= 0 && !s_->gone;
+}
+
+int GpsdSource::ReadGathering(uint8_t* dest, uint16_t n, int /*gatherMs*/, uint64_t& generation) {
+  GpsdState& s = *s_;
+  if (n == 0 || dest == nullptr) {
+    generation = s.guard.Generation();
+    return 0;
+  }
+  return s.guard.Read(
+      generation, [&s] { return s.fd; },
+      [&](int wake, int fd) {
+        for (;;) {
+          if (s.relayPos < s.relay.size()) {
+            const std::size_t take = std::min<std::size_t>(n, s.relay.size() - s.relayPos);
+            std::memcpy(dest, s.relay.data() + s.relayPos, take);
+            s.relayPos += take;
+            if (s.relayPos == s.relay.size()) {
+              s.relay.clear();
+              s.relayPos = 0;
+            }
+            return static_cast<int>(take);
+          }
+          if (fd < 0 || s.gone) {
+            WaitForWake(wake);
+            return 0;
+          }
+          pollfd fds[2] = {{wake, POLLIN, 0}, {fd, POLLIN, 0}};
+          if (::poll(fds, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            WaitForWake(wake);
+            return 0;
+          }
+          if (fds[0].revents != 0) return 0;
+          // One socket read at a time, and only once the lines before are handed over: the
+          // relay never holds more than one read's lines.
+          std::array<uint8_t, 4096> buffer;
+          const ssize_t got = ::recv(fd, buffer.data(), buffer.size(), 0);
+          if (got > 0) {
+            s.lines.Feed({buffer.data(), static_cast<std::size_t>(got)}, s.relay, nullptr);
+          } else if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
+            s.gone = true;
+            GpsdFailure failure;
+            failure.reason = GpsdFailure::Reason::kGone;
+            s.tell(GpsdFailureText(s.address, failure));
+          }
+        }
+      });
+}
+
+void GpsdSource::CancelRead() {
+  s_->guard.Cancel();
+}
+
+uint64_t GpsdSource::Generation() const {
+  return s_->guard.Generation();
+}
+
+}  // namespace gps

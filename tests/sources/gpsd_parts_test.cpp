@@ -1,0 +1,98 @@
+// The gpsd client's parts that need no gpsd: the address form and the sorting of lines.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "gpsd_address.h"
+#include "gpsd_connect.h"
+#include "gpsd_lines.h"
+
+namespace gps {
+namespace {
+
+TEST(GpsdAddress, ParsesTheFormsOfGpsdsOwnClients) {
+  struct Case {
+    const char* text;
+    const char* host;
+    uint16_t port;
+    const char* device;
+    const char* endpoint;
+  };
+  const Case cases[] = {
+      {"", "127.0.0.1", 2947, "", "127.0.0.1:2947"},
+      {"gpshost", "gpshost", 2947, "", "gpshost:2947"},
+      {"10.0.0.7:3000", "10.0.0.7", 3000, "", "10.0.0.7:3000"},
+      {"localhost:2947:/dev/ttyACM0", "localhost", 2947, "/dev/ttyACM0", "localhost:2947"},
+      {"::/dev/ttyUSB1", "127.0.0.1", 2947, "/dev/ttyUSB1", "127.0.0.1:2947"},
+      {"[::1]:2947", "::1", 2947, "", "[::1]:2947"},
+      {"[::1]", "::1", 2947, "", "[::1]:2947"},
+      {"[fe80::1%eth0]:2948:/dev/gps:0", "fe80::1%eth0", 2948, "/dev/gps:0", "[fe80::1%eth0]:2948"},
+  };
+  for (const Case& c : cases) {
+    const auto a = ParseGpsdAddress(c.text);
+    ASSERT_TRUE(a) << c.text;
+    EXPECT_EQ(a->host, c.host) << c.text;
+    EXPECT_EQ(a->port, c.port) << c.text;
+    EXPECT_EQ(a->device, c.device) << c.text;
+    EXPECT_EQ(GpsdEndpointText(*a), c.endpoint) << c.text;
+  }
+  for (const char* bad : {"host:0", "host:65536", "host:29x7", "host:-1", "[::1", "[]:2947",
+                          "[::1]x", "host: 2947"}) {
+    EXPECT_FALSE(ParseGpsdAddress(bad)) << bad;
+  }
+}
+
+TEST(GpsdWatchRequest, AsksForNmeaOfEveryDeviceOrOfTheNamedOne) {
+  EXPECT_EQ(GpsdWatchRequest({}), "?WATCH={\"enable\":true,\"nmea\":true}\n");
+  GpsdAddress named;
+  named.device = "/dev/a\"b\\c";
+  EXPECT_EQ(GpsdWatchRequest(named),
+            "?WATCH={\"enable\":true,\"nmea\":true,\"device\":\"/dev/a\\\"b\\\\c\"}\n");
+}
+
+std::string Text(const std::vector<uint8_t>& bytes) {
+  return {bytes.begin(), bytes.end()};
+}
+
+TEST(GpsdLines, KeepsNmeaByteForByteAndSortsOutJsonAndJunk) {
+  const std::string gga = "$GPGGA,1*00\r\n";
+  const std::string ais = "!AIVDM,1,1,,A,13u?etPv2;0n:dDPwUM1U1Cb069D,0*24\r\n";
+  const std::string lfOnly = "$GPRMC,2*00\n";
+  const std::string stream = "{\"class\":\"VERSION\"}\r\n" + gga + "garbage\r\n" + ais + "\r\n" +
+                             "$GP\x01"
+                             "bad*00\r\n" +
+                             lfOnly + "{\"class\":\"DEVICE\"}\r\n";
+  // However the bytes are cut into reads, the result is the same.
+  for (std::size_t piece : {std::size_t{1}, std::size_t{7}, stream.size()}) {
+    GpsdLines lines;
+    std::vector<uint8_t> nmea;
+    std::vector<std::string> json;
+    for (std::size_t i = 0; i < stream.size(); i += piece) {
+      const std::string part = stream.substr(i, piece);
+      lines.Feed({reinterpret_cast<const uint8_t*>(part.data()), part.size()}, nmea, &json);
+    }
+    EXPECT_EQ(Text(nmea), gga + ais + lfOnly) << piece;
+    EXPECT_EQ(json, (std::vector<std::string>{"{\"class\":\"VERSION\"}", "{\"class\":\"DEVICE\"}"}))
+        << piece;
+    EXPECT_EQ(lines.Dropped(), 2u) << piece;
+  }
+}
+
+TEST(GpsdLines, DropsALineLongerThanTheLimitAndHoldsNoMoreThanOneLine) {
+  const std::string tail = "$GPZDA,2*00\r\n";
+  for (std::size_t length : {kMaxGpsdLine - 2, kMaxGpsdLine - 1, kMaxGpsdLine, 100000ul}) {
+    std::string line = "$" + std::string(length - 3, 'A') + "\r\n";  // length bytes in all
+    GpsdLines lines;
+    std::vector<uint8_t> nmea;
+    const std::string stream = line + tail;
+    lines.Feed({reinterpret_cast<const uint8_t*>(stream.data()), stream.size()}, nmea, nullptr);
+    const bool fits = length <= kMaxGpsdLine;
+    EXPECT_EQ(Text(nmea), fits ? line + tail : tail) << length;
+    EXPECT_EQ(lines.Dropped(), fits ? 0u : 1u) << length;
+  }
+}
+
+}  // namespace
+}  // namespace gps

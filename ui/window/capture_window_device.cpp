@@ -1,0 +1,54 @@
+// The window's device commands: a fresh capture from the receiver (COM1, or gpsd when the
+// program was given it) and the port probe.
+
+#include <cstdio>
+#include <string>
+
+#include "analysis_window.h"
+#include "capture_window.h"
+#include "gpsd_source.h"
+#include "port_failure_text.h"
+#include "serial_port.h"
+#include "ui_gps1.h"
+
+namespace gps::ui {
+
+ByteSource& CaptureWindow::Source() {
+  if (gpsd_ != nullptr) return *gpsd_;
+  return port_;
+}
+
+bool CaptureWindow::OpenSource() {
+  // The window stays silent; the reason goes to the terminal the program was started from.
+  if (gpsd_ != nullptr) {
+    GpsdFailure why;
+    if (gpsd_->Open(&why)) return true;
+    std::fprintf(stderr, "%s\n", GpsdFailureText(gpsd_->Address(), why).c_str());
+    return false;
+  }
+  PortFailure why;
+  if (port_.Open(&why)) return true;
+  std::fprintf(stderr, "%s\n", PortFailureText(kReceiverComNumber, why).c_str());
+  return false;
+}
+
+void CaptureWindow::OpenDevice() {
+  auto hold = HoldStore();
+  ui_->Memo1->Clear();
+  Reset(store_);
+  if (analysis_) analysis_->StartFresh();
+  ShowCounters({store_.WritePos, store_.LineCount});
+  ui_->Button5->setEnabled(true);
+  ui_->Button6->setEnabled(true);
+  OpenSource();
+  // Bytes of the source just replaced, read but not yet stored, stay out of the fresh capture.
+  hold.DiscardOlderThan(Source().Generation());
+}
+
+void CaptureWindow::ProbePorts() {
+  ui_->ListBox2->clear();
+  for (const std::string& name : port_.Probe())
+    ui_->ListBox2->addItem(QString::fromStdString(name));
+}
+
+}  // namespace gps::ui
