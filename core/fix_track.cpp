@@ -130,7 +130,7 @@ void FixTrackBuilder::EnterTime(int64_t timeUs) {
   }
   if (epoch_ && timeUs < epoch_->timeUs - kHalfDayUs) ++midnights_;
   CloseEpoch();
-  epoch_.emplace();
+  epoch_ = Epoch{};
   epoch_->timeUs = timeUs;
   ++timed_;
 }
