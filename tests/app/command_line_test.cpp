@@ -123,7 +123,7 @@ TEST(CommandLineTest, GpsdTakesAnOptionalAddressAndGoesWithTheTalker) {
       {{"--gpsd", "--talker", "GN"}, "127.0.0.1", 2947, "", "$GNGGA"},
       {{"--talker", "GN", "--gpsd"}, "127.0.0.1", 2947, "", "$GNGGA"},
       {{"--gpsd", "gpshost"}, "gpshost", 2947, "", ""},
-      {{"--gpsd=[::1]:2948:/dev/ttyACM0"}, "::1", 2948, "/dev/ttyACM0", ""},
+      {{"--gpsd=[::1]:2948:/dev/pts/7"}, "::1", 2948, "/dev/pts/7", ""},
   };
   for (const Case& c : cases) {
     const CommandLine line = Parse(c.args);

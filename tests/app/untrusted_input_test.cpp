@@ -42,7 +42,7 @@ TEST(UntrustedInputTest, ControlCharactersOfOthersArePrintedEscaped) {
             "u-blox\\x1b[2J\\r\\n/dev/ttyEVIL free\\x7f\\\\ Приёмник");
 
   SerialDevice d;
-  d.path = "/dev/ttyACM0\n/dev/ttyEVIL";
+  d.path = "/dev/pts/7\n/dev/ttyEVIL";
   d.driver = "cdc_acm";
   d.usbId = "1546:01a8";
   d.product = "GNSS\x1b]0;owned\x07";
@@ -50,7 +50,7 @@ TEST(UntrustedInputTest, ControlCharactersOfOthersArePrintedEscaped) {
   d.mayOpen = true;
   d.holder = {PortHolder::Kind::kProcess, 77, "gps\rd", {}};
   EXPECT_EQ(PortListText({d}),
-            "/dev/ttyACM0\\n/dev/ttyEVIL  driver cdc_acm  USB 1546:01a8 "
+            "/dev/pts/7\\n/dev/ttyEVIL  driver cdc_acm  USB 1546:01a8 "
             "\"GNSS\\x1b]0;owned\\x07\"  you may open it, in use by process 77 (gps\\rd)\n");
 
   PortFailure held{PortFailure::Reason::kHeld, "/dev/x\x1b", 0, {}, d.holder};

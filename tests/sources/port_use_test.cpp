@@ -249,15 +249,15 @@ TEST_F(TempTree, ListsTheSerialDevicesWithWhatAUserNeedsToChoose) {
 }
 
 TEST(PortListTextTest, APortGpsdHoldsIsShownAsReadableThroughIt) {
-  SerialDevice gpsd{"/dev/ttyACM0", "cdc_acm", {}, {}, {}, true, true, "dialout", {}};
+  SerialDevice gpsd{"/dev/pts/7", "cdc_acm", {}, {}, {}, true, true, "dialout", {}};
   gpsd.holder = {PortHolder::Kind::kProcess, 812, "gpsd", {}};
   SerialDevice other = gpsd;
-  other.path = "/dev/ttyUSB0";
+  other.path = "/dev/pts/8";
   other.holder.program = "minicom";
   EXPECT_EQ(PortListText({gpsd, other}),
-            "/dev/ttyACM0  driver cdc_acm  you may open it, in use (gpsd) by process 812; read it "
+            "/dev/pts/7  driver cdc_acm  you may open it, in use (gpsd) by process 812; read it "
             "with --gpsd\n"
-            "/dev/ttyUSB0  driver cdc_acm  you may open it, in use by process 812 (minicom)\n");
+            "/dev/pts/8  driver cdc_acm  you may open it, in use by process 812 (minicom)\n");
 }
 
 }  // namespace
