@@ -3,13 +3,15 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QImage>
 #include <QLibrary>
 #include <QPainter>
-#include <QSaveFile>
 #include <cmath>
+#include <span>
 
+#include "atomic_file.h"
 #include "picture_view.h"
 #include "svg_module.h"
 
@@ -71,12 +73,15 @@ std::optional<QByteArray> PictureBytes(const PictureView& view, const QSizeF& si
   return bytes;
 }
 
+// Through the one writer of every file the program writes: symlinks, modes and what is not a
+// regular file are treated as for a capture.
 std::optional<QString> WritePictureFile(const QString& path, const QByteArray& bytes) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-    return file.errorString();
-  }
-  return std::nullopt;
+  const FileWriteResult written =
+      WriteFileAtomically(QFile::encodeName(path).toStdString(),
+                          std::span(reinterpret_cast<const uint8_t*>(bytes.constData()),
+                                    static_cast<std::size_t>(bytes.size())));
+  if (written.ok()) return std::nullopt;
+  return QString::fromStdString(written.text);
 }
 
 void SavePictureAs(QWidget* parent, const PictureView& view, const SaveFailureReport& report) {
