@@ -16,6 +16,7 @@
 #include <sstream>
 
 #include "live_fixture.h"
+#include "sentence_index.h"
 #include "window_palette.h"
 
 namespace gps::test {
@@ -51,6 +52,13 @@ Golden ReadGolden(const std::filesystem::path& recording) {
     }
   }
   return g;
+}
+
+// How many sentences the core finds in bytes that end with a line end.
+int SentencesIn(const std::vector<uint8_t>& bytes) {
+  nmea::SentenceIndex index;
+  index.Update(bytes, false);
+  return static_cast<int>(index.Sentences().size());
 }
 
 // The window's controls, by their names in analysis_window.ui.
@@ -211,9 +219,11 @@ TEST_F(AnalysisLiveTest, FollowsALiveCaptureKeepingTheUsersPlace) {
   window->resize(800, 500);
   Send(first);
   ASSERT_TRUE(AllSent());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Rows() > 0 && OffsetAt(Rows() - 1) > 9000; }, kWaitMs));
   ASSERT_TRUE(WaitStored(static_cast<int32_t>(first.size())));
-  const int firstRows = Rows();
+  // The window follows the store at its own pace: wait for every sentence of the first half,
+  // then see that nothing more is listed while nothing more arrives.
+  const int firstRows = SentencesIn(first);
+  ASSERT_TRUE(WaitRows(firstRows));
   QTest::qWait(2 * ui::AnalysisWindow::kUpdateIntervalMs);
   ASSERT_EQ(Rows(), firstRows);
 
@@ -251,7 +261,8 @@ TEST_F(AnalysisLiveTest, FollowsALiveCaptureKeepingTheUsersPlace) {
   const int before = Rows();
   Send(first);
   ASSERT_TRUE(AllSent());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Rows() > before + 50; }, kWaitMs));
+  // The store holds both recordings whole, so every sentence of the repeat is listed.
+  ASSERT_TRUE(WaitRows(before + firstRows));
   QTest::qWait(2 * ui::AnalysisWindow::kUpdateIntervalMs);
   EXPECT_EQ(bar->value(), bar->maximum());
 
