@@ -18,7 +18,7 @@ namespace {
 
 TEST(AnalysisPictures, PagesBesideTheSentencesFollowTheStore) {
   auto store = std::make_unique<CaptureStore>();
-  AnalysisWindow window([&](const std::function<void(const CaptureStore&)>& use) { use(*store); });
+  AnalysisWindow window([&](const AnalysisWindow::StoreLook& look) { look(*store, 0); });
   auto* pages = window.findChild<QTabWidget*>(QStringLiteral("pages"));
   ASSERT_TRUE(pages);
   QStringList titles;

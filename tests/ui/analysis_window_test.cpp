@@ -12,10 +12,14 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <fstream>
 #include <sstream>
 
+#include "capture_summary.h"
 #include "live_fixture.h"
+#include "picture_feed.h"
+#include "picture_view.h"
 #include "sentence_index.h"
 #include "window_palette.h"
 
@@ -60,6 +64,31 @@ int SentencesIn(const std::vector<uint8_t>& bytes) {
   index.Update(bytes, false);
   return static_cast<int>(index.Sentences().size());
 }
+
+// How many sentences `--summary` counts in a file of these bytes.
+int SummarySentences(const std::vector<uint8_t>& bytes) {
+  std::string out;
+  return nmea::AppendSummary(out, "file", bytes).sentences;
+}
+
+// A recording cut after the line "$GPGGA" of its last GGA sentence, without that line's end.
+std::vector<uint8_t> EndingInGgaWithoutLineEnd(const std::filesystem::path& recording) {
+  std::vector<uint8_t> bytes = ReadBytes(recording);
+  const std::string text(bytes.begin(), bytes.end());
+  bytes.resize(text.find_first_of("\r\n", text.rfind("$GPGGA")));
+  return bytes;
+}
+
+// A file of bytes in a folder of its own, gone with this object.
+struct FileOf {
+  explicit FileOf(const std::vector<uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+  }
+  QTemporaryDir dir;
+  std::filesystem::path path = std::filesystem::path(dir.path().toStdString()) / "cut.gps";
+};
 
 // The window's controls, by their names in analysis_window.ui.
 struct Controls {
@@ -171,6 +200,34 @@ TEST_F(AnalysisLoadTest, LoadedFileByKindFilteredAndDecoded) {
       << Controls().checksumDetails->text().toStdString();
 }
 
+// A loaded file is whole: its last sentence ends with the file, line end or not, as
+// `--summary` counts it; so it is listed, and its fix drawn.
+TEST_F(AnalysisLoadTest, LastSentenceOfALoadedFileWithoutItsLineEnd) {
+  const std::vector<uint8_t> bytes = EndingInGgaWithoutLineEnd(CorpusDir() / "telit-he910.gps");
+  const FileOf file(bytes);
+  LoadByButton(file.path);
+  Open();
+  const int sentences = SummarySentences(bytes);
+  ASSERT_EQ(sentences, SentencesIn(bytes) + 1);  // the last one has no line end
+  ASSERT_TRUE(WaitRows(sentences)) << Rows() << " of " << sentences;
+  EXPECT_EQ(Cell(sentences - 1, 1), QStringLiteral("GPGGA"));
+  EXPECT_EQ(Cell(sentences - 1, 2), QStringLiteral("верна"));
+
+  // The fix of that last GGA is on the position page.
+  PictureFeed whole;
+  whole.Follow(bytes, true);
+  PictureFeed waiting;
+  waiting.Follow(bytes, false);
+  const std::size_t fixes = whole.Fixes().fixes.size();
+  ASSERT_EQ(fixes, waiting.Fixes().fixes.size() + 1);
+  ui::PositionPlotView* position = nullptr;
+  for (QWidget* w : window->findChildren<QWidget*>()) {
+    if (!position) position = dynamic_cast<ui::PositionPlotView*>(w);
+  }
+  ASSERT_NE(position, nullptr);
+  EXPECT_EQ(position->Shown().series.fixes.size(), fixes);
+}
+
 TEST_F(AnalysisLoadTest, KeyboardCyclesWithoutATrapAndEscapeCloses) {
   LoadByButton(CorpusDir() / "hemi.gps");
   Open();
@@ -272,6 +329,31 @@ TEST_F(AnalysisLiveTest, FollowsALiveCaptureKeepingTheUsersPlace) {
   EXPECT_TRUE(WaitRows(0));
   EXPECT_EQ(Controls().kindTable->model()->rowCount(), 0);
   EXPECT_EQ(Controls().fieldTable->model()->rowCount(), 0);
+}
+
+// After a loaded file, a live capture's last sentence waits for its line end: more of it may
+// still come.
+TEST_F(AnalysisLiveTest, ALiveSentenceAfterALoadWaitsForItsLineEnd) {
+  const std::vector<uint8_t> loaded = EndingInGgaWithoutLineEnd(CorpusDir() / "hemi.gps");
+  const FileOf file(loaded);
+  DeviceCommand();
+  Start();
+  LoadByButton(file.path);
+  Open();
+  const int fromFile = SummarySentences(loaded);
+  ASSERT_TRUE(WaitRows(fromFile));
+
+  const std::string live = "$GPGGA,120000,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*49";
+  const auto stored = static_cast<int32_t>(loaded.size() + live.size());
+  Send({live.begin(), live.end()});
+  ASSERT_TRUE(WaitStored(stored));
+  window->Refresh();  // now, rather than at the window's pace
+  EXPECT_EQ(Rows(), fromFile);
+  Send({'\r', '\n'});
+  ASSERT_TRUE(WaitStored(stored + 2));
+  window->Refresh();
+  ASSERT_EQ(Rows(), fromFile + 1);
+  EXPECT_EQ(OffsetAt(fromFile), static_cast<int>(loaded.size()));
 }
 
 }  // namespace

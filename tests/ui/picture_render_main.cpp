@@ -41,7 +41,7 @@ int main(int argc, char* argv[]) {
     size = QSize(wh.value(0).toInt(), wh.value(1).toInt());
   }
   tabs.resize(size);
-  pages.Read(bytes, true);
+  pages.Read(bytes, bytes.size());
   pages.Show();
   const char* names[] = {"sky", "position", "time"};
   int failures = 0;

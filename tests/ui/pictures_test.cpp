@@ -237,7 +237,7 @@ TEST(Pictures, PagesFollowTheStoreAndSaveWholeFiles) {
       "$GPGGA,120000,4807.038,N,01131.000,E,1,02,1.0,545.4,M,46.9,M,,*4B\r\n";
   const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(capture.data()),
                                        capture.size());
-  EXPECT_TRUE(pages.Read(bytes, false));
+  EXPECT_TRUE(pages.Read(bytes, 0));
   pages.Show();
   EXPECT_EQ(pages.Sky().Shown().satellites.size(), 2u);
   EXPECT_EQ(pages.Position().Shown().series.fixes.size(), 1u);

@@ -143,11 +143,13 @@ void AnalysisWindow::StartFresh() {
 
 void AnalysisWindow::Refresh() {
   CaptureMirror::Change change = CaptureMirror::Change::kNone;
-  access_([&](const CaptureStore& store) { change = mirror_.TakeFrom(store); });
+  access_([&](const CaptureStore& store, int32_t complete) {
+    change = mirror_.TakeFrom(store, complete);
+  });
   if (change == CaptureMirror::Change::kNone) return;
   mirror_.IndexNew();
   if (change == CaptureMirror::Change::kRestarted) pictures_.Restart();
-  pictures_.Read(mirror_.Bytes(), false);
+  pictures_.Read(mirror_.Bytes(), mirror_.Complete());
   pictures_.Show();
   if (change == CaptureMirror::Change::kRestarted) {
     Restart();

@@ -26,8 +26,13 @@ class SentenceListModel;
 class AnalysisWindow : public QWidget {
   Q_OBJECT
  public:
-  // Runs the given function on the store while the port reader leaves it alone.
-  using StoreAccess = std::function<void(const std::function<void(const CaptureStore&)>&)>;
+  // What the window reads while the port reader leaves the store alone: the store, and how
+  // many of its first bytes are complete (loaded files: their last sentence ends with them,
+  // line end or not). Bytes past those are a live capture's, whose last sentence may still be
+  // arriving.
+  using StoreLook = std::function<void(const CaptureStore& store, int32_t complete)>;
+  // Runs the look on the store under the reader's hold.
+  using StoreAccess = std::function<void(const StoreLook&)>;
   static constexpr int kUpdateIntervalMs = 250;
 
   explicit AnalysisWindow(StoreAccess access, QWidget* parent = nullptr);

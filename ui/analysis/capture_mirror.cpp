@@ -9,7 +9,7 @@ namespace {
 constexpr std::size_t kCheckedTail = 32;
 }  // namespace
 
-CaptureMirror::Change CaptureMirror::TakeFrom(const CaptureStore& store) {
+CaptureMirror::Change CaptureMirror::TakeFrom(const CaptureStore& store, int32_t complete) {
   const auto stored = static_cast<std::size_t>(store.Stored());
   const uint8_t* held = store.CaptureBuffer.data();
   Change change = Change::kNone;
@@ -25,15 +25,22 @@ CaptureMirror::Change CaptureMirror::TakeFrom(const CaptureStore& store) {
     bytes_.insert(bytes_.end(), held + bytes_.size(), held + stored);
     if (change == Change::kNone) change = Change::kAppended;
   }
+  const std::size_t whole = std::min(static_cast<std::size_t>(std::max(complete, 0)), stored);
+  if (whole > complete_ && change == Change::kNone) change = Change::kAppended;
+  complete_ = whole;
   return change;
 }
 
 void CaptureMirror::IndexNew() {
-  index_.Update(bytes_, false);
+  const std::span<const uint8_t> all(bytes_);
+  // The index does nothing with bytes it has already passed.
+  if (complete_ > 0) index_.Update(all.first(complete_), true);
+  index_.Update(all, false);
 }
 
 void CaptureMirror::Clear() {
   bytes_.clear();
+  complete_ = 0;
   index_.Clear();
 }
 

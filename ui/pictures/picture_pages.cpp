@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "picture_files.h"
 #include "picture_view.h"
@@ -44,8 +45,15 @@ PicturePages::PicturePages(SaveFailureReport report)
   }};
 }
 
-bool PicturePages::Read(std::span<const uint8_t> stored, bool final) {
-  const bool fresh = feed_.Follow(stored, final);
+bool PicturePages::Read(std::span<const uint8_t> stored, std::size_t complete) {
+  bool fresh = false;
+  // Complete bytes only ever grow over what the feed read before, until a restart.
+  complete = std::min(complete, stored.size());
+  if (complete > complete_) {
+    fresh = feed_.Follow(stored.first(complete), true);
+    complete_ = complete;
+  }
+  fresh = feed_.Follow(stored, false) || fresh;
   changed_ = changed_ || fresh;
   return fresh;
 }
@@ -61,6 +69,7 @@ void PicturePages::Show() {
 
 void PicturePages::Restart() {
   feed_.Restart();
+  complete_ = 0;
   changed_ = true;
   Show();
 }

@@ -33,9 +33,11 @@ class PicturePages {
   // The pages in their order; the caller takes them into its own widgets.
   const std::array<Page, 3>& Pages() const { return pages_; }
 
-  // Reads what is new in the store; cheap, so it can run while the reader is held. Returns
-  // whether the pictures changed.
-  bool Read(std::span<const uint8_t> stored, bool final);
+  // Reads what is new in the store; cheap, so it can run while the reader is held. The first
+  // complete bytes are whole (loaded files): a sentence at their end is read without its line
+  // end; one at the end of the bytes after them waits for it. Returns whether the pictures
+  // changed.
+  bool Read(std::span<const uint8_t> stored, std::size_t complete);
   // Hands what Read found to the pictures (after the reader is released).
   void Show();
   // A fresh capture: the pictures empty until new sentences come.
@@ -48,6 +50,7 @@ class PicturePages {
  private:
   SaveFailureReport report_;
   PictureFeed feed_;
+  std::size_t complete_ = 0;  // complete bytes the feed has read as such
   bool changed_ = false;
   SkyPlotView* sky_;
   PositionPlotView* position_;

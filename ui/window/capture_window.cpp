@@ -78,6 +78,7 @@ void CaptureWindow::StartFreshCapture() {
   // reader, which has nothing yet.
   reader_.reset();
   Reset(store_);
+  loadedUpTo_ = 0;
   if (analysis_) analysis_->StartFresh();
   reader_ = std::make_unique<PortReader>(store_, Source(), [pacer = pacer_] {
     QMetaObject::invokeMethod(pacer, &DisplayPacer::Wake, Qt::QueuedConnection);
@@ -148,6 +149,7 @@ void CaptureWindow::LoadFile(const QString& path) {
     // Live text the dialog let in goes before the file's.
     const auto hold = HoldStore();
     load = LoadGpsFileInto(store_, QFile::encodeName(path).toStdString());
+    if (load.stored > 0) loadedUpTo_ = store_.Stored();
     // What was stored is shown, also when reading stopped on an error.
     ui_->Memo1->Append(FromUtf8(load.viewText));
     ui_->Memo1->ScrollToStart();

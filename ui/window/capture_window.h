@@ -111,6 +111,9 @@ class CaptureWindow : public QMainWindow {
   MessageReporter report_;
   UrlOpener openUrl_;
   gps::ui::AnalysisWindow* analysis_ = nullptr;  // made when first opened
+  // The store's bytes up to the end of the last file loaded into it: whole, their last
+  // sentence ended by the file's end; live bytes after them may still be arriving.
+  int32_t loadedUpTo_ = 0;
   std::unique_ptr<CaptureExport> exporter_;
 };
 

@@ -9,9 +9,9 @@ namespace gps::ui {
 void CaptureWindow::OpenAnalysis() {
   if (!analysis_) {
     analysis_ = new AnalysisWindow(
-        [this](const auto& look) {
+        [this](const AnalysisWindow::StoreLook& look) {
           const auto hold = HoldStore();
-          look(store_);
+          look(store_, loadedUpTo_);
         },
         this);
   }
