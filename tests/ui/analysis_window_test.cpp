@@ -4,6 +4,7 @@
 
 #include "analysis_window.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -226,6 +227,15 @@ TEST_F(AnalysisLoadTest, LastSentenceOfALoadedFileWithoutItsLineEnd) {
   }
   ASSERT_NE(position, nullptr);
   EXPECT_EQ(position->Shown().series.fixes.size(), fixes);
+}
+
+// A screen reader meets the window as a window, named by its title.
+TEST_F(AnalysisLoadTest, ReadsAsAWindowByItsTitle) {
+  Open();
+  QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(window);
+  ASSERT_NE(reader, nullptr);
+  EXPECT_EQ(reader->role(), QAccessible::Window);
+  EXPECT_EQ(reader->text(QAccessible::Name), QStringLiteral("Анализ предложений"));
 }
 
 TEST_F(AnalysisLoadTest, KeyboardCyclesWithoutATrapAndEscapeCloses) {

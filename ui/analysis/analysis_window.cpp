@@ -1,5 +1,7 @@
 #include "analysis_window.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QShortcut>
@@ -18,6 +20,13 @@
 
 namespace gps::ui {
 namespace {
+
+// Qt reads a plain widget as a client area ("filler" to a screen reader), also when it is a
+// window of its own; this one is a window, named by its title.
+QAccessibleInterface* WindowAccessibleFactory(const QString& /*className*/, QObject* object) {
+  auto* window = qobject_cast<AnalysisWindow*>(object);
+  return window != nullptr ? new QAccessibleWidget(window, QAccessible::Window) : nullptr;
+}
 
 void NameForScreenReaders(const Ui::AnalysisWindow& ui) {
   ui.kindTable->setAccessibleName(QStringLiteral("Виды предложений"));
@@ -65,6 +74,11 @@ AnalysisWindow::AnalysisWindow(StoreAccess access, QWidget* parent)
       ui_(std::make_unique<Ui::AnalysisWindow>()),
       access_(std::move(access)),
       pictures_([this](const QString& reason) { ShowMessageBox(this, ErrorBoxRequest(reason)); }) {
+  static const bool factoryInstalled = [] {
+    QAccessible::installFactory(WindowAccessibleFactory);
+    return true;
+  }();
+  (void)factoryInstalled;
   ui_->setupUi(this);
   ApplyWindowPalette(*this);
   NameForScreenReaders(*ui_);
