@@ -31,55 +31,22 @@
 #include <thread>
 #include <vector>
 
-#include "capture_store.h"
-#include "capture_window.h"
 #include "child_writer.h"
 #include "find_control.h"
-#include "perf_qt.h"
+#include "live_window.h"
 #include "perf_recording.h"
 #include "perf_verdict.h"
-#include "port_map.h"
-#include "pseudo_terminal.h"
 #include "raw_text_view.h"
-#include "serial_port.h"
-#include "stored_now.h"
 
 namespace {
 
 using gps::bench::ChildWriter;
 using gps::bench::Clock;
+using gps::bench::CpuSeconds;
 using gps::bench::Fixed;
+using gps::bench::LiveWindow;
+using gps::bench::ProcCpuSeconds;
 using Ms = std::chrono::duration<double, std::milli>;
-
-// The window with COM1 on a pseudo-terminal, after the device command and "Запуск".
-struct LiveWindow {
-  LiveWindow() {
-    form->SetMessageReporter([this](const gps::ui::MessageBoxRequest&) {
-      ++messages;
-      if (store->Full() && fullAt == Clock::time_point{}) fullAt = Clock::now();
-    });
-    form->show();
-    shown = gps::bench::WaitExposed(*form);
-  }
-  int32_t StoredNow() const { return gps::test::StoredNow(form->Reader(), *store); }
-  bool Start() {
-    form->OpenDevice();
-    if (!gps::test::PortIsOpen()) return false;
-    startedAt = Clock::now();
-    form->StartCapture();
-    return true;
-  }
-
-  gps::test::Pty pty;
-  gps::test::ScopedPortMap map{{{gps::kReceiverComNumber, pty.path()}}};
-  std::unique_ptr<gps::CaptureStore> store = std::make_unique<gps::CaptureStore>();
-  std::unique_ptr<gps::ui::CaptureWindow> form =
-      std::make_unique<gps::ui::CaptureWindow>(*store, gps::test::TestPort());
-  int messages = 0;
-  bool shown = false;
-  Clock::time_point startedAt{};
-  Clock::time_point fullAt{};
-};
 
 // A 10 ms timer on the UI thread; keeps the worst lateness of its ticks.
 class TimerProbe {
@@ -107,32 +74,6 @@ class TimerProbe {
   double worstMs_ = 0;
   int ticks_ = 0;
 };
-
-double CpuSeconds() {
-  rusage u{};
-  ::getrusage(RUSAGE_SELF, &u);
-  auto seconds = [](const timeval& t) {
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
-  };
-  return seconds(u.ru_utime) + seconds(u.ru_stime);
-}
-
-// The process's CPU time as /proc reports it (user and system, in clock ticks).
-double ProcCpuSeconds() {
-  std::ifstream in("/proc/self/stat");
-  std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const auto close = all.rfind(')');
-  if (close == std::string::npos) return -1;
-  std::istringstream fields(all.substr(close + 2));
-  std::string field;
-  double utime = 0;
-  double stime = 0;
-  for (int i = 3; i <= 15 && fields >> field; ++i) {
-    if (i == 14) utime = std::stod(field);
-    if (i == 15) stime = std::stod(field);
-  }
-  return (utime + stime) / static_cast<double>(::sysconf(_SC_CLK_TCK));
-}
 
 struct FillResult {
   bool filled = false;

@@ -11,6 +11,9 @@
 //             which is the yardstick of the targets: a window of that size pays for a
 //             backing store of its size (759 x 719 x 4 bytes, 2.1 MB) whatever it shows.
 //             The start-up target compares the fastest third of each program's runs.
+//   analysis: perf_load_driver --analysis, in turn with the start-ups: the analysis window
+//             opened over the full store, from the command to its first paint, against the
+//             program's start-up to its first paint, medians.
 // Usage: perf_startup --plugins DIR --app PATH --empty PATH --driver PATH [--text PATH
 //                     [--text-size WxH]] [--runs N]
 
@@ -42,8 +45,9 @@ namespace {
 using gps::bench::Fixed;
 
 struct Outcome {
-  bool ended = false;   // exited on its own with status 0
-  double shownMs = -1;  // spawn to first shown window; -1 when not reported
+  bool ended = false;       // exited on its own with status 0
+  double shownMs = -1;      // spawn to first shown window; -1 when not reported
+  long long reported = -1;  // the number the program wrote to its report descriptor
   double maxRssMb = 0;
   double cpuMs = 0;  // user and system time of the whole run
 };
@@ -119,7 +123,10 @@ Outcome Run(std::vector<std::string> args, std::map<std::string, std::string> se
       if (std::chrono::steady_clock::now() > deadline) break;
     }
     ::close(fds[0]);
-    if (!text.empty()) out.shownMs = static_cast<double>(std::stoll(text) - spawnedAt) / 1e6;
+    if (!text.empty()) {
+      out.reported = std::stoll(text);
+      out.shownMs = static_cast<double>(out.reported - spawnedAt) / 1e6;
+    }
   }
   int status = 0;
   rusage usage{};
@@ -203,6 +210,10 @@ int main(int argc, char** argv) {
     textArgs.push_back(size.substr(0, x));
     textArgs.push_back(x == std::string::npos ? "" : size.substr(x + 1));
   }
+  // The analysis window opened over a full store, in the driver: command to first paint.
+  const gps::bench::TempFile recording("gps-perf-startup-recording.gps", gps::bench::Recording());
+  const std::map<std::string, std::string> offscreen = {{"QT_QPA_PLATFORM", "offscreen"}};
+  std::vector<double> analysis;
   bool ok = true;
   for (int i = 0; i <= runs; ++i) {
     const Outcome e = Run({opt["--empty"]}, quitWhenShown, true);
@@ -223,6 +234,14 @@ int main(int argc, char** argv) {
     };
     if (withText) runLabel(textArgs, text, textMb);
     if (sized) runLabel({opt["--text"]}, smallText, smallTextMb);
+    const Outcome o =
+        Run({opt["--driver"], recording.path().string(), "--analysis"}, offscreen, true);
+    if (o.reported <= 0 || !o.ended) {
+      ok = false;
+      std::fprintf(stderr, "start-up run %d: the analysis window did not paint\n", i);
+    } else if (i > 0) {
+      analysis.push_back(static_cast<double>(o.reported) / 1e6);
+    }
     if (i == 0) continue;
     empty.push_back(e.shownMs);
     app.push_back(a.shownMs);
@@ -232,7 +251,6 @@ int main(int argc, char** argv) {
   }
 
   // Memory: the program after loading the recording against the empty window once shown.
-  const gps::bench::TempFile recording("gps-perf-startup-recording.gps", gps::bench::Recording());
   std::vector<double> driverMb;
   std::vector<double> emptyMb;
   for (int i = 0; i < std::min(runs, 5); ++i) {
@@ -289,6 +307,19 @@ int main(int argc, char** argv) {
     }
   } else {
     ok &= gps::bench::Verdict("16. start-up", "not measured", "<= 1.2x", false);
+  }
+  if (!app.empty() && !analysis.empty()) {
+    const double a = Median(analysis);
+    const double m = Median(app);
+    gps::bench::Figure("A3. analysis window on a full store: open to first paint (ms)",
+                       Fixed(a, 1) + ", fastest third " + Fixed(FastestThird(analysis), 1));
+    gps::bench::Figure("A3. main window: start-up to first paint (ms)",
+                       Fixed(m, 1) + ", fastest third " + Fixed(FastestThird(app), 1));
+    ok &= gps::bench::Verdict("A3. analysis window's first paint / main window's, medians",
+                              Fixed(a / m, 2) + "x", "<= 1.5x", a / m <= 1.5);
+  } else {
+    ok &=
+        gps::bench::Verdict("A3. analysis window's first paint", "not measured", "<= 1.5x", false);
   }
   if (!driverMb.empty()) {
     const double d = Median(driverMb);

@@ -36,6 +36,8 @@ run window "$b/perf_form" "${gbench[@]}"
 run pictures "$b/perf_pictures" "${gbench[@]}"
 run port_use "$b/perf_port_use" 500 10
 run live "$b/perf_live"
+# The analysis window open against closed, 960 B/s for 60 s: rounds of three captures at once.
+run analysis_live "$b/perf_analysis_live" 60 $(((reps + 1) / 2))
 run startup "$b/perf_startup" --plugins "$b/plugins" --app "$build/app/gps-capture" \
   --empty "$b/perf_empty_window" --text "$b/perf_text_window" --text-size 759x719 \
   --driver "$b/perf_load_driver" \
@@ -47,7 +49,7 @@ run gpsd "$b/perf_gpsd" 60
 echo
 echo "== summary (figure, value, target, verdict)"
 all=("$logs"/core.log "$logs"/port_use.log "$logs"/window.log "$logs"/pictures.log "$logs"/live.log
-  "$logs"/startup.log "$logs"/export.log "$logs"/gpsd.log)
+  "$logs"/analysis_live.log "$logs"/startup.log "$logs"/export.log "$logs"/gpsd.log)
 grep -h -E '^TARGET ' "${all[@]}" | sed 's/^TARGET  //' | sort -s -n -k1,1
 missed=$(cat "${all[@]}" | grep -c -E '^TARGET .*MISSED$' || true)
 echo "targets missed: $missed"

@@ -1,0 +1,187 @@
+// Live capture at 9600 baud (960 bytes/s, byte by byte) through the window for a minute, with
+// the analysis window open against the same capture with it closed:
+//   A1. the analysis window showing its sentence list: process CPU, open / closed;
+//   A2. the same with its "Спутники" page showing.
+// The three captures of a round run at once, each in a process of its own started from this
+// one, so that all three see the same load of the machine; the receiver of each is a child of
+// its own, not counted. The figure is the median over the rounds of each round's ratio.
+//
+// Usage: perf_analysis_live [seconds [rounds]]            (default 60 and 3)
+//        perf_analysis_live --one closed|list|sky SECONDS  (one capture; prints "RESULT ...")
+
+#include <QApplication>
+#include <QTabWidget>
+#include <QTableView>
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "analysis_window.h"
+#include "child_writer.h"
+#include "live_window.h"
+#include "perf_recording.h"
+#include "perf_verdict.h"
+#include "picture_view.h"
+#include "sentence_index.h"
+
+namespace {
+
+using gps::bench::Fixed;
+
+constexpr std::array<const char*, 3> kPages = {"closed", "list", "sky"};
+
+// The analysis window's sky view among its children (it has no meta-object of its own).
+const gps::ui::SkyPlotView* SkyOf(const QWidget& window) {
+  for (QWidget* w : window.findChildren<QWidget*>()) {
+    if (const auto* sky = dynamic_cast<const gps::ui::SkyPlotView*>(w)) return sky;
+  }
+  return nullptr;
+}
+
+// One capture; prints "RESULT <CPU % of a core> <bytes stored> <sentences listed>
+// <satellites drawn>" and returns 0 when about 960 bytes a second reached the store and the
+// analysis window, when open, followed it.
+int RunOne(const std::string& page, int seconds) {
+  gps::bench::LiveWindow w;
+  if (!w.shown || !w.Start()) return 1;
+  gps::ui::AnalysisWindow* analysis = nullptr;
+  if (page != "closed") {
+    w.form->OpenAnalysis();
+    analysis = w.form->findChild<gps::ui::AnalysisWindow*>();
+    auto* pages = analysis ? analysis->findChild<QTabWidget*>(QStringLiteral("pages")) : nullptr;
+    if (pages == nullptr) return 1;
+    pages->setCurrentIndex(page == "sky" ? 1 : 0);
+    if (!gps::bench::WaitExposed(*analysis)) return 1;
+  }
+  gps::bench::Serve(200);
+  const std::vector<uint8_t> bytes = gps::bench::Recording();
+  const double cpu0 = gps::bench::ProcCpuSeconds();
+  const auto start = gps::bench::Clock::now();
+  double share = 0;
+  {
+    gps::bench::ChildWriter writer(w.pty.master(), bytes, 960);
+    gps::bench::Serve(seconds * 1000);
+    share = (gps::bench::ProcCpuSeconds() - cpu0) / gps::bench::SecondsSince(start) * 100.0;
+  }
+  w.form->PauseCapture();  // nothing more is stored: the window can be compared with the store
+  const int32_t stored = w.StoredNow();
+  bool ok = stored > 900 * seconds && stored < 1000 * seconds + 100 &&
+            std::equal(bytes.begin(), bytes.begin() + stored, w.store->CaptureBuffer.begin());
+  int listed = 0;
+  int drawn = 0;
+  if (analysis != nullptr) {
+    // What the window shows after its next look at the store.
+    analysis->Refresh();
+    listed = analysis->findChild<QTableView*>(QStringLiteral("sentenceTable"))->model()->rowCount();
+    const auto* sky = SkyOf(*analysis);
+    drawn = sky ? static_cast<int>(sky->Shown().satellites.size()) : 0;
+    gps::nmea::SentenceIndex index;
+    index.Update(std::span(bytes).first(static_cast<std::size_t>(stored)), false);
+    ok = ok && listed == static_cast<int>(index.Sentences().size()) && drawn > 0;
+  }
+  std::printf("RESULT %.4f %d %d %d\n", share, stored, listed, drawn);
+  return ok ? 0 : 1;
+}
+
+struct Result {
+  bool ok = false;
+  double share = 0;
+  int stored = 0;
+  int listed = 0;
+  int drawn = 0;
+};
+
+// The three captures of one round, at once.
+std::array<Result, kPages.size()> Round(const std::string& self, int seconds) {
+  std::array<FILE*, kPages.size()> runs{};
+  for (std::size_t i = 0; i < kPages.size(); ++i) {
+    const std::string command =
+        "'" + self + "' --one " + kPages[i] + " " + std::to_string(seconds) + " 2>/dev/null";
+    runs[i] = ::popen(command.c_str(), "r");
+  }
+  std::array<Result, kPages.size()> results{};
+  for (std::size_t i = 0; i < kPages.size(); ++i) {
+    if (runs[i] == nullptr) continue;
+    char line[256];
+    Result& r = results[i];
+    bool parsed = false;
+    while (std::fgets(line, sizeof line, runs[i]) != nullptr) {
+      parsed = parsed || std::sscanf(line, "RESULT %lf %d %d %d", &r.share, &r.stored, &r.listed,
+                                     &r.drawn) == 4;
+    }
+    r.ok = ::pclose(runs[i]) == 0 && parsed;
+  }
+  return results;
+}
+
+std::string LoadAverage() {
+  std::ifstream in("/proc/loadavg");
+  std::string one, five, fifteen;
+  in >> one >> five >> fifteen;
+  return one + " " + five + " " + fifteen;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? -1 : v[v.size() / 2];
+}
+
+int Compare(int seconds, int rounds) {
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  std::vector<double> list;
+  std::vector<double> sky;
+  bool ok = true;
+  for (int round = 1; round <= rounds; ++round) {
+    const std::string before = LoadAverage();
+    const auto r = Round(self, seconds);
+    if (!r[0].ok || !r[1].ok || !r[2].ok) {
+      std::fprintf(stderr, "round %d: a capture failed (closed %d, list %d, sky %d)\n", round,
+                   r[0].ok, r[1].ok, r[2].ok);
+      ok = false;
+      continue;
+    }
+    list.push_back(r[1].share / r[0].share);
+    sky.push_back(r[2].share / r[0].share);
+    gps::bench::Figure(
+        "A. round " + std::to_string(round) + ": CPU closed / list / sky (% of a core)",
+        Fixed(r[0].share, 2) + " / " + Fixed(r[1].share, 2) + " / " + Fixed(r[2].share, 2) +
+            "; load " + before + " -> " + LoadAverage());
+    gps::bench::Figure("A. round " + std::to_string(round) + ": bytes / sentences / satellites",
+                       std::to_string(r[1].stored) + " / " + std::to_string(r[1].listed) + " / " +
+                           std::to_string(r[2].drawn));
+  }
+  if (list.empty()) {
+    gps::bench::Verdict("A1. analysis window on its list, 960 B/s: CPU / closed", "not measured",
+                        "<= 1.3x", false);
+    gps::bench::Verdict("A2. analysis window on Спутники, 960 B/s: CPU / closed", "not measured",
+                        "<= 1.3x", false);
+    return 1;
+  }
+  const double l = Median(list);
+  const double s = Median(sky);
+  ok &= gps::bench::Verdict("A1. analysis window on its list, 960 B/s: CPU / closed",
+                            Fixed(l, 2) + "x", "<= 1.3x", l <= 1.3);
+  ok &= gps::bench::Verdict("A2. analysis window on Спутники, 960 B/s: CPU / closed",
+                            Fixed(s, 2) + "x", "<= 1.3x", s <= 1.3);
+  return ok ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  gps::bench::PreferOffscreen();
+  if (argc == 4 && std::strcmp(argv[1], "--one") == 0) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("gps-capture"));
+    return RunOne(argv[2], std::max(1, std::atoi(argv[3])));
+  }
+  const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
+  const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+  return Compare(seconds, rounds);
+}
