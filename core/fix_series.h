@@ -20,11 +20,13 @@ struct FixSample {
   std::optional<int> satellites;
   std::optional<double> hdop;
   std::optional<double> altitude;  // metres above mean sea level
+  bool operator==(const FixSample&) const = default;
 };
 
 struct FixSeries {
   std::vector<FixSample> fixes;  // with a position, in capture order
   int withoutPosition = 0;       // fix sentences that gave no position
+  bool operator==(const FixSeries&) const = default;
 };
 
 // The fixes of a track, timed from midnight before its first fix.

@@ -23,6 +23,7 @@ namespace gps {
 struct GeoPoint {
   double latitude = 0;   // decimal degrees, north positive
   double longitude = 0;  // decimal degrees, east positive
+  bool operator==(const GeoPoint&) const = default;
 };
 
 struct LocalOffset {

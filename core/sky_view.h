@@ -21,18 +21,21 @@ struct SkySatellite {
   std::optional<int> azimuth;    // degrees clockwise from true north, 0 to 359
   std::optional<int> snr;        // dB-Hz; the strongest signal when several are reported
   bool used = false;             // named by a GSA sentence of a fix
+  bool operator==(const SkySatellite&) const = default;
 };
 
 struct SystemCount {
   GnssSystem system = GnssSystem::Unknown;
   int inView = 0;
   int used = 0;
+  bool operator==(const SystemCount&) const = default;
 };
 
 struct SkyView {
   std::vector<SkySatellite> satellites;  // by system, then number
   std::vector<SystemCount> systems;      // each system with a satellite in view or used
   bool Empty() const { return satellites.empty() && systems.empty(); }
+  bool operator==(const SkyView&) const = default;
 };
 
 // Takes sentences in any order. A GSV group counts once all its messages, 1 to the total, have

@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QHeaderView>
+#include <QLabel>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTabBar>
@@ -13,6 +14,7 @@
 #include "error_box.h"
 #include "kind_summary_model.h"
 #include "nmea_decode.h"
+#include "plain_text_delegate.h"
 #include "sentence_filter.h"
 #include "sentence_list_model.h"
 #include "ui_analysis_window.h"
@@ -47,6 +49,25 @@ void FitColumns(QTableView* view) {
                                                  QHeaderView::Stretch);
   view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
+}
+
+// The count changes with every update of a live capture. At the size of its widest text it
+// leaves the layout alone: a new size hint would lay the window out again, and the page tabs
+// repaint the whole window on every layout request. A store of 100000 bytes holds fewer than
+// 100000 sentences.
+void FitCountLabel(QLabel* label) {
+  label->setText(QStringLiteral("Показано 00000 из 00000"));
+  label->setFixedSize(label->sizeHint());
+  label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  label->setAutoFillBackground(true);  // see KeepRepaintsInside
+}
+
+// What changes with every update of a live capture (a count, a scroll bar) fills its own
+// background. Qt otherwise paints every widget beneath it first, up to the window: the group
+// box with its title, the page tabs' frame.
+void KeepRepaintsInside(QAbstractScrollArea* area) {
+  area->verticalScrollBar()->setAutoFillBackground(true);
+  area->horizontalScrollBar()->setAutoFillBackground(true);
 }
 
 QString ChecksumDetails(const nmea::Sentence& s) {
@@ -91,7 +112,22 @@ AnalysisWindow::AnalysisWindow(StoreAccess access, QWidget* parent)
   ui_->kindTable->setModel(kinds_);
   ui_->sentenceTable->setModel(filter_);
   ui_->fieldTable->setModel(fields_);
-  for (QTableView* view : {ui_->kindTable, ui_->sentenceTable, ui_->fieldTable}) FitColumns(view);
+  for (QTableView* view :
+       {ui_->kindTable, static_cast<QTableView*>(ui_->sentenceTable), ui_->fieldTable}) {
+    FitColumns(view);
+    view->setItemDelegate(new PlainTextDelegate(view));
+    view->setShowGrid(false);  // the delegate draws it
+  }
+  // The kinds' columns are fitted when a kind is added (AddNewKinds), not measured row by row
+  // on every update of the counts, which stay narrower than their titles.
+  for (int column = 0; column < KindSummaryModel::kColumns - 1; ++column) {
+    ui_->kindTable->horizontalHeader()->setSectionResizeMode(column, QHeaderView::Interactive);
+  }
+  // The kinds are not numbered (a row number there would only be repainted with each count).
+  ui_->kindTable->verticalHeader()->hide();
+  // The header shows none of the counts, but with its last column stretched it lays itself out
+  // and repaints on every change of them.
+  disconnect(kinds_, &QAbstractItemModel::dataChanged, ui_->kindTable->horizontalHeader(), nullptr);
   // Thousands of rows: the text column stretches instead of being measured row by row.
   ui_->sentenceTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   ui_->sentenceTable->horizontalHeader()->setStretchLastSection(true);
@@ -108,6 +144,9 @@ AnalysisWindow::AnalysisWindow(StoreAccess access, QWidget* parent)
   ui_->splitter->setStretchFactor(1, 3);
   ui_->splitter->setStretchFactor(2, 2);
   ui_->kindFilter->addItem(QStringLiteral("все виды"), SentenceFilter::kAnyKind);
+  FitCountLabel(ui_->sentenceCount);
+  KeepRepaintsInside(ui_->sentenceTable);
+  KeepRepaintsInside(ui_->kindTable);
   AddPicturePages();
 
   connect(ui_->kindFilter, &QComboBox::currentIndexChanged, this,
@@ -173,9 +212,8 @@ void AnalysisWindow::Refresh() {
   QScrollBar* bar = ui_->sentenceTable->verticalScrollBar();
   const bool atEnd = bar->value() == bar->maximum();
   kinds_->Sync();
-  sentences_->Sync();
+  ui_->sentenceTable->Append([this] { sentences_->Sync(); }, atEnd);
   AddNewKinds();
-  if (atEnd) ui_->sentenceTable->scrollToBottom();
 }
 
 void AnalysisWindow::showEvent(QShowEvent* event) {
@@ -202,11 +240,13 @@ void AnalysisWindow::Restart() {
 
 void AnalysisWindow::AddNewKinds() {
   const auto& kinds = mirror_.Index().Kinds();
+  if (kindsInFilter_ == static_cast<int>(kinds.size())) return;
   for (; kindsInFilter_ < static_cast<int>(kinds.size()); ++kindsInFilter_) {
     ui_->kindFilter->addItem(
         QString::fromStdString(kinds[static_cast<std::size_t>(kindsInFilter_)].kind),
         kindsInFilter_);
   }
+  ui_->kindTable->resizeColumnsToContents();
 }
 
 void AnalysisWindow::ShowCount() {

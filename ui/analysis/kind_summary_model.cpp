@@ -1,5 +1,7 @@
 #include "kind_summary_model.h"
 
+#include <tuple>
+
 #include "capture_mirror.h"
 #include "checksum_words.h"
 #include "nmea_decode.h"
@@ -10,18 +12,39 @@ KindSummaryModel::KindSummaryModel(const CaptureMirror& mirror, QObject* parent)
     : QAbstractTableModel(parent), mirror_(mirror) {}
 
 void KindSummaryModel::Sync() {
-  const int now = static_cast<int>(mirror_.Index().Kinds().size());
-  if (rows_ > 0) emit dataChanged(index(0, kCount), index(rows_ - 1, kMissing));
+  const auto& kinds = mirror_.Index().Kinds();
+  // Only the counts that changed are repainted, each cell on its own: a change of several
+  // cells at once repaints the header too.
+  for (int row = 0; row < rows_; ++row) {
+    const nmea::KindCount& now = kinds[static_cast<std::size_t>(row)];
+    Counts& shown = counts_[static_cast<std::size_t>(row)];
+    for (const auto& [column, value, was] :
+         {std::tuple{kCount, now.count, &shown.count}, std::tuple{kBad, now.bad, &shown.bad},
+          std::tuple{kMissing, now.missing, &shown.missing}}) {
+      if (value == *was) continue;
+      *was = value;
+      emit dataChanged(index(row, column), index(row, column));
+    }
+  }
+  const int now = static_cast<int>(kinds.size());
   if (now <= rows_) return;
   beginInsertRows({}, rows_, now - 1);
   rows_ = now;
+  KeepCounts();
   endInsertRows();
 }
 
 void KindSummaryModel::Restart() {
   beginResetModel();
   rows_ = static_cast<int>(mirror_.Index().Kinds().size());
+  KeepCounts();
   endResetModel();
+}
+
+void KindSummaryModel::KeepCounts() {
+  counts_.clear();
+  for (const nmea::KindCount& k : mirror_.Index().Kinds())
+    counts_.push_back({k.count, k.bad, k.missing});
 }
 
 int KindSummaryModel::rowCount(const QModelIndex& parent) const {

@@ -3,6 +3,8 @@
 // in the order they were first seen; counts change in place as sentences arrive.
 
 #include <QAbstractTableModel>
+#include <cstdint>
+#include <vector>
 
 namespace gps::ui {
 
@@ -24,8 +26,14 @@ class KindSummaryModel : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
  private:
+  void KeepCounts();
+
   const CaptureMirror& mirror_;
   int rows_ = 0;
+  struct Counts {
+    int32_t count = 0, bad = 0, missing = 0;
+  };
+  std::vector<Counts> counts_;  // each row's as last shown
 };
 
 }  // namespace gps::ui

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QTextLayout>
 #include <cmath>
 #include <numbers>
 
@@ -159,14 +160,25 @@ QString Number(double value, int decimals) {
 
 QRectF DrawTextAt(QPainter& painter, QPointF anchor, Qt::Alignment alignment, const QString& text) {
   const QFontMetricsF fm(painter.font(), painter.device());
-  const QSizeF size(fm.horizontalAdvance(text), fm.height());
+  // One layout both measures and draws the text; measuring and then drawing it would shape it
+  // twice, and the pictures are mostly labels.
+  QTextLayout layout(text, painter.font(), painter.device());
+  QTextOption option;
+  option.setWrapMode(QTextOption::NoWrap);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  if (line.isValid()) line.setLineWidth(1e6);
+  layout.endLayout();
+  const QSizeF size(line.isValid() ? line.horizontalAdvance() : 0, fm.height());
   QPointF topLeft = anchor;
   if (alignment & Qt::AlignRight) topLeft.rx() -= size.width();
   if (alignment & Qt::AlignHCenter) topLeft.rx() -= size.width() / 2;
   if (alignment & Qt::AlignBottom) topLeft.ry() -= size.height();
   if (alignment & Qt::AlignVCenter) topLeft.ry() -= size.height() / 2;
   const QRectF box(topLeft, size);
-  painter.drawText(QPointF(box.left(), box.top() + fm.ascent()), text);
+  if (line.isValid())
+    layout.draw(&painter, QPointF(box.left(), box.top() + fm.ascent() - line.ascent()));
   return box;
 }
 

@@ -61,10 +61,15 @@ bool PicturePages::Read(std::span<const uint8_t> stored, std::size_t complete) {
 void PicturePages::Show() {
   if (!changed_) return;
   changed_ = false;
-  sky_->Set(feed_.Sky());
+  // Most sentences change neither picture (a GSV group is drawn once it is complete, a fix
+  // once its GGA came): an unchanged picture is neither worked out again nor repainted.
+  SkyView sky = feed_.Sky();
+  if (sky != sky_->Shown()) sky_->Set(std::move(sky));
   FixSeries fixes = feed_.Fixes();
-  position_->SetSeries(fixes);
-  time_->Set(std::move(fixes));
+  if (fixes != time_->Shown()) {
+    position_->SetSeries(fixes);
+    time_->Set(std::move(fixes));
+  }
 }
 
 void PicturePages::Restart() {

@@ -2,18 +2,38 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <array>
 
 #include "picture_style.h"
 
 namespace gps::ui {
 
-double WrappedHeight(const QFontMetricsF& metrics, const QString& text, double width) {
+double WrappedHeight(const QFont& font, const QString& text, double width) {
+  // A picture measures its caption and legend to lay itself out, for its size hint and again
+  // for each paint; the last few answers are kept, as measuring is most of laying out.
+  struct Measured {
+    QFont font;
+    QString text;
+    double width = 0;
+    double height = 0;
+  };
+  thread_local std::array<Measured, 8> kept;
+  thread_local std::size_t next = 0;
+  for (const Measured& m : kept) {
+    if (m.width == width && m.text == text && m.font == font) return m.height;
+  }
   // Most captions fit on one line, and measuring one line costs far less than wrapping.
-  if (metrics.horizontalAdvance(text) <= width) return metrics.height();
-  return metrics
-      .boundingRect(QRectF(0, 0, std::max(width, 1.0), 1e6),
-                    Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text)
-      .height();
+  const QFontMetricsF metrics(font);
+  double height = metrics.height();
+  if (metrics.horizontalAdvance(text) > width) {
+    height = metrics
+                 .boundingRect(QRectF(0, 0, std::max(width, 1.0), 1e6),
+                               Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text)
+                 .height();
+  }
+  kept[next] = {font, text, width, height};
+  next = (next + 1) % kept.size();
+  return height;
 }
 
 void PaintCalmText(QPainter& painter, const QRectF& area, const PictureStyle& style,

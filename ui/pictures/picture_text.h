@@ -4,15 +4,15 @@
 #include <QRectF>
 #include <QString>
 
-class QFontMetricsF;
+class QFont;
 class QPainter;
 
 namespace gps::ui {
 
 struct PictureStyle;
 
-// The height text takes when wrapped at words to width.
-double WrappedHeight(const QFontMetricsF& metrics, const QString& text, double width);
+// The height text takes in font when wrapped at words to width.
+double WrappedHeight(const QFont& font, const QString& text, double width);
 
 // text centred in area, wrapped, in the picture's text colour.
 void PaintCalmText(QPainter& painter, const QRectF& area, const PictureStyle& style,

@@ -1,5 +1,6 @@
 #include "picture_view.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
@@ -18,8 +19,18 @@ PictureView::PictureView(const QString& accessibleName, QWidget* parent) : QWidg
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+const PictureStyle& PictureView::Style() const {
+  if (!style_) style_ = StyleFor(palette(), font());
+  return *style_;
+}
+
+QSizeF PictureView::Least() const {
+  if (!least_) least_ = MinimumPictureSize(Style());
+  return *least_;
+}
+
 QSizeF PictureView::SaveSize() const {
-  const QSizeF least = MinimumPictureSize(Style());
+  const QSizeF least = Least();
   return {std::max<double>(width(), least.width()), std::max<double>(height(), least.height())};
 }
 
@@ -28,20 +39,46 @@ void PictureView::Render(QPainter& painter, const QSizeF& size) const {
 }
 
 QSize PictureView::sizeHint() const {
-  const QSizeF least = MinimumPictureSize(Style());
+  const QSizeF least = Least();
   return {static_cast<int>(std::ceil(least.width())), static_cast<int>(std::ceil(least.height()))};
 }
 
 void PictureView::ContentChanged() {
+  least_.reset();
   setAccessibleDescription(Caption());
-  updateGeometry();
+  // A page not shown is laid out when it is shown.
+  if (isVisible()) CheckSizeHint();
   update();
+}
+
+void PictureView::CheckSizeHint() {
+  // Only a new size hint lays the window out again: every layout request that reaches the
+  // page tabs repaints the whole window.
+  const QSize hint = sizeHint();
+  if (hint != hint_) {
+    hint_ = hint;
+    updateGeometry();
+  }
+}
+
+void PictureView::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  CheckSizeHint();
+}
+
+void PictureView::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange) {
+    style_.reset();
+    least_.reset();
+    if (isVisible()) CheckSizeHint();
+  }
+  QWidget::changeEvent(event);
 }
 
 void PictureView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  const PictureStyle style = Style();
-  const QSizeF least = MinimumPictureSize(style);
+  const PictureStyle& style = Style();
+  const QSizeF least = Least();
   // Below the minimum the picture is laid out at its minimum and scaled down as a whole.
   const double scale = std::min({1.0, width() / least.width(), height() / least.height()});
   painter.fillRect(rect(), style.background);
@@ -58,8 +95,16 @@ void PictureView::paintEvent(QPaintEvent*) {
 }
 
 SkyPlotView::SkyPlotView(QWidget* parent)
-    : DataPictureView(QStringLiteral("Небо: спутники и их сигналы"),
-                      {&SkyCaption, &SkyPlotMinimumSize, &PaintSkyPlot}, parent) {}
+    : DataPictureView(
+          QStringLiteral("Небо: спутники и их сигналы"),
+          {&SkyCaption, &SkyPlotMinimumSize,
+           static_cast<void (*)(QPainter&, const QRectF&, const SkyView&, const PictureStyle&)>(
+               &PaintSkyPlot)},
+          parent) {}
+
+void SkyPlotView::Paint(QPainter& painter, const QRectF& area, const PictureStyle& style) const {
+  PaintSkyPlot(painter, area, Shown(), style, &backdrop_);
+}
 
 PositionPlotView::PositionPlotView(QWidget* parent)
     : DataPictureView(QStringLiteral("Положение: разброс фиксаций"),

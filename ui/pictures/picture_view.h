@@ -6,10 +6,12 @@
 #include <QSizeF>
 #include <QString>
 #include <QWidget>
+#include <optional>
 
 #include "fix_series.h"
 #include "picture_style.h"
 #include "position_plot.h"
+#include "sky_plot.h"
 #include "sky_view.h"
 
 namespace gps::ui {
@@ -18,7 +20,8 @@ class PictureView : public QWidget {
  public:
   PictureView(const QString& accessibleName, QWidget* parent);
 
-  PictureStyle Style() const { return StyleFor(palette(), font()); }
+  // Worked out from the palette and font once, and again when either changes.
+  const PictureStyle& Style() const;
   // The size a saved picture has: the widget's, but never below the picture's minimum.
   QSizeF SaveSize() const;
   // Paints the whole picture, background included, into (0, 0, size).
@@ -35,6 +38,18 @@ class PictureView : public QWidget {
   // After the data changed: new description, new size hint, a repaint.
   void ContentChanged();
   void paintEvent(QPaintEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  // Tells the layout of a new size hint; a layout request repaints the whole window.
+  void CheckSizeHint();
+  // MinimumPictureSize, worked out once for each change of the data or the style.
+  QSizeF Least() const;
+
+  mutable std::optional<PictureStyle> style_;
+  mutable std::optional<QSizeF> least_;
+  QSize hint_;  // the size hint the layout was last told of
 };
 
 // How one kind of picture is drawn from its data.
@@ -77,6 +92,12 @@ class DataPictureView : public PictureView {
 class SkyPlotView : public DataPictureView<SkyView> {
  public:
   explicit SkyPlotView(QWidget* parent = nullptr);
+
+ protected:
+  void Paint(QPainter& painter, const QRectF& area, const PictureStyle& style) const override;
+
+ private:
+  mutable SkyBackdrop backdrop_;
 };
 
 // "Положение": the fixes around their mean with the precision circles.

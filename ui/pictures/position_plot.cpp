@@ -56,7 +56,7 @@ double TextHeight(const PositionPicture& picture, const PictureStyle& style, dou
   const QFontMetricsF fm(style.font);
   double h = 0;
   for (const QString& line : TextLines(picture)) {
-    h += line.isEmpty() ? fm.height() * 1.3 : WrappedHeight(fm, line, width);
+    h += line.isEmpty() ? fm.height() * 1.3 : WrappedHeight(style.font, line, width);
   }
   return h;
 }
@@ -361,7 +361,7 @@ void PaintTextBlock(QPainter& p, const PositionPlotLayout& l, const PositionPict
       y += fm.height() * 1.3;
       continue;
     }
-    const double h = WrappedHeight(fm, lines[i], l.text.width());
+    const double h = WrappedHeight(style.font, lines[i], l.text.width());
     if (h <= fm.height()) {
       DrawTextAt(p, QPointF(l.text.left(), y), Qt::AlignLeft | Qt::AlignTop, lines[i]);
     } else {

@@ -1,6 +1,7 @@
 #include "sky_plot.h"
 
 #include <QFontMetricsF>
+#include <QPaintEngine>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -39,7 +40,7 @@ QStringList LegendItems(const SkyView& view) {
 
 double LegendHeight(const SkyView& view, const PictureStyle& style, double width) {
   const QFontMetricsF fm(style.font);
-  return WrappedHeight(fm,
+  return WrappedHeight(style.font,
                        LegendItems(view).join(QStringLiteral("      ")) +
                            QStringLiteral("      закрашен — в решении"),
                        width - fm.height() * 2) +
@@ -85,7 +86,7 @@ SkyPlotLayout LayOutSkyPlot(const QRectF& area, const SkyView& view, const Pictu
   const QFontMetricsF fm(style.font);
   const double pad = fm.height() * 0.5;
   const double inner = area.width() - 2 * pad;
-  const double captionHeight = WrappedHeight(fm, SkyCaption(view), inner);
+  const double captionHeight = WrappedHeight(style.font, SkyCaption(view), inner);
   const double legendHeight = LegendHeight(view, style, inner);
   const double barsLabels =
       QFontMetricsF(style.smallFont).horizontalAdvance(QStringLiteral("C000")) + 6;
@@ -207,15 +208,21 @@ void PaintLegend(QPainter& p, const SkyPlotLayout& l, const SkyView& view,
   DrawTextAt(p, QPointF(x + size + 6, y), Qt::AlignLeft | Qt::AlignVCenter, filled);
 }
 
-void PaintBars(QPainter& p, const SkyPlotLayout& l, const SkyView& view,
-               const PictureStyle& style) {
+// The bars' axis, its marks and title: they change only with the layout and the axis's top.
+// A line one pixel wide along a row or a column of pixels, filled as a rectangle: an
+// antialiased line is blended pixel by pixel over two rows, at many times the cost.
+void Rule(QPainter& p, QPointF from, QPointF to, const QColor& color) {
+  const QPointF a(std::floor(std::min(from.x(), to.x())), std::floor(std::min(from.y(), to.y())));
+  const QPointF b(std::floor(std::max(from.x(), to.x())), std::floor(std::max(from.y(), to.y())));
+  p.fillRect(QRectF(a, b + QPointF(1, 1)), color);
+}
+
+void PaintBarAxis(QPainter& p, const SkyPlotLayout& l, double top, const PictureStyle& style) {
   const QRectF& b = l.bars;
-  const double top = SnrAxisTop(view);
   p.setFont(style.smallFont);
   for (int mark = 0; mark <= top; mark += 10) {
     const double y = b.bottom() - b.height() * mark / top;
-    p.setPen(QPen(style.faint, 1));
-    p.drawLine(QPointF(b.left(), y), QPointF(b.right(), y));
+    Rule(p, QPointF(b.left(), y), QPointF(b.right(), y), style.faint);
     p.setPen(style.text);
     DrawTextAt(p, QPointF(b.left() - 4, y), Qt::AlignRight | Qt::AlignVCenter,
                QString::number(mark));
@@ -223,10 +230,14 @@ void PaintBars(QPainter& p, const SkyPlotLayout& l, const SkyView& view,
   p.setFont(style.font);
   DrawTextAt(p, QPointF(b.left(), b.top() - 4), Qt::AlignLeft | Qt::AlignBottom,
              QStringLiteral("Отношение сигнал/шум, дБ·Гц"));
-  p.setPen(QPen(style.text, 1));
-  p.drawLine(b.bottomLeft(), b.bottomRight());
-  p.drawLine(b.bottomLeft(), b.topLeft());
+  Rule(p, b.bottomLeft(), b.bottomRight(), style.text);
+  Rule(p, b.bottomLeft(), b.topLeft(), style.text);
+}
 
+void PaintBars(QPainter& p, const SkyPlotLayout& l, const SkyView& view,
+               const PictureStyle& style) {
+  const QRectF& b = l.bars;
+  const double top = SnrAxisTop(view);
   const auto count = static_cast<double>(view.satellites.size());
   if (count == 0) return;
   const double slot = std::min(b.width() / count, 40.0);
@@ -237,11 +248,15 @@ void PaintBars(QPainter& p, const SkyPlotLayout& l, const SkyView& view,
     const double x = b.left() + slot * static_cast<double>(i);
     const QColor color = style.systems[static_cast<std::size_t>(s.system)];
     if (s.snr) {
-      const double h = b.height() * std::min(*s.snr / top, 1.0);
-      const QRectF bar(x + slot * 0.15, b.bottom() - h, slot * 0.7, h);
-      p.setPen(QPen(color, 1.5));
-      p.setBrush(s.used ? QBrush(color) : Qt::NoBrush);
-      p.drawRect(bar);
+      // Whole pixels, filled: a used satellite's bar solid, another's as a frame two pixels wide.
+      const double h = std::round(b.height() * std::min(*s.snr / top, 1.0));
+      const QRectF bar(std::round(x + slot * 0.15), std::floor(b.bottom()) - h,
+                       std::max(std::round(slot * 0.7), 1.0), h);
+      p.fillRect(bar, color);
+      const QRectF inside = bar.adjusted(2, 2, -2, 0);
+      if (!s.used && inside.width() > 0 && inside.height() > 0) {
+        p.fillRect(inside, style.background);
+      }
     }
     const QString label = SatelliteLabel(s);
     p.setPen(style.text);
@@ -257,9 +272,45 @@ void PaintBars(QPainter& p, const SkyPlotLayout& l, const SkyView& view,
   }
 }
 
+// The rings' square: the horizon ring with the compass letters around it.
+QRectF RingsSquare(const SkyPlotLayout& l, const PictureStyle& style) {
+  const double reach = l.radius + QFontMetricsF(style.font).height() * 1.5 + 8;
+  return QRectF(l.centre - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach));
+}
+
 }  // namespace
 
+void SkyBackdrop::Paint(QPainter& p, const SkyPlotLayout& l, const PictureStyle& style) {
+  const bool raster = p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster;
+  const QTransform& t = p.worldTransform();
+  // Drawn as an image only where the painter only scales, as the view's own painter does.
+  if (!raster || t.isRotating() || t.m11() != t.m22() || t.m11() <= 0) {
+    PaintRings(p, l, style);
+    return;
+  }
+  const QRectF square = RingsSquare(l, style);
+  const double scale = t.m11() * p.device()->devicePixelRatio();
+  const Key key{square,      l.radius,   scale,      style.background,
+                style.faint, style.text, style.font, style.smallFont};
+  if (!key_ || !(*key_ == key)) {
+    image_ = QImage((square.size() * scale).toSize().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    image_.setDevicePixelRatio(scale);
+    image_.fill(style.background);
+    QPainter painter(&image_);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(-square.topLeft());
+    PaintRings(painter, l, style);
+    key_ = key;
+  }
+  p.drawImage(square.topLeft(), image_);
+}
+
 void PaintSkyPlot(QPainter& p, const QRectF& area, const SkyView& view, const PictureStyle& style) {
+  PaintSkyPlot(p, area, view, style, nullptr);
+}
+
+void PaintSkyPlot(QPainter& p, const QRectF& area, const SkyView& view, const PictureStyle& style,
+                  SkyBackdrop* backdrop) {
   p.save();
   p.setRenderHint(QPainter::Antialiasing);
   p.fillRect(area, style.background);
@@ -269,7 +320,12 @@ void PaintSkyPlot(QPainter& p, const QRectF& area, const SkyView& view, const Pi
     return;
   }
   const SkyPlotLayout l = LayOutSkyPlot(area, view, style);
-  PaintRings(p, l, style);
+  if (backdrop != nullptr) {
+    backdrop->Paint(p, l, style);
+  } else {
+    PaintRings(p, l, style);
+  }
+  PaintBarAxis(p, l, SnrAxisTop(view), style);
   for (const SkySatellite& s : view.satellites) {
     if (s.elevation && s.azimuth)
       PaintSatellite(p, s, SkyPoint(l, *s.azimuth, *s.elevation), l.markSize, style);

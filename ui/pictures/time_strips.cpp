@@ -125,7 +125,7 @@ TimeStripsLayout LayOutTimeStrips(const QRectF& area, const FixSeries& series,
   const double pad = fm.height() * 0.5;
   TimeStripsLayout l;
   const double inner = area.width() - 2 * pad;
-  const double captionHeight = WrappedHeight(fm, TimeCaption(series), inner);
+  const double captionHeight = WrappedHeight(style.font, TimeCaption(series), inner);
   l.caption = QRectF(area.left() + pad, area.bottom() - pad - captionHeight, inner, captionHeight);
   // Each strip: its title above, the plot, the time marks below.
   const double chrome = fm.height() + small.height() + 8;
@@ -146,7 +146,8 @@ TimeStripsLayout LayOutTimeStrips(const QRectF& area, const FixSeries& series,
 QSizeF TimeStripsMinimumSize(const FixSeries& series, const PictureStyle& style) {
   const QFontMetricsF fm(style.font);
   const QFontMetricsF small(style.smallFont);
-  const double captionHeight = WrappedHeight(fm, TimeCaption(series), kMinWidth - fm.height());
+  const double captionHeight =
+      WrappedHeight(style.font, TimeCaption(series), kMinWidth - fm.height());
   if (series.fixes.empty()) return QSizeF(kMinWidth, 200);
   return QSizeF(kMinWidth, kStripCount * (kMinStripHeight + fm.height() + small.height() + 8) +
                                captionHeight + fm.height() * 2);

@@ -20,9 +20,15 @@ SteadyScrollBar::Look SteadyScrollBar::CurrentLook() const {
 }
 
 void SteadyScrollBar::SetRangeAndValue(int minimum, int maximum, int value) {
+  ChangeAtOnce([&] {
+    setRange(minimum, maximum);
+    setValue(value);
+  });
+}
+
+void SteadyScrollBar::ChangeAtOnce(const std::function<void()>& change) {
   changing_ = true;
-  setRange(minimum, maximum);
-  setValue(value);
+  change();
   changing_ = false;
   sliderChange(SliderValueChange);
 }

@@ -5,6 +5,7 @@
 
 #include <QRect>
 #include <QScrollBar>
+#include <functional>
 
 namespace gps::ui {
 
@@ -15,6 +16,9 @@ class SteadyScrollBar : public QScrollBar {
   // Range and value as one change, so that a bar that follows a growing end never shows the
   // end as left for a moment (which would repaint it each time).
   void SetRangeAndValue(int minimum, int maximum, int value);
+  // Runs change, which may set range and value any number of times (as an item view does when
+  // rows are added and it scrolls to them), as one change of the same kind.
+  void ChangeAtOnce(const std::function<void()>& change);
 
  protected:
   void sliderChange(SliderChange change) override;

@@ -1,0 +1,86 @@
+#include "plain_text_delegate.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QPainter>
+#include <QTextLayout>
+#include <utility>
+
+namespace gps::ui {
+
+void PlainTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const {
+  QStyleOptionViewItem item = option;
+  initStyleOption(&item, index);
+  QString text = std::exchange(item.text, QString());
+  const QWidget* widget = item.widget;
+  const QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
+
+  // The grid line below and right of the cell, as the table draws it, filled rather than
+  // stroked pixel by pixel.
+  const QColor grid = QColor::fromRgba(
+      static_cast<QRgb>(style->styleHint(QStyle::SH_Table_GridLineColor, &item, widget)));
+  const QRect cell = item.rect;
+  painter->fillRect(QRect(cell.left(), cell.bottom(), cell.width(), 1), grid);
+  painter->fillRect(QRect(cell.right(), cell.top(), 1, cell.height() - 1), grid);
+  item.rect.adjust(0, 0, -1, -1);
+
+  // The style draws all but the text: background, selection, icon and focus. A plain cell (most
+  // of them) shows none of these on the view's own background, and its text fills it.
+  const bool plain = !(item.state & (QStyle::State_Selected | QStyle::State_HasFocus)) &&
+                     item.icon.isNull() && item.backgroundBrush.style() == Qt::NoBrush &&
+                     !(item.features &
+                       (QStyleOptionViewItem::Alternate | QStyleOptionViewItem::HasCheckIndicator));
+  if (!plain) style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
+  if (text.isEmpty()) return;
+
+  // Where and how the style puts an item's text: inside its text rectangle less the focus
+  // frame's margin, in the text colour of the item's state, aligned, elided when too wide.
+  const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+  const QRect rect =
+      (plain ? item.rect : style->subElementRect(QStyle::SE_ItemViewItemText, &item, widget))
+          .adjusted(margin, 0, -margin, 0);
+  const QPalette::ColorGroup group = !(item.state & QStyle::State_Enabled)  ? QPalette::Disabled
+                                     : !(item.state & QStyle::State_Active) ? QPalette::Inactive
+                                                                            : QPalette::Normal;
+  painter->save();
+  painter->setPen(item.palette.color(
+      group, item.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+  painter->setFont(item.font);
+  text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+  QTextLayout layout(text, item.font, painter->device());
+  QTextOption textOption;
+  textOption.setWrapMode(QTextOption::ManualWrap);
+  textOption.setTextDirection(item.direction);
+  textOption.setAlignment(QStyle::visualAlignment(item.direction, item.displayAlignment));
+  layout.setTextOption(textOption);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  line.setLineWidth(rect.width());
+  layout.endLayout();
+  const QSize size(rect.width(), static_cast<int>(line.height()));
+  const QPoint at =
+      QStyle::alignedRect(item.direction, item.displayAlignment, size, rect).topLeft();
+  if (line.naturalTextWidth() <= rect.width()) {
+    layout.draw(painter, at);
+  } else if (item.direction == Qt::LeftToRight && item.textElideMode == Qt::ElideRight) {
+    // Elided at the right: the characters that fit before an ellipsis, cut at a character,
+    // drawn from the same layout.
+    const QString ellipsis(QChar(0x2026));
+    const qreal room = rect.width() - item.fontMetrics.horizontalAdvance(ellipsis);
+    const int fit = line.xToCursor(room, QTextLine::CursorBetweenCharacters);
+    qreal end = line.cursorToX(fit);
+    if (end > room) end = line.cursorToX(std::max(fit - 1, 0));
+    painter->save();
+    painter->setClipRect(QRectF(at.x(), rect.top(), end, rect.height()), Qt::IntersectClip);
+    layout.draw(painter, at);
+    painter->restore();
+    painter->drawText(QPointF(at.x() + end, at.y() + line.ascent()), ellipsis);
+  } else {
+    painter->drawText(rect, static_cast<int>(item.displayAlignment) | Qt::TextSingleLine,
+                      item.fontMetrics.elidedText(text, item.textElideMode, rect.width()));
+  }
+  painter->restore();
+}
+
+}  // namespace gps::ui
