@@ -114,6 +114,33 @@ TEST(SkyPlot, HorizonAtTheEdgeZenithInTheCentre) {
   EXPECT_NEAR(zenith->x(), layout.centre.x(), 1.5);
 }
 
+// The view keeps the rings as an image, drawn again only when the layout changes: the picture
+// drawn through it is the one drawn afresh, also after the sky and the size changed.
+TEST(SkyPlot, KeptRingsDrawAsRingsDrawnAfresh) {
+  SkyPlotView view;
+  view.setPalette(WindowPalette());
+  SkyView crowded = Compass();
+  for (GnssSystem system : {GnssSystem::Beidou, GnssSystem::Qzss, GnssSystem::Navic}) {
+    crowded.satellites.push_back(Satellite(system, 7, 250, 35));
+    crowded.systems.push_back({system, 1, 0});
+  }
+  crowded.satellites.back().snr = 57;  // a higher signal axis
+  crowded.satellites.back().used = false;
+  const std::vector<std::pair<SkyView, QSize>> cases = {
+      {Compass(), QSize(640, 760)}, {Compass(), QSize(501, 703)}, {crowded, QSize(501, 703)}};
+  for (const auto& [sky, size] : cases) {
+    view.Set(sky);
+    const QImage kept = Rendered(view, size);
+    QImage fresh(size, QImage::Format_RGB32);
+    {
+      QPainter painter(&fresh);
+      PaintSkyPlot(painter, QRectF(QPointF(0, 0), QSizeF(size)), view.Shown(), view.Style());
+    }
+    EXPECT_TRUE(kept == fresh) << size.width() << "x" << size.height() << ", "
+                               << sky.satellites.size() << " satellites";
+  }
+}
+
 TEST(SkyPlot, TooSmallAWidgetScalesThePictureDown) {
   SkyPlotView view;
   view.setPalette(WindowPalette());

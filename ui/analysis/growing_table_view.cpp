@@ -10,6 +10,9 @@ namespace gps::ui {
 
 GrowingTableView::GrowingTableView(QWidget* parent) : QTableView(parent) {
   setVerticalHeader(new RowNumberHeader(this));
+  // Scrolled by pixels, the view at its end stays where it is while rows are added below it;
+  // scrolled by rows, it would move up to the last whole row first, without a repaint.
+  setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
   // Its range grows with every append; it repaints only when its slider moves.
   setVerticalScrollBar(bar_ = new SteadyScrollBar(Qt::Vertical, this));
 }
@@ -19,13 +22,27 @@ void GrowingTableView::Append(const std::function<void()>& append, bool follow) 
   (void)indexAt(QPoint());
   bar_->ChangeAtOnce([&] {
     appendedFrom_ = model()->rowCount(rootIndex());
+    // The row numbers' header repaints all of itself when sections are added; while the rows
+    // are added and laid out it takes no repaint, and then repaints the new rows' numbers in
+    // view (below, as the rows do), or those a scroll brings into view.
+    QWidget* numbers = verticalHeader()->viewport();
+    const bool numbersShown = numbers->updatesEnabled();
+    const int offset = verticalHeader()->offset();
+    numbers->setAttribute(Qt::WA_UpdatesDisabled, true);
     append();
-    // The layout the append posted, run now while it is known to be an append.
-    if (follow) {
-      scrollToBottom();
-    } else {
-      (void)indexAt(QPoint());
+    (void)indexAt(QPoint());  // the layout the append posted, run while it is known as one
+    numbers->setAttribute(Qt::WA_UpdatesDisabled, !numbersShown);
+    if (verticalHeader()->offset() != offset) {
+      // The layout moved what is shown without scrolling it: all of it is repainted.
+      numbers->update();
+      viewport()->update();
+    } else if (model()->rowCount(rootIndex()) > appendedFrom_) {
+      const int top = std::max(rowViewportPosition(appendedFrom_), 0);
+      if (top < numbers->height()) {
+        numbers->update(0, top, numbers->width(), numbers->height() - top);
+      }
     }
+    if (follow) scrollToBottom();
     appendedFrom_ = -1;
   });
 }

@@ -44,6 +44,7 @@ void PlainTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
                                      : !(item.state & QStyle::State_Active) ? QPalette::Inactive
                                                                             : QPalette::Normal;
   painter->save();
+  painter->setClipRect(item.rect, Qt::IntersectClip);  // as the style keeps an item's text in it
   painter->setPen(item.palette.color(
       group, item.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
   painter->setFont(item.font);

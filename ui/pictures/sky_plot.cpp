@@ -288,12 +288,21 @@ void SkyBackdrop::Paint(QPainter& p, const SkyPlotLayout& l, const PictureStyle&
     PaintRings(p, l, style);
     return;
   }
-  const QRectF square = RingsSquare(l, style);
   const double scale = t.m11() * p.device()->devicePixelRatio();
+  // On whole device pixels, so that the rings fall on the pixels they would fall on drawn
+  // directly.
+  QRectF square = RingsSquare(l, style);
+  const double ratio = p.device()->devicePixelRatio();
+  const QPointF device = t.map(square.topLeft()) * ratio;
+  square.moveTopLeft(
+      square.topLeft() -
+      QPointF(device.x() - std::floor(device.x()), device.y() - std::floor(device.y())) / scale);
   const Key key{square,      l.radius,   scale,      style.background,
                 style.faint, style.text, style.font, style.smallFont};
   if (!key_ || !(*key_ == key)) {
-    image_ = QImage((square.size() * scale).toSize().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    const QSize pixels(static_cast<int>(std::ceil(square.width() * scale)),
+                       static_cast<int>(std::ceil(square.height() * scale)));
+    image_ = QImage(pixels.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     image_.setDevicePixelRatio(scale);
     image_.fill(style.background);
     QPainter painter(&image_);
