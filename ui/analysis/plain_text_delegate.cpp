@@ -1,12 +1,58 @@
 #include "plain_text_delegate.h"
 
-#include <QAbstractItemView>
 #include <QApplication>
+#include <QGlyphRun>
 #include <QPainter>
 #include <QTextLayout>
+#include <cmath>
 #include <utility>
 
 namespace gps::ui {
+
+bool PlainTextDelegate::DrawFromLooks(QPainter& painter, const QStyleOptionViewItem& item,
+                                      const QString& text, const QRect& rect) const {
+  if (!(looks_.Font() == item.font)) looks_ = CharLooks(item.font);
+  QList<quint32> glyphs;
+  QList<QPointF> positions;
+  glyphs.reserve(text.size() + 1);
+  positions.reserve(text.size() + 1);
+  qreal width = 0;
+  for (const QChar c : text) {
+    const CharLooks::Look& look = looks_.Of(c);
+    if (look.glyph == 0) return false;
+    glyphs.append(look.glyph);
+    positions.append(QPointF(width, 0));
+    width += look.advance;
+  }
+  if (width > rect.width()) {
+    // Elided at the right: the characters that fit before an ellipsis.
+    if (item.direction != Qt::LeftToRight || item.textElideMode != Qt::ElideRight) return false;
+    const CharLooks::Look& dots = looks_.Of(QChar(0x2026));
+    if (dots.glyph == 0) return false;
+    qsizetype fit = 0;
+    width = 0;
+    while (fit < text.size() &&
+           width + looks_.Of(text[fit]).advance + dots.advance <= rect.width()) {
+      width += looks_.Of(text[fit]).advance;
+      ++fit;
+    }
+    glyphs.resize(fit);
+    positions.resize(fit);
+    glyphs.append(dots.glyph);
+    positions.append(QPointF(width, 0));
+    width += dots.advance;
+  }
+  const QSize size(static_cast<int>(std::ceil(width)),
+                   static_cast<int>(std::ceil(looks_.Height())));
+  const QPoint at =
+      QStyle::alignedRect(item.direction, item.displayAlignment, size, rect).topLeft();
+  QGlyphRun run;
+  run.setRawFont(looks_.RawFont());
+  run.setGlyphIndexes(glyphs);
+  run.setPositions(positions);
+  painter.drawGlyphRun(QPointF(at.x(), at.y() + looks_.Ascent()), run);
+  return true;
+}
 
 void PlainTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const {
@@ -48,39 +94,14 @@ void PlainTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
   painter->setPen(item.palette.color(
       group, item.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
   painter->setFont(item.font);
-  text.replace(QLatin1Char('\n'), QChar::LineSeparator);
-  QTextLayout layout(text, item.font, painter->device());
-  QTextOption textOption;
-  textOption.setWrapMode(QTextOption::ManualWrap);
-  textOption.setTextDirection(item.direction);
-  textOption.setAlignment(QStyle::visualAlignment(item.direction, item.displayAlignment));
-  layout.setTextOption(textOption);
-  layout.beginLayout();
-  QTextLine line = layout.createLine();
-  line.setLineWidth(rect.width());
-  layout.endLayout();
-  const QSize size(rect.width(), static_cast<int>(line.height()));
-  const QPoint at =
-      QStyle::alignedRect(item.direction, item.displayAlignment, size, rect).topLeft();
-  if (line.naturalTextWidth() <= rect.width()) {
-    layout.draw(painter, at);
-  } else if (item.direction == Qt::LeftToRight && item.textElideMode == Qt::ElideRight) {
-    // Elided at the right: the characters that fit before an ellipsis, cut at a character,
-    // drawn from the same layout.
-    const QString ellipsis(QChar(0x2026));
-    const qreal room = rect.width() - item.fontMetrics.horizontalAdvance(ellipsis);
-    const int fit = line.xToCursor(room, QTextLine::CursorBetweenCharacters);
-    qreal end = line.cursorToX(fit);
-    if (end > room) end = line.cursorToX(std::max(fit - 1, 0));
-    painter->save();
-    painter->setClipRect(QRectF(at.x(), rect.top(), end, rect.height()), Qt::IntersectClip);
-    layout.draw(painter, at);
+  if (!text.contains(QLatin1Char('\n')) && DrawFromLooks(*painter, item, text, rect)) {
     painter->restore();
-    painter->drawText(QPointF(at.x() + end, at.y() + line.ascent()), ellipsis);
-  } else {
-    painter->drawText(rect, static_cast<int>(item.displayAlignment) | Qt::TextSingleLine,
-                      item.fontMetrics.elidedText(text, item.textElideMode, rect.width()));
+    return;
   }
+  // Text of another script or font: laid out by the text engine, elided as the style elides.
+  text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+  painter->drawText(rect, static_cast<int>(item.displayAlignment) | Qt::TextSingleLine,
+                    item.fontMetrics.elidedText(text, item.textElideMode, rect.width()));
   painter->restore();
 }
 

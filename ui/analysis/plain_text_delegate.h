@@ -1,12 +1,16 @@
 #pragma once
 // Item delegate for the analysis window's tables, whose cells hold one line of text and
-// perhaps an icon. The style draws background, icon and focus as for any item; the text is
-// laid out once, where the style's item drawing lays it out three times (for its size, for
-// eliding, for drawing), and the grid lines are filled rather than stroked pixel by pixel
-// (the table's own grid is to be off). A live capture repaints rows four times a second, and
-// those layouts and lines were most of what it cost.
+// perhaps an icon. The style draws background, icon and focus as for any item. The text,
+// receiver text and Russian words, is drawn glyph by glyph from each character's look
+// (CharLooks), as the raw view draws it, rather than laid out and shaped on each paint (the
+// style's item drawing lays it out three times: for its size, for eliding, for drawing); and
+// the grid lines are filled rather than stroked pixel by pixel (the table's own grid is to be
+// off). A live capture repaints rows four times a second, and those layouts and lines were
+// most of what it cost.
 
 #include <QStyledItemDelegate>
+
+#include "char_looks.h"
 
 namespace gps::ui {
 
@@ -16,6 +20,15 @@ class PlainTextDelegate : public QStyledItemDelegate {
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override;
+
+ private:
+  // Draws text in rect as the style would, from the characters' looks; false (drawing
+  // nothing) when one of them is not in the font, or the text is to be elided but not at its
+  // right end.
+  bool DrawFromLooks(QPainter& painter, const QStyleOptionViewItem& item, const QString& text,
+                     const QRect& rect) const;
+
+  mutable CharLooks looks_;
 };
 
 }  // namespace gps::ui

@@ -166,6 +166,8 @@ QRectF DrawTextAt(QPainter& painter, QPointF anchor, Qt::Alignment alignment, co
   QTextOption option;
   option.setWrapMode(QTextOption::NoWrap);
   layout.setTextOption(option);
+  layout.setCacheEnabled(
+      true);  // else ending the layout drops the glyphs, and drawing shapes again
   layout.beginLayout();
   QTextLine line = layout.createLine();
   if (line.isValid()) line.setLineWidth(1e6);

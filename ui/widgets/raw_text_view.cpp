@@ -16,17 +16,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "char_looks.h"
 #include "steady_scroll_bar.h"
 #include "text_view_accessible.h"
 
 namespace gps::ui {
 namespace {
-
-// Control characters (binary receivers send them) take the room of a space and show blank.
-bool IsControl(QChar c) {
-  const char16_t u = c.unicode();
-  return u < 0x20 || (u >= 0x7F && u < 0xA0);
-}
 
 bool IsSpace(QChar c) {
   return c == QLatin1Char(' ') || c == QLatin1Char('\t');
@@ -35,7 +30,7 @@ bool IsSpace(QChar c) {
 QString Printable(QStringView text) {
   QString shown = text.toString();
   for (QChar& c : shown) {
-    if (IsControl(c)) c = QLatin1Char(' ');
+    if (IsControlChar(c)) c = QLatin1Char(' ');
   }
   return shown;
 }
@@ -55,27 +50,8 @@ RawTextView::RawTextView(QWidget* parent)
   ResetFontMetrics();
 }
 
-const RawTextView::CharLook& RawTextView::LookOf(QChar c) const {
-  if (IsControl(c)) c = QLatin1Char(' ');
-  const char16_t u = c.unicode();
-  CharLook* look = nullptr;
-  if (u < lookTable_.size()) {
-    look = &lookTable_[u];
-  } else {
-    auto it = lookOther_.find(u);
-    if (it == lookOther_.end()) it = lookOther_.insert(u, CharLook{});
-    look = &*it;
-  }
-  if (look->advance < 0) {
-    look->advance = static_cast<float>(QFontMetricsF(font()).horizontalAdvance(c));
-    const QList<quint32> glyphs = rawFont_.glyphIndexesForString(QString(c));
-    look->glyph = glyphs.size() == 1 ? glyphs.front() : 0;
-  }
-  return *look;
-}
-
 qreal RawTextView::Advance(QChar c) const {
-  return LookOf(c).advance;
+  return looks_.Of(c).advance;
 }
 
 void RawTextView::DrawText(QPainter& painter, QPointF origin, qsizetype from, qsizetype to,
@@ -89,7 +65,7 @@ void RawTextView::DrawText(QPainter& painter, QPointF origin, qsizetype from, qs
   const qreal reach = lineHeight_;
   qreal x = 0;
   for (qsizetype i = from; i < to; ++i) {
-    const CharLook& look = LookOf(text_[i]);
+    const CharLooks::Look& look = looks_.Of(text_[i]);
     if (look.glyph == 0) {
       // A character of another font: the text engine finds it one.
       painter.drawText(origin, Printable(QStringView(text_).mid(from, to - from)));
@@ -104,16 +80,14 @@ void RawTextView::DrawText(QPainter& painter, QPointF origin, qsizetype from, qs
   }
   if (glyphs.isEmpty()) return;
   QGlyphRun run;
-  run.setRawFont(rawFont_);
+  run.setRawFont(looks_.RawFont());
   run.setGlyphIndexes(glyphs);
   run.setPositions(positions);
   painter.drawGlyphRun(origin, run);
 }
 
 void RawTextView::ResetFontMetrics() {
-  rawFont_ = QRawFont::fromFont(font());
-  lookTable_.fill(CharLook{});
-  lookOther_.clear();
+  looks_ = CharLooks(font());
   const QFontMetrics metrics(font());
   lineHeight_ = std::max(1, metrics.height());
   ascent_ = metrics.ascent();

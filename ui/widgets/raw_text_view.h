@@ -8,11 +8,10 @@
 // the length of the line or of the text. Painting draws the visible rows alone.
 
 #include <QAbstractScrollArea>
-#include <QHash>
-#include <QRawFont>
 #include <QString>
-#include <array>
 #include <vector>
+
+#include "char_looks.h"
 
 namespace gps::ui {
 
@@ -106,17 +105,9 @@ class RawTextView : public QAbstractScrollArea {
   int lineHeight_ = 1;
   int ascent_ = 0;
   bool selectingByMouse_ = false;
-  // Each character's width and glyph, looked up once: the text is wrapped with these widths
-  // and drawn glyph by glyph at the positions they give, without shaping a row on each paint.
-  // A table for the characters captured text is made of, a map for others.
-  struct CharLook {
-    float advance = -1;  // < 0: not looked up yet
-    quint32 glyph = 0;   // 0: the font has none (another font must draw it)
-  };
-  const CharLook& LookOf(QChar c) const;
-  QRawFont rawFont_;
-  mutable std::array<CharLook, 0x500> lookTable_{};
-  mutable QHash<char16_t, CharLook> lookOther_;
+  // The text is wrapped with these widths and drawn glyph by glyph, without shaping a row on
+  // each paint.
+  CharLooks looks_;
 };
 
 // Lets screen readers read the view as multi-line read-only text.
