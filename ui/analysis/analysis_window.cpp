@@ -54,17 +54,16 @@ void FitColumns(QTableView* view) {
 // The count changes with every update of a live capture. At the size of its widest text it
 // leaves the layout alone: a new size hint would lay the window out again, and the page tabs
 // repaint the whole window on every layout request. A store of 100000 bytes holds fewer than
-// 100000 sentences.
+// 100000 sentences. It fills its own background (BackedLabel), its text to the right.
 void FitCountLabel(QLabel* label) {
   label->setText(QStringLiteral("Показано 00000 из 00000"));
   label->setFixedSize(label->sizeHint());
   label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  label->setAutoFillBackground(true);  // see KeepRepaintsInside
 }
 
-// What changes with every update of a live capture (a count, a scroll bar) fills its own
-// background. Qt otherwise paints every widget beneath it first, up to the window: the group
-// box with its title, the page tabs' frame.
+// A scroll bar, which changes with every update of a live capture, fills its own background
+// (its style paints all of it). Qt otherwise paints every widget beneath it first, up to the
+// window: the group box with its title, the page tabs' frame.
 void KeepRepaintsInside(QAbstractScrollArea* area) {
   area->verticalScrollBar()->setAutoFillBackground(true);
   area->horizontalScrollBar()->setAutoFillBackground(true);
