@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
+#include <numbers>
 #include <optional>
 
 #include "picture_files.h"
@@ -112,6 +113,52 @@ TEST(SkyPlot, HorizonAtTheEdgeZenithInTheCentre) {
       LayOutSkyPlot(QRectF(QPointF(0, 0), QSizeF(size)), view.Shown(), style);
   EXPECT_NEAR(radius, layout.radius, 1.5);
   EXPECT_NEAR(zenith->x(), layout.centre.x(), 1.5);
+}
+
+// The rings' elevation marks stay clear of the satellites: beside 45° on an open sky, beside
+// another azimuth when satellites stand there.
+TEST(SkyPlot, RingMarksLeaveTheSatellitesVisible) {
+  SkyPlotView view;
+  view.setPalette(WindowPalette());
+  const QRectF area(0, 0, 640, 760);
+  // How often the marks cover a satellite's mark or number.
+  auto clashes = [&](const std::vector<QRectF>& marks, const SkyView& sky) {
+    const SkyPlotLayout l = LayOutSkyPlot(area, sky, view.Style());
+    const QFontMetricsF small(view.Style().smallFont);
+    int count = 0;
+    for (const QRectF& mark : marks) {
+      for (const SkySatellite& s : sky.satellites) {
+        const QPointF at = SkyPoint(l, *s.azimuth, *s.elevation);
+        // The satellite's mark and its number to the right of it.
+        const QRectF taken(at.x() - l.markSize / 2, at.y() - l.markSize / 2,
+                           l.markSize + 2 + small.horizontalAdvance(QString::number(s.prn)),
+                           l.markSize);
+        count += mark.intersects(taken) ? 1 : 0;
+      }
+    }
+    return count;
+  };
+  auto marksOf = [&](const SkyView& sky) {
+    return RingMarkBoxes(LayOutSkyPlot(area, sky, view.Style()), sky, view.Style());
+  };
+  const SkyView open = Compass();
+  const std::vector<QRectF> openMarks = marksOf(open);
+  EXPECT_EQ(clashes(openMarks, open), 0);
+  const SkyPlotLayout l = LayOutSkyPlot(area, open, view.Style());
+  EXPECT_NEAR(openMarks[1].left(), SkyPoint(l, 45, 30).x() + 3, 0.5);
+  // A satellite on each of the marks as they stand on the open sky.
+  SkyView crowded = Compass();
+  int prn = 10;
+  for (const QRectF& mark : openMarks) {
+    const QPointF off = mark.center() - l.centre;
+    const double azimuth = std::atan2(off.x(), -off.y()) * 180 / std::numbers::pi;
+    const double elevation = 90 - 90 * std::hypot(off.x(), off.y()) / l.radius;
+    crowded.satellites.push_back(
+        Satellite(GnssSystem::Gps, ++prn, static_cast<int>(std::lround(azimuth)),
+                  static_cast<int>(std::lround(std::max(elevation, 0.0)))));
+  }
+  ASSERT_GT(clashes(openMarks, crowded), 0) << "at 45° the marks would be under the satellites";
+  EXPECT_EQ(clashes(marksOf(crowded), crowded), 0);
 }
 
 // The view keeps the rings as an image, drawn again only when the layout changes: the picture

@@ -5,7 +5,9 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
+#include <vector>
 
 #include "picture_marks.h"
 #include "picture_text.h"
@@ -140,12 +142,6 @@ void PaintRings(QPainter& p, const SkyPlotLayout& l, const PictureStyle& style) 
     p.drawLine(l.centre, SkyPoint(l, azimuth, 0));
   }
   p.setPen(style.text);
-  p.setFont(style.smallFont);
-  for (double elevation : {0.0, 30.0, 60.0}) {
-    const QPointF at = SkyPoint(l, 45, elevation);
-    DrawTextAt(p, at + QPointF(3, 0), Qt::AlignLeft | Qt::AlignBottom,
-               QString::number(elevation) + QChar(0x00B0));
-  }
   p.setFont(style.font);
   const QFontMetricsF fm(style.font);
   const double out = fm.height() * 0.5 + 4;
@@ -157,6 +153,81 @@ void PaintRings(QPainter& p, const SkyPlotLayout& l, const PictureStyle& style) 
              QStringLiteral("В"));
   DrawTextAt(p, l.centre + QPointF(-l.radius - out, 0), Qt::AlignHCenter | Qt::AlignVCenter,
              QStringLiteral("З"));
+}
+
+constexpr double kRingElevations[] = {0, 30, 60};
+
+QString ElevationText(double elevation) {
+  return QString::number(elevation) + QChar(0x00B0);
+}
+
+// Where the mark of a ring's elevation goes when put beside azimuth, up and right of the ring.
+QRectF RingMarkBox(const SkyPlotLayout& l, double azimuth, double elevation,
+                   const QFontMetricsF& small) {
+  const QPointF at = SkyPoint(l, azimuth, elevation) + QPointF(3, 0);
+  return QRectF(at.x(), at.y() - small.height(), small.horizontalAdvance(ElevationText(elevation)),
+                small.height());
+}
+
+// What a satellite takes: its mark and its number (see PaintSatellite).
+QRectF SatelliteBox(const SkyPlotLayout& l, const SkySatellite& s, const QFontMetricsF& small) {
+  const QPointF at = SkyPoint(l, *s.azimuth, *s.elevation);
+  const double size = l.markSize;
+  const QRectF mark(at.x() - size / 2, at.y() - size / 2, size, size);
+  const QRectF number(at.x() + size / 2 + 2, at.y() - size / 4 - small.height() / 2,
+                      small.horizontalAdvance(QString::number(s.prn)), small.height());
+  return mark | number;
+}
+
+// The azimuth between two spokes beside which the rings' elevations are marked: 45° unless
+// a satellite is drawn there, then the first other with none, else the one with fewest.
+double RingMarksAzimuth(const SkyPlotLayout& l, const SkyView& view, const PictureStyle& style) {
+  const QFontMetricsF small(style.smallFont);
+  std::vector<QRectF> taken;
+  for (const SkySatellite& s : view.satellites) {
+    if (s.elevation && s.azimuth) taken.push_back(SatelliteBox(l, s, small));
+  }
+  double best = 45;
+  int fewest = std::numeric_limits<int>::max();
+  for (double azimuth : {45, 135, 315, 225, 15, 75, 105, 165, 195, 255, 285, 345}) {
+    int overlaps = 0;
+    for (double elevation : kRingElevations) {
+      const QRectF box = RingMarkBox(l, azimuth, elevation, small);
+      for (const QRectF& t : taken) overlaps += box.intersects(t) ? 1 : 0;
+    }
+    if (overlaps < fewest) {
+      fewest = overlaps;
+      best = azimuth;
+    }
+    if (overlaps == 0) break;
+  }
+  return best;
+}
+
+}  // namespace
+
+std::vector<QRectF> RingMarkBoxes(const SkyPlotLayout& layout, const SkyView& view,
+                                  const PictureStyle& style) {
+  const double azimuth = RingMarksAzimuth(layout, view, style);
+  const QFontMetricsF small(style.smallFont);
+  std::vector<QRectF> boxes;
+  for (double elevation : kRingElevations) {
+    boxes.push_back(RingMarkBox(layout, azimuth, elevation, small));
+  }
+  return boxes;
+}
+
+namespace {
+
+void PaintRingMarks(QPainter& p, const SkyPlotLayout& l, const SkyView& view,
+                    const PictureStyle& style) {
+  const double azimuth = RingMarksAzimuth(l, view, style);
+  p.setPen(style.text);
+  p.setFont(style.smallFont);
+  for (double elevation : kRingElevations) {
+    DrawTextAt(p, SkyPoint(l, azimuth, elevation) + QPointF(3, 0), Qt::AlignLeft | Qt::AlignBottom,
+               ElevationText(elevation));
+  }
 }
 
 void PaintSatellite(QPainter& p, const SkySatellite& s, QPointF at, double size,
@@ -335,6 +406,7 @@ void PaintSkyPlot(QPainter& p, const QRectF& area, const SkyView& view, const Pi
     PaintRings(p, l, style);
   }
   PaintBarAxis(p, l, SnrAxisTop(view), style);
+  PaintRingMarks(p, l, view, style);
   for (const SkySatellite& s : view.satellites) {
     if (s.elevation && s.azimuth)
       PaintSatellite(p, s, SkyPoint(l, *s.azimuth, *s.elevation), l.markSize, style);

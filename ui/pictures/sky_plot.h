@@ -9,6 +9,7 @@
 #include <QSizeF>
 #include <QString>
 #include <optional>
+#include <vector>
 
 #include "picture_style.h"
 #include "sky_view.h"
@@ -30,6 +31,11 @@ SkyPlotLayout LayOutSkyPlot(const QRectF& area, const SkyView& view, const Pictu
 
 // Where a satellite at azimuth and elevation (degrees) is drawn.
 QPointF SkyPoint(const SkyPlotLayout& layout, double azimuth, double elevation);
+
+// Where the elevations of the rings (0°, 30°, 60°) are marked: beside one azimuth between two
+// spokes, 45° unless a satellite or its number is drawn there.
+std::vector<QRectF> RingMarkBoxes(const SkyPlotLayout& layout, const SkyView& view,
+                                  const PictureStyle& style);
 
 // The smallest size at which nothing overlaps; a smaller widget scales the picture down.
 QSizeF SkyPlotMinimumSize(const SkyView& view, const PictureStyle& style);
