@@ -7,34 +7,19 @@
 namespace gps::ui {
 
 KindSummaryModel::KindSummaryModel(const CaptureMirror& mirror, QObject* parent)
-    : QAbstractTableModel(parent), mirror_(mirror) {}
+    : MirrorTableModel(mirror, kColumns, parent) {}
 
-void KindSummaryModel::Sync() {
-  const int now = static_cast<int>(mirror_.Index().Kinds().size());
-  if (rows_ > 0) emit dataChanged(index(0, kCount), index(rows_ - 1, kMissing));
-  if (now <= rows_) return;
-  beginInsertRows({}, rows_, now - 1);
-  rows_ = now;
-  endInsertRows();
+int KindSummaryModel::MirrorRows() const {
+  return static_cast<int>(Mirror().Index().Kinds().size());
 }
 
-void KindSummaryModel::Restart() {
-  beginResetModel();
-  rows_ = static_cast<int>(mirror_.Index().Kinds().size());
-  endResetModel();
-}
-
-int KindSummaryModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : rows_;
-}
-
-int KindSummaryModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : kColumns;
+void KindSummaryModel::ShownRowsMayHaveChanged(int rows) {
+  if (rows > 0) emit dataChanged(index(0, kCount), index(rows - 1, kMissing));
 }
 
 QVariant KindSummaryModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.row() >= rows_) return {};
-  const nmea::KindCount& k = mirror_.Index().Kinds()[static_cast<std::size_t>(index.row())];
+  if (!Shows(index)) return {};
+  const nmea::KindCount& k = Mirror().Index().Kinds()[static_cast<std::size_t>(index.row())];
   const bool faulty = k.bad > 0 || k.missing > 0;
   if (role == Qt::DecorationRole && index.column() == kKind && faulty) return FaultIcon();
   if (role == Qt::TextAlignmentRole && index.column() >= kCount) {
