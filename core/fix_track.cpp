@@ -31,6 +31,14 @@ std::optional<double> Metres(std::string_view value, std::string_view unit) {
   return nmea::ParseNumber(value);
 }
 
+// The sentence kinds a fix takes anything from.
+bool IsReadKind(std::string_view type) {
+  for (const std::string_view read : {"GGA", "RMC", "ZDA", "GNS", "GLL", "VTG", "GSA"}) {
+    if (type == read) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 FixTrackBuilder::FixTrackBuilder(FixTrackOptions options) : options_(std::move(options)) {}
@@ -75,14 +83,17 @@ FixTrack FixTrackBuilder::Finish() {
 }
 
 void FixTrackBuilder::AddSentence(std::string_view text) {
-  const auto sentence = nmea::ParseSentence(text);
-  if (!sentence || sentence->Proprietary()) return;
-  const nmea::Sentence& s = *sentence;
+  // One sentence's storage serves them all, and only the kinds read here are split: a
+  // capture's satellite views are a good part of it.
+  nmea::Sentence& s = sentence_;
+  if (!nmea::ParseSentenceHead(text, s) || s.Proprietary()) return;
   if (!options_.talker.empty() && s.talker != options_.talker) return;
+  if (!IsReadKind(s.type)) return;
   if (s.checksum == nmea::ChecksumState::Bad) {
     if (s.type == "GGA") ++track_.skipped;
     return;
   }
+  nmea::SplitSentenceFields(s);
   const auto time = TimeUs(s.Field(1));
   if (s.type == "GGA") {
     if (time) EnterTime(*time);

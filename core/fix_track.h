@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "nmea_sentence.h"
+
 namespace gps {
 
 struct Fix {
@@ -73,7 +75,8 @@ class FixTrackBuilder {
   void AddDate(int32_t day);
 
   FixTrackOptions options_;
-  std::string pending_;  // the last sentence, not yet ended, of the bytes added so far
+  nmea::Sentence sentence_;  // the sentence being read; its field storage is reused
+  std::string pending_;      // the last sentence, not yet ended, of the bytes added so far
   FixTrack track_;
   std::optional<Epoch> epoch_;
   std::size_t timed_ = 0;              // timed sentences read so far

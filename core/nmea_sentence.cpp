@@ -75,20 +75,26 @@ bool ParseSentenceHead(std::string_view line, Sentence& s) {
   return true;
 }
 
+void SplitSentenceFields(Sentence& s) {
+  const std::string_view line = s.text;
+  const std::size_t bodyEnd =
+      s.checksum == ChecksumState::Missing ? line.size() : line.size() - s.found.size() - 1;
+  // One pass over the bytes: fields are a few characters each, too short for a search call
+  // per field to pay.
+  s.fields.clear();
+  const char* data = line.data();
+  std::size_t start = 1;
+  for (std::size_t i = 1; i < bodyEnd; ++i) {
+    if (data[i] != ',') continue;
+    s.fields.emplace_back(data + start, i - start);
+    start = i + 1;
+  }
+  s.fields.emplace_back(data + start, bodyEnd - start);
+}
+
 bool ParseSentenceInto(std::string_view line, Sentence& s) {
   if (!ParseSentenceHead(line, s)) return false;
-  const std::string_view body = line.substr(
-      1, s.checksum == ChecksumState::Missing ? line.npos : line.size() - s.found.size() - 2);
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t comma = body.find(',', start);
-    if (comma == std::string_view::npos) {
-      s.fields.push_back(body.substr(start));
-      break;
-    }
-    s.fields.push_back(body.substr(start, comma - start));
-    start = comma + 1;
-  }
+  SplitSentenceFields(s);
   return true;
 }
 

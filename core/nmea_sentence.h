@@ -52,6 +52,9 @@ bool ParseSentenceInto(std::string_view line, Sentence& out);
 // The same without splitting the fields (out.fields is left empty): enough to know the kind
 // and the checksum, for walks over a whole capture.
 bool ParseSentenceHead(std::string_view line, Sentence& out);
+// After ParseSentenceHead: splits out's fields, so that out is what ParseSentenceInto gives.
+// A walk that wants the fields of only some kinds of sentence splits only those.
+void SplitSentenceFields(Sentence& out);
 
 // The two upper-case hex digits of b ("0A").
 std::string HexByte(uint8_t b);

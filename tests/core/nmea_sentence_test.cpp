@@ -95,7 +95,10 @@ TEST(ParseSentence, SplitsAndChecks) {
        "1E",
        "3A"},
   };
+  Sentence reused;  // as a walk over a capture reads one sentence after another into it
   for (const Case& c : cases) {
+    ASSERT_TRUE(ParseSentenceInto(c.line, reused)) << c.line;
+    EXPECT_EQ(reused.fields, c.fields) << c.line;
     const auto s = ParseSentence(c.line);
     ASSERT_TRUE(s) << c.line;
     EXPECT_EQ(s->talker, c.talker) << c.line;
