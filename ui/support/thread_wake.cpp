@@ -10,9 +10,7 @@
 namespace gps::ui {
 
 ThreadWake::ThreadWake(Handler handler, QObject* parent)
-    : QObject(parent),
-      handler_(std::move(handler)),
-      fd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
+    : QObject(parent), handler_(std::move(handler)), fd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
   if (fd_ >= 0) {
     notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
     connect(notifier_.get(), &QSocketNotifier::activated, this, &ThreadWake::Answer);
