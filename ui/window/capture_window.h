@@ -25,6 +25,7 @@ class CaptureWindow;
 namespace gps::ui {
 class AnalysisWindow;
 class CaptureExport;
+class ThreadWake;
 
 class CaptureWindow : public QMainWindow {
   Q_OBJECT
@@ -105,6 +106,8 @@ class CaptureWindow : public QMainWindow {
   GpsdSource* gpsd_ = nullptr;
   // Live text and counters reach the view and labels at most once a frame.
   DisplayPacer* pacer_ = nullptr;
+  // The reader's wake of the pacer, through a descriptor; it outlives every reader.
+  ThreadWake* readerWake_ = nullptr;
   std::unique_ptr<PortReader> reader_;
   FileChooser chooseFile_;
   FileChooser chooseSaveFile_;
