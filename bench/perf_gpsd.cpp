@@ -34,6 +34,7 @@
 #include "child_writer.h"
 #include "gpsd_daemon.h"
 #include "gpsd_source.h"
+#include "gpsd_wait.h"
 #include "perf_verdict.h"
 #include "port_names.h"
 #include "port_reader.h"
@@ -161,7 +162,9 @@ struct Roads {
     gps::GpsdAddress address;
     address.port = gpsdPort;
     gpsdSource = std::make_unique<gps::GpsdSource>(address);
-    return ready && port.Open() && gpsdSource->Open();
+    if (!ready || !port.Open()) return false;
+    gpsdSource->Open();
+    return gps::test::WaitConnected(*gpsdSource);
   }
   gps::test::Pty comPty;
   gps::test::Pty gpsdPty;
