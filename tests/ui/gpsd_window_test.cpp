@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <chrono>
 #include <memory>
+#include <optional>
 
 #include "gpsd_daemon.h"
 #include "gpsd_source.h"
@@ -151,10 +152,11 @@ TEST_F(SilentGpsdWindowTest, TheDeviceCommandReturnsAtOnceAndTheFailureIsToldWhe
   EXPECT_TRUE(source_->Connecting());
   EXPECT_EQ(TextOf("Label1"), Q(StoreSizeText(1)));
   EXPECT_TRUE(Enabled("Button5"));
-  bool servedWhileConnecting = false;
-  QTimer::singleShot(0, [&] { servedWhileConnecting = source_->Connecting(); });
+  std::optional<bool> connectingWhenServed;
+  QTimer::singleShot(0, form.get(), [&] { connectingWhenServed = source_->Connecting(); });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return connectingWhenServed.has_value(); }, kWaitMs));
+  EXPECT_TRUE(*connectingWhenServed);
   ASSERT_TRUE(QTest::qWaitFor([&] { return listener_.Accepted() == 1; }, kWaitMs));
-  EXPECT_TRUE(servedWhileConnecting);
   Start();
   EXPECT_TRUE(form->Reader().Running());
   ExpectNoSpin();  // the reader waits for the connection without spinning
