@@ -17,13 +17,10 @@
 
 #include "capture_store.h"
 #include "capture_window.h"
-#include "desktop_identity.h"
-#include "form_style.h"
 #include "gpsd_address.h"
 #include "gpsd_source.h"
-#include "no_saved_state.h"
 #include "perf_qt.h"
-#include "qt_translations.h"
+#include "program_application.h"
 #include "quit_signals.h"
 #include "serial_port.h"
 #include "stored_now.h"
@@ -38,11 +35,7 @@ int main(int argc, char* argv[]) {
   }
   gps::bench::PreferOffscreen();
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("gps-capture"));
-  gps::ui::KeepNothingOnDisk();
-  gps::ui::InstallRussianQtTexts();
-  gps::ui::UseFormStyle();
-  gps::ApplyDesktopIdentity(app);
+  gps::app::SetUpProgramApplication(app);
   gps::SerialPort port;  // maps no name to a device
   gps::GpsdSource gpsd(*address);
   gps::ui::CaptureWindow form(gps::ProgramStore(), port, &gpsd);

@@ -52,6 +52,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using gps::bench::ChildWriter;
 using gps::bench::Fixed;
+using gps::bench::Median;
 
 std::vector<uint8_t> ReadFile(const std::string& path) {
   std::vector<uint8_t> bytes;
@@ -219,12 +220,6 @@ std::optional<double> MsToFull(gps::ByteSource& source, int master,
   const auto full = capture.WaitFull(std::chrono::seconds(60));
   if (!full) return std::nullopt;
   return std::chrono::duration<double, std::milli>(*full - start).count();
-}
-
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
 }
 
 // gpspipe -r on the same gpsd: the time each line reaches it.

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "child_writer.h"
+#include "corpus.h"
 #include "gpsd_daemon.h"
 #include "perf_verdict.h"
 #include "pseudo_terminal.h"
@@ -159,21 +160,6 @@ struct GpsdReceiver {
   std::unique_ptr<gps::bench::ChildWriter> writer;
 };
 
-std::vector<uint8_t> ReadFile(const std::string& path) {
-  std::vector<uint8_t> bytes;
-  if (FILE* f = std::fopen(path.c_str(), "rb")) {
-    int c;
-    while ((c = std::fgetc(f)) != EOF) bytes.push_back(static_cast<uint8_t>(c));
-    std::fclose(f);
-  }
-  return bytes;
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -187,7 +173,7 @@ int main(int argc, char** argv) {
   }
   const std::string driver = argv[1];
   const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
-  const auto telit = ReadFile(std::string(GPS_TEST_DATA) + "/corpus/telit-he910.gps");
+  const auto telit = gps::test::ReadBytes(gps::test::CorpusDir() / "telit-he910.gps");
 
   // Sets up one state and ends the driver in it; none when a step failed.
   using Run = std::function<std::optional<double>(Way)>;
@@ -207,22 +193,20 @@ int main(int argc, char** argv) {
     if (!d.WaitReady()) return std::nullopt;
     return d.End(way);
   };
-  const Run capturing = [&](Way way) -> std::optional<double> {
+  // Capturing through gpsd; then, with gpsdGoes, gpsd killed and its loss told.
+  const auto throughGpsd = [&](Way way, bool gpsdGoes) -> std::optional<double> {
     GpsdReceiver receiver(telit);
     if (!receiver.active) return std::nullopt;
     Driver d(driver, receiver.Address(), "capturing");
     if (!d.WaitReady()) return std::nullopt;
+    if (gpsdGoes) {
+      receiver.gpsd->Kill();
+      if (!d.WaitTold("connection lost")) return std::nullopt;
+    }
     return d.End(way);
   };
-  const Run gpsdGone = [&](Way way) -> std::optional<double> {
-    GpsdReceiver receiver(telit);
-    if (!receiver.active) return std::nullopt;
-    Driver d(driver, receiver.Address(), "capturing");
-    if (!d.WaitReady()) return std::nullopt;
-    receiver.gpsd->Kill();
-    if (!d.WaitTold("connection lost")) return std::nullopt;
-    return d.End(way);
-  };
+  const Run capturing = [&](Way way) { return throughGpsd(way, false); };
+  const Run gpsdGone = [&](Way way) { return throughGpsd(way, true); };
 
   struct State {
     const char* name;
@@ -252,7 +236,7 @@ int main(int argc, char** argv) {
       gps::bench::Figure(std::string("23. exit ") + state.name +
                              (way == Way::kSignal ? ", SIGTERM" : ", close") +
                              ", median / slowest (ms)",
-                         Fixed(Median(ms), 1) + " / " + Fixed(worst, 1));
+                         Fixed(gps::bench::Median(ms), 1) + " / " + Fixed(worst, 1));
     }
     ok &= gps::bench::Verdict(
         std::string("23. exit ") + state.name + ", slowest of " + std::to_string(2 * runs),

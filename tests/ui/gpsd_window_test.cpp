@@ -51,6 +51,12 @@ class GpsdAddressTest : public LiveFormTest {
     ASSERT_GT(daemon_->pid(), 0);
     ASSERT_TRUE(daemon_->WaitUntilActive());
   }
+  // One sentence from the receiver through gpsd, stored and shown as the whole capture.
+  void ExpectRelayedAlone(const std::string& sentence) {
+    ASSERT_TRUE(pty.Send(sentence));
+    ASSERT_TRUE(WaitStored(static_cast<int32_t>(sentence.size())));
+    ExpectCaptured({sentence.begin(), sentence.end()});
+  }
   // Runs the window's event loop until the connect the device command began has ended.
   bool Connected() {
     (void)QTest::qWaitFor([this] { return !source_->Connecting(); }, kWaitMs);
@@ -118,9 +124,7 @@ TEST_F(GpsdWindowTest, GpsdGoneKeepsTheCaptureAndTheNextDeviceCommandConnectsAga
   DeviceCommand();
   EXPECT_EQ(store->WritePos, 1);
   ASSERT_TRUE(Connected());
-  ASSERT_TRUE(pty.Send(b));
-  ASSERT_TRUE(WaitStored(static_cast<int32_t>(b.size())));
-  ExpectCaptured({b.begin(), b.end()});
+  ExpectRelayedAlone(b);
 }
 
 TEST_F(GpsdWindowTest, ClosingWhileConnectedAndCapturing) {
@@ -179,10 +183,7 @@ TEST_F(SilentGpsdWindowTest, TheDeviceCommandReturnsAtOnceAndTheFailureIsToldWhe
   DeviceCommand();
   ASSERT_TRUE(Connected());
   Start();
-  const std::string sentence = "$GPGLL,2638.1728,N,08011.3893,W,030131.000,A,A*41\r\n";
-  ASSERT_TRUE(pty.Send(sentence));
-  ASSERT_TRUE(WaitStored(static_cast<int32_t>(sentence.size())));
-  ExpectCaptured({sentence.begin(), sentence.end()});
+  ExpectRelayedAlone("$GPGLL,2638.1728,N,08011.3893,W,030131.000,A,A*41\r\n");
 }
 
 TEST_F(SilentGpsdWindowTest, ADeviceCommandOrTheWindowsEndCancelsTheConnectUnderWay) {
