@@ -95,8 +95,9 @@ class CaptureWindow : public QMainWindow {
   void ReportError(const QString& message);
   // What the reader reads: gpsd when given, else the port.
   ByteSource& Source();
-  // Opens the source; when it fails, tells why on standard error and returns false.
-  bool OpenSource();
+  // Opens the port, or starts connecting to gpsd without waiting; a failure is told on
+  // standard error (gpsd's once its connect fails).
+  void OpenSource();
   // The store for the window's own use, with all live text stored so far shown first.
   PortReader::Hold HoldStore();
 
