@@ -145,7 +145,7 @@ void FixTrackBuilder::CloseEpoch() {
 
 // GGA: 1 time, 2-3 latitude, 4-5 longitude, 6 quality, 7 satellites, 8 HDOP, 9-10 altitude,
 // 11-12 geoid separation, 13 age of differential data, 14 station.
-void FixTrackBuilder::AddFix(const std::vector<std::string_view>& gga, int64_t timeUs) {
+void FixTrackBuilder::AddFix(const nmea::FieldList& gga, int64_t timeUs) {
   auto field = [&gga](std::size_t n) -> std::string_view {
     return n < gga.size() ? gga[n] : std::string_view();
   };

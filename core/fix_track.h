@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "nmea_sentence.h"
+
 namespace gps {
 
 struct Fix {
@@ -69,7 +71,7 @@ class FixTrackBuilder {
   // The sentence's time of day starts a new epoch when it differs from the current one's.
   void EnterTime(int64_t timeUs);
   void CloseEpoch();
-  void AddFix(const std::vector<std::string_view>& gga, int64_t timeUs);
+  void AddFix(const nmea::FieldList& gga, int64_t timeUs);
   void AddDate(int32_t day);
 
   FixTrackOptions options_;

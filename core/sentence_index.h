@@ -48,7 +48,8 @@ class SentenceIndex {
 
   std::vector<IndexedSentence> sentences_;
   std::vector<KindCount> kinds_;
-  std::size_t lastKind_ = 0;
+  std::vector<std::size_t> following_;  // per kind: the kind that came after it last time
+  std::size_t lastKind_ = static_cast<std::size_t>(-1);  // none yet
   int32_t unrecognized_ = 0;
   WalkPoint next_;
   Sentence scratch_;  // reused so that parsing does not allocate per sentence
