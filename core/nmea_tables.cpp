@@ -10,10 +10,39 @@ constexpr uint32_t Key(std::string_view type) {
          static_cast<uint32_t>(static_cast<uint8_t>(type[2])) << 16;
 }
 
-constexpr auto kKeys = [] {
-  std::array<uint32_t, std::size(tables::kTables)> keys{};
-  for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = Key(tables::kTables[i].type);
-  return keys;
+// A slot of 32 for each key by one multiplication: the decoder looks a table up for every
+// sentence, and a search would stop at a different place for each type.
+constexpr std::size_t kSlots = 32;
+
+constexpr std::size_t Slot(uint32_t key, uint32_t factor) {
+  return (key * factor) >> 27;
+}
+
+// The first odd factor that gives every table's key a slot of its own.
+constexpr uint32_t kFactor = [] {
+  for (uint32_t factor = 1;; factor += 2) {
+    std::array<bool, kSlots> taken{};
+    bool clash = false;
+    for (const SentenceTable& t : tables::kTables) {
+      bool& slot = taken[Slot(Key(t.type), factor)];
+      clash = clash || slot;
+      slot = true;
+    }
+    if (!clash) return factor;
+  }
+}();
+
+struct Entry {
+  uint32_t key = 0;  // 0: no table; no type has a zero key
+  const SentenceTable* table = nullptr;
+};
+
+constexpr auto kEntries = [] {
+  std::array<Entry, kSlots> entries{};
+  for (const SentenceTable& t : tables::kTables) {
+    entries[Slot(Key(t.type), kFactor)] = {Key(t.type), &t};
+  }
+  return entries;
 }();
 
 }  // namespace
@@ -21,10 +50,8 @@ constexpr auto kKeys = [] {
 const SentenceTable* FindTable(std::string_view type) {
   if (type.size() != 3) return nullptr;  // every type with a table has three letters
   const uint32_t key = Key(type);
-  for (std::size_t i = 0; i < kKeys.size(); ++i) {
-    if (kKeys[i] == key) return &tables::kTables[i];
-  }
-  return nullptr;
+  const Entry& e = kEntries[Slot(key, kFactor)];
+  return e.key == key ? e.table : nullptr;
 }
 
 }  // namespace gps::nmea

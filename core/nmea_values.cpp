@@ -21,19 +21,41 @@ bool ParseLongInt(std::string_view text, int& value) {
 
 namespace {
 
+// Below this many digits the degrees of an angle come from its whole part (see ParseAngle).
+constexpr uint64_t kIntegerDegrees = uint64_t{1} << 51;
+
 bool ParseAngle(std::string_view value, std::string_view hemisphere, double maxDegrees,
                 char positive, char negative, const char* readable, double& out) {
   if (hemisphere.size() != 1 || (hemisphere[0] != positive && hemisphere[0] != negative)) {
     return false;
   }
   if (value.empty() || value[0] == '-' || value[0] == '+') return false;
+  detail::Decimal d;
   double v = 0;
-  if (!ParseNumberTo(value, v, readable)) return false;
-  // floor without a library call: below 2^52 truncation is floor for what is not negative,
-  // and from there every double is whole.
-  const double hundreds = v / 100.0;
-  const double degrees = hundreds < 0x1p52 ? static_cast<double>(static_cast<int64_t>(hundreds))
-                                           : hundreds;
+  double degrees = 0;
+  bool exact = false;
+  switch (detail::ParseDecimal(value.data(), value.data() + value.size(), readable, d)) {
+    case detail::Shape::Refused:
+      return false;
+    case detail::Shape::Exact:
+      v = detail::ValueOf(d);
+      exact = true;
+      break;
+    case detail::Shape::Long:
+      if (!detail::ParseLongNumber(value.data(), value.data() + value.size(), v)) return false;
+      break;
+  }
+  if (exact && d.mantissa < kIntegerDegrees) {
+    // floor(v / 100) is the whole part's hundreds: v / 100 is off the exact quotient by less
+    // than its distance to the next whole number whenever the digits are below 2^51. One
+    // division less in a chain of three.
+    degrees = static_cast<double>(d.whole / 100);
+  } else {
+    // floor without a library call: below 2^52 truncation is floor for what is not negative,
+    // and from there every double is whole.
+    const double hundreds = v / 100.0;
+    degrees = hundreds < 0x1p52 ? static_cast<double>(static_cast<int64_t>(hundreds)) : hundreds;
+  }
   const double minutes = v - degrees * 100.0;
   if (minutes >= 60.0) return false;
   const double result = degrees + minutes / 60.0;

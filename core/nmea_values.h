@@ -72,32 +72,88 @@ namespace detail {
 
 enum class Fast { Refused, Read, Slow };
 
+// The digits of a plain decimal number without its sign.
+struct Decimal {
+  uint64_t mantissa = 0;  // all digits as one whole number
+  uint64_t whole = 0;     // the digits before the point
+  std::size_t fraction = 0;  // digits after the point
+};
+
 // Digits with at most one point, [p, p + n), read eight bytes at a time: n from 1 to 16,
-// and 16 bytes from p readable. mantissa takes the digits as a whole number and fraction
-// the count of digits after the point. Slow: a shape left to the byte-wise parser.
-[[gnu::always_inline]] inline Fast WordDigits(const char* p, std::size_t n, uint64_t& mantissa, std::size_t& fraction) {
+// and 16 bytes from p readable. Slow: a shape left to the byte-wise parser.
+[[gnu::always_inline]] inline Fast WordDigits(const char* p, std::size_t n, Decimal& d) {
   const uint64_t x = DigitWord(p);
   const uint64_t other = NonDigits(x, n < 8 ? n : 8);
   if (other == 0) {
     if (n > 8) return Fast::Slow;  // a point, if any, further on
-    mantissa = DigitsValue(x, n);
-    fraction = 0;
+    d.mantissa = d.whole = DigitsValue(x, n);
+    d.fraction = 0;
     return Fast::Read;
   }
   const auto at = static_cast<std::size_t>(std::countr_zero(other)) / 8;
   if (((x >> (8 * at)) & 0xFF) != ('.' ^ '0')) return Fast::Refused;
-  fraction = n - at - 1;
-  if (fraction > 8) return Fast::Slow;
-  if (fraction == 0) {
+  d.fraction = n - at - 1;
+  if (d.fraction > 8) return Fast::Slow;
+  d.whole = DigitsValue(x, at);
+  if (d.fraction == 0) {
     if (at == 0) return Fast::Refused;  // "." alone
-    mantissa = DigitsValue(x, at);
+    d.mantissa = d.whole;
     return Fast::Read;
   }
   const uint64_t after = DigitWord(p + at + 1);
-  if (NonDigits(after, fraction) != 0) return Fast::Refused;
-  mantissa = DigitsValue(x, at) * static_cast<uint64_t>(kPowersOfTen[fraction]) +
-             DigitsValue(after, fraction);
+  if (NonDigits(after, d.fraction) != 0) return Fast::Refused;
+  d.mantissa = d.whole * static_cast<uint64_t>(kPowersOfTen[d.fraction]) +
+               DigitsValue(after, d.fraction);
   return Fast::Read;
+}
+
+enum class Shape { Refused, Exact, Long };
+
+// The digits of [p, end), a number without its sign: Exact when mantissa and 10^fraction are
+// doubles exactly, so that their quotient is the nearest double; Long for more digits, which
+// ParseLongNumber reads. readable as for ParseNumberTo.
+[[gnu::always_inline]] inline Shape ParseDecimal(const char* p, const char* end,
+                                                 const char* readable, Decimal& d) {
+  const auto n = static_cast<std::size_t>(end - p);
+  if (std::endian::native == std::endian::little && readable != nullptr && n != 0 && n <= 16 &&
+      readable - p >= 16) {
+    switch (WordDigits(p, n, d)) {
+      case Fast::Refused:
+        return Shape::Refused;
+      case Fast::Read:
+        return Shape::Exact;  // at most 15 digits
+      case Fast::Slow:
+        break;
+    }
+  }
+  // Only digits and one point pass (from_chars would also take "inf", "nan" and exponents);
+  // the digits are gathered on the way, wrapping past 19 of them, which take the long way.
+  const char* const first = p;
+  uint64_t mantissa = 0;
+  for (; p != end && IsDigit(*p); ++p) mantissa = mantissa * 10 + Digit(*p);
+  d.whole = mantissa;
+  std::size_t digits = static_cast<std::size_t>(p - first);
+  d.fraction = 0;
+  if (p != end && *p == '.') {
+    const char* const point = p++;
+    for (; p != end && IsDigit(*p); ++p) mantissa = mantissa * 10 + Digit(*p);
+    d.fraction = static_cast<std::size_t>(p - point - 1);
+    digits += d.fraction;
+  }
+  if (p != end || digits == 0) return Shape::Refused;
+  d.mantissa = mantissa;
+  if (digits > 19 || mantissa > kExactMantissa || d.fraction >= kPowersOfTen.size()) {
+    return Shape::Long;
+  }
+  return Shape::Exact;
+}
+
+// The nearest double to an Exact decimal: both are exact doubles, so one division rounds
+// correctly, as from_chars does.
+[[gnu::always_inline]] inline double ValueOf(const Decimal& d) {
+  double v = static_cast<double>(d.mantissa);
+  if (d.fraction != 0) v /= kPowersOfTen[d.fraction];
+  return v;
 }
 
 }  // namespace detail
@@ -108,7 +164,7 @@ enum class Fast { Refused, Read, Slow };
 // from text up to readable may be read, and a number of up to 16 characters is read eight
 // bytes at a time; the value is the same.
 [[gnu::always_inline]] inline bool ParseNumberTo(std::string_view text, double& value,
-                                               const char* readable = nullptr) {
+                                                 const char* readable = nullptr) {
   const char* p = text.data();
   const char* const end = p + text.size();
   bool negative = false;
@@ -116,42 +172,18 @@ enum class Fast { Refused, Read, Slow };
     negative = *p == '-';
     ++p;
   }
-  const auto n = static_cast<std::size_t>(end - p);
-  uint64_t mantissa = 0;
-  std::size_t fraction = 0;
-  detail::Fast fast = detail::Fast::Slow;
-  if (std::endian::native == std::endian::little && readable != nullptr && n != 0 && n <= 16 &&
-      readable - p >= 16) {
-    fast = detail::WordDigits(p, n, mantissa, fraction);
-    if (fast == detail::Fast::Refused) return false;
+  detail::Decimal d;
+  double v = 0;
+  switch (detail::ParseDecimal(p, end, readable, d)) {
+    case detail::Shape::Refused:
+      return false;
+    case detail::Shape::Exact:
+      v = detail::ValueOf(d);
+      break;
+    case detail::Shape::Long:
+      if (!detail::ParseLongNumber(p, end, v)) return false;
+      break;
   }
-  if (fast == detail::Fast::Slow) {
-    // Only digits and one point pass (from_chars would also take "inf", "nan" and
-    // exponents); the digits are gathered on the way, wrapping past 19 of them, which take
-    // the long way.
-    const char* const first = p;
-    mantissa = 0;
-    for (; p != end && detail::IsDigit(*p); ++p) mantissa = mantissa * 10 + detail::Digit(*p);
-    std::size_t digits = static_cast<std::size_t>(p - first);
-    fraction = 0;
-    if (p != end && *p == '.') {
-      const char* const point = p++;
-      for (; p != end && detail::IsDigit(*p); ++p) mantissa = mantissa * 10 + detail::Digit(*p);
-      fraction = static_cast<std::size_t>(p - point - 1);
-      digits += fraction;
-    }
-    if (p != end || digits == 0) return false;
-    if (digits > 19 || mantissa > detail::kExactMantissa ||
-        fraction >= detail::kPowersOfTen.size()) {
-      double v = 0;
-      if (!detail::ParseLongNumber(first, end, v)) return false;
-      value = negative ? -v : v;
-      return true;
-    }
-  }
-  // Both are exact doubles, so one division rounds correctly, as from_chars does.
-  double v = static_cast<double>(mantissa);
-  if (fraction != 0) v /= detail::kPowersOfTen[fraction];
   value = negative ? -v : v;
   return true;
 }
