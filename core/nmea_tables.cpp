@@ -18,19 +18,20 @@ constexpr std::size_t Slot(uint32_t key, uint32_t factor) {
   return (key * factor) >> 27;
 }
 
-// The first odd factor that gives every table's key a slot of its own.
-constexpr uint32_t kFactor = [] {
-  for (uint32_t factor = 1;; factor += 2) {
-    std::array<bool, kSlots> taken{};
-    bool clash = false;
-    for (const SentenceTable& t : tables::kTables) {
-      bool& slot = taken[Slot(Key(t.type), factor)];
-      clash = clash || slot;
-      slot = true;
-    }
-    if (!clash) return factor;
+// A factor that gives every table's key a slot of its own (the first odd one that does,
+// found once outside the build: a search takes more steps than compilers evaluate).
+constexpr uint32_t kFactor = 36085;
+
+constexpr bool Distinct() {
+  std::array<bool, kSlots> taken{};
+  for (const SentenceTable& t : tables::kTables) {
+    bool& slot = taken[Slot(Key(t.type), kFactor)];
+    if (slot) return false;
+    slot = true;
   }
-}();
+  return true;
+}
+static_assert(Distinct(), "two tables share a slot: find another factor");
 
 struct Entry {
   uint32_t key = 0;  // 0: no table; no type has a zero key
