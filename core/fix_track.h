@@ -77,7 +77,7 @@ class FixTrackBuilder {
   void AddDate(int32_t day);
 
   FixTrackOptions options_;
-  std::string pending_;  // the last sentence, not yet ended, of the bytes added so far
+  std::string pending_;     // the last sentence, not yet ended, of the bytes added so far
   nmea::Sentence scratch_;  // parsed into for each sentence; it points into the bytes read
   FixTrack track_;
   std::optional<Epoch> epoch_;

@@ -322,7 +322,9 @@ DecodedSentence Decode(const Sentence& s) {
   d.fields.push_back({"адрес", s.address, who.empty() ? std::string(s.talker) : who, false});
   for (std::size_t i = 1; i < values.fields.size(); ++i) {
     const FieldValue& v = values.fields[i];
-    DecodedField f{table ? LabelOf(*table, values.layout, i) : NumberedLabel(i), s.fields[i], {},
+    DecodedField f{table ? LabelOf(*table, values.layout, i) : NumberedLabel(i),
+                   s.fields[i],
+                   {},
                    v.state == ValueState::Faulty};
     if (v.state == ValueState::Valid) f.value = ValueText(s, i, v);
     if (f.faulty) f.value = kFaulty;

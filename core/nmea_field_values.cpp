@@ -32,14 +32,16 @@ constexpr uint32_t kSelection = Letters("AM");
 }
 
 // A field of one letter out of letters.
-[[gnu::always_inline]] inline bool ReadLetter(std::string_view raw, uint32_t letters, FieldValue& v) {
+[[gnu::always_inline]] inline bool ReadLetter(std::string_view raw, uint32_t letters,
+                                              FieldValue& v) {
   if (raw.size() != 1 || !IsLetterOf(raw[0], letters)) return false;
   v.letter = raw[0];
   return true;
 }
 
 // A whole number from low to high.
-[[gnu::always_inline]] inline bool ReadWhole(std::string_view raw, int low, int high, FieldValue& v) {
+[[gnu::always_inline]] inline bool ReadWhole(std::string_view raw, int low, int high,
+                                             FieldValue& v) {
   int n = 0;
   if (!ParseIntTo(raw, n) || n < low || n > high) return false;
   v.whole = n;
@@ -189,7 +191,8 @@ using TableDecoder = std::size_t (*)(Fields&, const FieldLayout&);
 // DecodeTable for each table, in the order of tables::kTables.
 constexpr auto kDecoders = []<std::size_t... T>(std::index_sequence<T...>) {
   return std::array<TableDecoder, sizeof...(T)>{&DecodeTable<T>...};
-}(std::make_index_sequence<std::size(tables::kTables)>{});
+}
+(std::make_index_sequence<std::size(tables::kTables)>{});
 
 // Fields past the table's, or of a sentence without one.
 void RawFields(const Sentence& s, std::size_t first, FieldValue* values) {

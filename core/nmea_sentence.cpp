@@ -135,7 +135,7 @@ std::size_t SentenceEnd(const char* data, std::size_t i, std::size_t size) {
 // The first byte at or after i that is no address character, looking at no more than one
 // past the longest address.
 [[gnu::always_inline]] inline std::size_t AddressEnd(const char* data, std::size_t i,
-                                                    std::size_t size) {
+                                                     std::size_t size) {
 #if defined(__SSE2__)
   if (i + kBlock <= size) return i + LowestBit(~AddressChars(Load(data + i)));
 #endif
@@ -226,8 +226,8 @@ Body ScanBody(const char* data, std::size_t from, std::size_t size, FieldList& f
 
 // The parts of s from its text, the length of its address and what ScanBody found (offsets
 // in text).
-[[gnu::always_inline]] inline void Fill(Sentence& s, std::string_view text,
-                                        std::size_t addressSize, std::size_t star, uint8_t sum) {
+[[gnu::always_inline]] inline void Fill(Sentence& s, std::string_view text, std::size_t addressSize,
+                                        std::size_t star, uint8_t sum) {
   s.text = text;
   s.lead = text.front();
   s.address = std::string_view(text.data() + 1, addressSize);
@@ -267,10 +267,11 @@ bool ParseLine(std::string_view line, Sentence& s) {
   return true;
 }
 
-template <bool split>
-WalkPoint WalkAndParse(std::span<const uint8_t> bytes, WalkPoint from, bool final,
-                       Sentence& s,
-                       const std::function<bool(const SentenceSpan&, const Sentence*)>& visit) {
+// The walk both kinds of visit share. end(i) gives where the sentence whose lead is at i
+// ends; visit(span) is called for it unless it reaches the end of bytes and more may come.
+template <typename End, typename Visit>
+WalkPoint WalkLeads(std::span<const uint8_t> bytes, WalkPoint from, bool final, End end,
+                    Visit visit) {
   const char* data = reinterpret_cast<const char*>(bytes.data());
   const std::size_t size = bytes.size();
   std::size_t i = from.offset;
@@ -286,21 +287,39 @@ WalkPoint WalkAndParse(std::span<const uint8_t> bytes, WalkPoint from, bool fina
       ++i;
       continue;
     }
-    const std::size_t address = AddressOf<true>(data, i, size);
-    Body body;
-    if (address != 0) {
-      s.fields.clear();
-      body = ScanBody<true, split>(data, i + 1, size, s.fields);
-    } else {
-      body.end = SentenceEnd(data, i + 1, size);
-    }
-    if (body.end == size && !final) return {i, line};
-    const SentenceSpan span{i, line, std::string_view(data + i, body.end - i)};
-    if (address != 0) Fill(s, span.text, address, body.star - i, body.sum);
-    i = body.end;
-    if (!visit(span, address != 0 ? &s : nullptr)) return {i, line};
+    const std::size_t stop = end(i);
+    if (stop == size && !final) return {i, line};
+    const SentenceSpan span{i, line, std::string_view(data + i, stop - i)};
+    i = stop;
+    if (!visit(span)) return {i, line};
   }
   return {i, line};
+}
+
+template <bool split>
+WalkPoint WalkAndParse(std::span<const uint8_t> bytes, WalkPoint from, bool final, Sentence& s,
+                       const std::function<bool(const SentenceSpan&, const Sentence*)>& visit) {
+  const char* data = reinterpret_cast<const char*>(bytes.data());
+  const std::size_t size = bytes.size();
+  std::size_t address = 0;
+  Body body;
+  return WalkLeads(
+      bytes, from, final,
+      [&](std::size_t lead) {
+        address = AddressOf<true>(data, lead, size);
+        if (address != 0) {
+          s.fields.clear();
+          body = ScanBody<true, split>(data, lead + 1, size, s.fields);
+        } else {
+          body.end = SentenceEnd(data, lead + 1, size);
+        }
+        return body.end;
+      },
+      [&](const SentenceSpan& span) {
+        if (address == 0) return visit(span, nullptr);
+        Fill(s, span.text, address, body.star - span.offset, body.sum);
+        return visit(span, &s);
+      });
 }
 
 }  // namespace
@@ -344,27 +363,9 @@ std::string Rejoin(const Sentence& s) {
 WalkPoint ForEachSentenceFrom(std::span<const uint8_t> bytes, WalkPoint from, bool final,
                               const std::function<bool(const SentenceSpan&)>& visit) {
   const char* data = reinterpret_cast<const char*>(bytes.data());
-  const std::size_t size = bytes.size();
-  std::size_t i = from.offset;
-  std::size_t line = from.line;
-  while (i < size) {
-    const char c = data[i];
-    if (c == '\n') {
-      ++line;
-      ++i;
-      continue;
-    }
-    if (!IsLead(c)) {
-      ++i;
-      continue;
-    }
-    const std::size_t end = SentenceEnd(data, i + 1, size);
-    if (end == size && !final) return {i, line};
-    const SentenceSpan span{i, line, std::string_view(data + i, end - i)};
-    i = end;
-    if (!visit(span)) return {i, line};
-  }
-  return {i, line};
+  return WalkLeads(
+      bytes, from, final,
+      [&](std::size_t lead) { return SentenceEnd(data, lead + 1, bytes.size()); }, visit);
 }
 
 WalkPoint ForEachParsedSentenceFrom(

@@ -37,7 +37,10 @@ class FieldList {
   const_iterator end() const { return storage_.data() + size_; }
 
   void clear() { size_ = 0; }
-  void push_back(std::string_view field) { *Room(1) = field; ++size_; }
+  void push_back(std::string_view field) {
+    *Room(1) = field;
+    ++size_;
+  }
   // For the parser: where the next n fields go, written before Grown tells where they end.
   std::string_view* Room(std::size_t n) {
     if (size_ + n > storage_.size()) storage_.resize(std::max(size_ + n, 2 * storage_.size()));

@@ -74,8 +74,8 @@ enum class Fast { Refused, Read, Slow };
 
 // The digits of a plain decimal number without its sign.
 struct Decimal {
-  uint64_t mantissa = 0;  // all digits as one whole number
-  uint64_t whole = 0;     // the digits before the point
+  uint64_t mantissa = 0;     // all digits as one whole number
+  uint64_t whole = 0;        // the digits before the point
   std::size_t fraction = 0;  // digits after the point
 };
 
@@ -102,8 +102,8 @@ struct Decimal {
   }
   const uint64_t after = DigitWord(p + at + 1);
   if (NonDigits(after, d.fraction) != 0) return Fast::Refused;
-  d.mantissa = d.whole * static_cast<uint64_t>(kPowersOfTen[d.fraction]) +
-               DigitsValue(after, d.fraction);
+  d.mantissa =
+      d.whole * static_cast<uint64_t>(kPowersOfTen[d.fraction]) + DigitsValue(after, d.fraction);
   return Fast::Read;
 }
 

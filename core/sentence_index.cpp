@@ -57,27 +57,26 @@ int32_t SentenceIndex::KindOf(const Sentence& s) {
 
 void SentenceIndex::Update(std::span<const uint8_t> bytes, bool final) {
   if (next_.offset > bytes.size()) return;
-  next_ = ForEachParsedSentenceFrom(
-      bytes, next_, final, Split::Head, scratch_,
-      [this](const SentenceSpan& span, const Sentence* s) {
-        if (s == nullptr) {
-          ++unrecognized_;
-          return true;
-        }
-        IndexedSentence e;
-        e.offset = static_cast<int32_t>(span.offset);
-        e.length = static_cast<int32_t>(span.text.size());
-        e.line = static_cast<int32_t>(span.line);
-        e.kind = KindOf(*s);
-        e.checksum = s->checksum;
-        e.expected = s->expected;
-        KindCount& k = kinds_[static_cast<std::size_t>(e.kind)];
-        ++k.count;
-        if (e.checksum == ChecksumState::Bad) ++k.bad;
-        if (e.checksum == ChecksumState::Missing) ++k.missing;
-        sentences_.push_back(e);
-        return true;
-      });
+  next_ = ForEachParsedSentenceFrom(bytes, next_, final, Split::Head, scratch_,
+                                    [this](const SentenceSpan& span, const Sentence* s) {
+                                      if (s == nullptr) {
+                                        ++unrecognized_;
+                                        return true;
+                                      }
+                                      IndexedSentence e;
+                                      e.offset = static_cast<int32_t>(span.offset);
+                                      e.length = static_cast<int32_t>(span.text.size());
+                                      e.line = static_cast<int32_t>(span.line);
+                                      e.kind = KindOf(*s);
+                                      e.checksum = s->checksum;
+                                      e.expected = s->expected;
+                                      KindCount& k = kinds_[static_cast<std::size_t>(e.kind)];
+                                      ++k.count;
+                                      if (e.checksum == ChecksumState::Bad) ++k.bad;
+                                      if (e.checksum == ChecksumState::Missing) ++k.missing;
+                                      sentences_.push_back(e);
+                                      return true;
+                                    });
 }
 
 void SentenceIndex::Clear() {

@@ -114,7 +114,8 @@ TEST(DecodeValues, EveryFieldTakesItsValue) {
        {{2, K::Meters, S::Valid, -0.031}, {6, K::Probability, S::Valid, 0.0}}},
       {"$GNGNS,014035.00,4332.69262,S,17235.48549,E,RN,13,0.9,25.63,11.24,,,V*05",
        {{6, K::ModePerSystem, S::Valid}, {13, K::NavStatus, S::Valid, 'V'}}},
-      {"$GPTXT,01,01,02,ANTSTATUS=OK*3B", {{3, K::TextKind, S::Valid, int64_t{2}}, {4, K::Text, S::Valid}}},
+      {"$GPTXT,01,01,02,ANTSTATUS=OK*3B",
+       {{3, K::TextKind, S::Valid, int64_t{2}}, {4, K::Text, S::Valid}}},
       // What the fields may not hold; a hemisphere that is none spoils its angle too.
       {"$GPGGA,996019,48x7.038,N,01131.000,Q,9,08,0.9,545.4,M,46.9,M,,*18",
        {{1, K::Time, S::Faulty},

@@ -81,14 +81,15 @@ TEST(ParseNumberTo, ReadingAheadGivesWhatByteWiseReadingGives) {
       "1e3",
       "12,5",
       "1 ",
-      "\xff" "1",
+      "\xff"
+      "1",
       "12345678x",
       "1234.567x",
       "1.2345678x",
   };
   // What may follow a field in a sentence: more fields, a checksum, a point, digits.
-  const std::string_view after[] = {"", ",", "*7A", ".5.5.5.5.5.5.5.5", "0123456789012345",
-                                    ",,,,,,,,,,,,,,,,"};
+  const std::string_view after[] = {
+      "", ",", "*7A", ".5.5.5.5.5.5.5.5", "0123456789012345", ",,,,,,,,,,,,,,,,"};
   for (const std::string_view number : numbers) {
     const std::optional<double> expected = ParseNumber(number);
     for (const std::string_view tail : after) {
@@ -143,10 +144,22 @@ TEST(ParseAngles, DegreesAndMinutesToDecimalDegrees) {
 // ahead or not must give the same bits, right below a whole degree too.
 TEST(ParseAngles, EveryWayOfReadingGivesTheSameBits) {
   const std::string_view values[] = {
-      "5545.1234",         "0000.0000",          "9000.0000",        "8959.9999999999",
-      "8959.99999999999",  "8959.999999999999",  "8959.9999999999999", "4959.99999999999999999",
-      "17959.99999999999", "18000.000000000001", "0.5",              "5960.0",
-      "00420.8228",        "99",                 "4807.038",         "12311.12",
+      "5545.1234",
+      "0000.0000",
+      "9000.0000",
+      "8959.9999999999",
+      "8959.99999999999",
+      "8959.999999999999",
+      "8959.9999999999999",
+      "4959.99999999999999999",
+      "17959.99999999999",
+      "18000.000000000001",
+      "0.5",
+      "5960.0",
+      "00420.8228",
+      "99",
+      "4807.038",
+      "12311.12",
   };
   const std::string readable = ",N,00000000000000000000";
   for (const std::string_view value : values) {
@@ -154,7 +167,8 @@ TEST(ParseAngles, EveryWayOfReadingGivesTheSameBits) {
       const std::string_view hemisphere = latitude ? "N" : "E";
       const std::string bytes = std::string(value) + readable;
       const std::string_view text(bytes.data(), value.size());
-      const auto slow = latitude ? ParseLatitude(value, hemisphere) : ParseLongitude(value, hemisphere);
+      const auto slow =
+          latitude ? ParseLatitude(value, hemisphere) : ParseLongitude(value, hemisphere);
       double fast = 0;
       const bool ok = latitude
                           ? ParseLatitudeTo(text, hemisphere, fast, bytes.data() + bytes.size())
