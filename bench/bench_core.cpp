@@ -9,11 +9,13 @@
 
 #include "capture_store.h"
 #include "corpus.h"
+#include "fix_track.h"
 #include "gps_file.h"
 #include "nmea_decode.h"
 #include "nmea_field_values.h"
 #include "perf_results.h"
 #include "perf_verdict.h"
+#include "picture_feed.h"
 #include "selection.h"
 #include "sentence_index.h"
 
@@ -122,6 +124,25 @@ void BM_IndexEverySentenceFullStore(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_IndexEverySentenceFullStore);
+
+// What the export and the pictures read from a store through the same walk: its fixes, and
+// the sky with the fixes as the pictures follow a capture.
+void BM_FixTrackFullStore(benchmark::State& state) {
+  EverySentence(state, [](std::span<const uint8_t> bytes) {
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return gps::BuildFixTrack(text).fixes.size();
+  });
+}
+BENCHMARK(BM_FixTrackFullStore);
+
+void BM_PictureFeedFullStore(benchmark::State& state) {
+  EverySentence(state, [](std::span<const uint8_t> bytes) {
+    gps::PictureFeed feed;
+    feed.Follow(bytes, true);
+    return feed.Sky().satellites.size();
+  });
+}
+BENCHMARK(BM_PictureFeedFullStore);
 
 void BM_LoadFileIntoStoreAndViewText(benchmark::State& state) {
   const auto path = std::filesystem::temp_directory_path() / "gps-bench-100000.gps";
