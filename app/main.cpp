@@ -8,13 +8,10 @@
 #include "capture_store.h"
 #include "capture_window.h"
 #include "command_line.h"
-#include "desktop_identity.h"
-#include "form_style.h"
 #include "gpsd_source.h"
-#include "no_saved_state.h"
 #include "port_list.h"
+#include "program_application.h"
 #include "program_options.h"
-#include "qt_translations.h"
 #include "quit_signals.h"
 #include "serial_port.h"
 #include "summary_command.h"
@@ -61,12 +58,7 @@ int main(int argc, char* argv[]) {
 
   const gps::app::Options& options = line.options;
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("gps-capture"));
-  gps::ui::KeepNothingOnDisk();
-  // Qt's dialogs speak Russian when its translations are installed, English otherwise.
-  gps::ui::InstallRussianQtTexts();
-  gps::ui::UseFormStyle();
-  gps::ApplyDesktopIdentity(app);
+  gps::app::SetUpProgramApplication(app);
   gps::SerialPort port;
   gps::app::UsePortOptions(options, port);  // COMn is the machine's /dev/ttyS{n-1} unless chosen
   // With --gpsd the capture reads the receiver through gpsd; the port stays for the probe.

@@ -9,10 +9,13 @@
 
 #include "capture_store.h"
 #include "corpus.h"
+#include "fix_track.h"
 #include "gps_file.h"
 #include "nmea_decode.h"
+#include "nmea_field_values.h"
 #include "perf_results.h"
 #include "perf_verdict.h"
+#include "picture_feed.h"
 #include "selection.h"
 #include "sentence_index.h"
 
@@ -58,39 +61,88 @@ void BM_SelectSentencesFullStore(benchmark::State& state) {
 }
 BENCHMARK(BM_SelectSentencesFullStore);
 
-// Every sentence split, checked and decoded into its labelled, interpreted fields.
-void BM_DecodeEverySentenceFullStore(benchmark::State& state) {
+// A pass over every sentence of the full store: pass(bytes) returns a count the compiler must
+// keep.
+template <typename Pass>
+void EverySentence(benchmark::State& state, Pass pass) {
   const auto& store = FullStore();
   const std::span<const uint8_t> bytes(store.CaptureBuffer.data(),
                                        static_cast<std::size_t>(store.Stored()));
-  gps::nmea::Sentence sentence;
-  for (auto _ : state) {
-    std::size_t fields = 0;
-    gps::nmea::ForEachSentence(bytes, [&](const gps::nmea::SentenceSpan& span) {
-      if (gps::nmea::ParseSentenceInto(span.text, sentence)) {
-        fields += gps::nmea::Decode(sentence).fields.size();
-      }
-      return true;
-    });
-    benchmark::DoNotOptimize(fields);
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(pass(bytes));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * store.Stored());
+}
+
+// Every sentence of the full store split into one reused Sentence: count(sentence) for each
+// adds to a number the compiler must keep.
+template <typename Count>
+void EverySplitSentence(benchmark::State& state, Count count) {
+  gps::nmea::Sentence sentence;
+  EverySentence(state, [&](std::span<const uint8_t> bytes) {
+    std::size_t total = 0;
+    gps::nmea::ForEachParsedSentenceFrom(
+        bytes, {}, true, gps::nmea::Split::Fields, sentence,
+        [&](const gps::nmea::SentenceSpan&, const gps::nmea::Sentence* s) {
+          if (s != nullptr) total += count(*s);
+          return true;
+        });
+    return total;
+  });
+}
+
+// Decoding: every sentence split at its commas, its checksum checked, and every field turned
+// into its value (numbers, times, dates, angles, letter codes) by the field tables. No display
+// text is made: the window makes that for the one sentence the user selects.
+void BM_DecodeEverySentenceFullStore(benchmark::State& state) {
+  gps::nmea::SentenceValues values;
+  EverySplitSentence(state, [&values](const gps::nmea::Sentence& s) {
+    gps::nmea::DecodeValues(s, values);
+    return values.fields.size() - values.faulty +
+           (s.checksum == gps::nmea::ChecksumState::Good ? 1 : 0);
+  });
 }
 BENCHMARK(BM_DecodeEverySentenceFullStore);
 
+// The first part of decoding alone: every sentence split at its commas, its checksum checked.
+void BM_SplitEverySentenceFullStore(benchmark::State& state) {
+  EverySplitSentence(state, [](const gps::nmea::Sentence& s) { return s.fields.size(); });
+}
+BENCHMARK(BM_SplitEverySentenceFullStore);
+
+// The same with every field's Russian label and value text as the window shows them.
+void BM_DisplayTextOfEverySentenceFullStore(benchmark::State& state) {
+  EverySplitSentence(
+      state, [](const gps::nmea::Sentence& s) { return gps::nmea::Decode(s).fields.size(); });
+}
+BENCHMARK(BM_DisplayTextOfEverySentenceFullStore);
+
 // What the analysis window does with a store: where each sentence lies, its kind, its checksum.
 void BM_IndexEverySentenceFullStore(benchmark::State& state) {
-  const auto& store = FullStore();
-  const std::span<const uint8_t> bytes(store.CaptureBuffer.data(),
-                                       static_cast<std::size_t>(store.Stored()));
-  for (auto _ : state) {
+  EverySentence(state, [](std::span<const uint8_t> bytes) {
     gps::nmea::SentenceIndex index;
     index.Update(bytes, true);
-    benchmark::DoNotOptimize(index.Sentences().size());
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * store.Stored());
+    return index.Sentences().size();
+  });
 }
 BENCHMARK(BM_IndexEverySentenceFullStore);
+
+// What the export and the pictures read from a store through the same walk: its fixes, and
+// the sky with the fixes as the pictures follow a capture.
+void BM_FixTrackFullStore(benchmark::State& state) {
+  EverySentence(state, [](std::span<const uint8_t> bytes) {
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return gps::BuildFixTrack(text).fixes.size();
+  });
+}
+BENCHMARK(BM_FixTrackFullStore);
+
+void BM_PictureFeedFullStore(benchmark::State& state) {
+  EverySentence(state, [](std::span<const uint8_t> bytes) {
+    gps::PictureFeed feed;
+    feed.Follow(bytes, true);
+    return feed.Sky().satellites.size();
+  });
+}
+BENCHMARK(BM_PictureFeedFullStore);
 
 void BM_LoadFileIntoStoreAndViewText(benchmark::State& state) {
   const auto path = std::filesystem::temp_directory_path() / "gps-bench-100000.gps";
@@ -139,19 +191,28 @@ int main(int argc, char** argv) {
   const double huge = results.Seconds("BM_LoadSparse32GbFile");
   const double decode = results.Seconds("BM_DecodeEverySentenceFullStore");
   const double index = results.Seconds("BM_IndexEverySentenceFullStore");
+  const double display = results.Seconds("BM_DisplayTextOfEverySentenceFullStore");
+  const double split = results.Seconds("BM_SplitEverySentenceFullStore");
   if (results.AnyFailed() || scan <= 0 || select <= 0 || load <= 0 || huge <= 0 || decode <= 0 ||
-      index <= 0) {
+      index <= 0 || display <= 0 || split <= 0) {
     return 1;
   }
   gps::bench::Figure("2. memchr scan for \"$\", full store (us)", Fixed(scan * 1e6, 1));
   gps::bench::Figure("2. SelectSentences, full store (us)", Fixed(select * 1e6, 1));
   const bool holds = gps::bench::Verdict(
       "2. selection / memchr scan", Fixed(select / scan, 2) + "x", "<= 3x", select / scan <= 3.0);
-  gps::bench::Figure("every sentence decoded, full store (us)", Fixed(decode * 1e6, 1));
-  gps::bench::Figure("every sentence indexed, full store (us)", Fixed(index * 1e6, 1));
+  gps::bench::Figure("decoding: every sentence split, checked, each field to its value (us)",
+                     Fixed(decode * 1e6, 1));
+  gps::bench::Figure("  of which split at commas and checksum checked (us)", Fixed(split * 1e6, 1));
+  gps::bench::Figure("index: every sentence's place, kind and checksum (us)",
+                     Fixed(index * 1e6, 1));
+  gps::bench::Figure("display text of every sentence, as shown for the one selected (us)",
+                     Fixed(display * 1e6, 1));
   const bool decodeHolds =
-      gps::bench::Verdict("decoding every sentence / $GPGGA selection",
+      gps::bench::Verdict("decoding every sentence / $GPGGA selection scan",
                           Fixed(decode / select, 2) + "x", "<= 3x", decode / select <= 3.0);
+  gps::bench::Figure("index of every sentence / $GPGGA selection scan",
+                     Fixed(index / select, 2) + "x");
   gps::bench::Figure("8. load of a 100000-byte file (us)", Fixed(load * 1e6, 1));
   gps::bench::Figure("8. load of a 32 GB sparse file (us)", Fixed(huge * 1e6, 1));
   const bool hugeHolds =

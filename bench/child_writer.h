@@ -13,31 +13,41 @@
 
 namespace gps::bench {
 
-// A receiver in a child process: writes bytes on the master side, flat out (rate 0) or one
-// byte at a time at the given bytes per second, until done or stopped.
+// A receiver in a child process: writes bytes on the master side, flat out (rate 0) or at the
+// given bytes per second, one byte at a time or, given lineChunk, whole lines, as many as fit
+// in lineChunk bytes (at least one), each write made when its last byte is due; until done or
+// stopped.
 class ChildWriter {
  public:
-  ChildWriter(int master, const std::vector<uint8_t>& bytes, int bytesPerSecond) {
+  ChildWriter(int master, const std::vector<uint8_t>& bytes, int bytesPerSecond,
+              std::size_t lineChunk = 0) {
     pid_ = ::fork();
     if (pid_ != 0) return;
     // The child: only calls that are safe after fork in a process with threads.
-    timespec next{};
-    ::clock_gettime(CLOCK_MONOTONIC, &next);
-    const long stepNs = bytesPerSecond > 0 ? 1000000000L / bytesPerSecond : 0;
+    timespec start{};
+    ::clock_gettime(CLOCK_MONOTONIC, &start);
     std::size_t done = 0;
     while (done < bytes.size()) {
-      if (stepNs > 0) {
-        next.tv_nsec += stepNs;
-        if (next.tv_nsec >= 1000000000L) {
-          next.tv_nsec -= 1000000000L;
-          ++next.tv_sec;
+      std::size_t n = bytes.size() - done;
+      if (bytesPerSecond > 0) {
+        n = lineChunk > 0 ? LinesIn(bytes, done, lineChunk) : 1;
+        // Due from the start, so that late wake-ups do not slow the rate down.
+        const long long dueNs = static_cast<long long>((done + n) * 1000000000ULL /
+                                                       static_cast<unsigned>(bytesPerSecond));
+        timespec due = start;
+        due.tv_sec += static_cast<time_t>(dueNs / 1000000000LL);
+        due.tv_nsec += static_cast<long>(dueNs % 1000000000LL);
+        if (due.tv_nsec >= 1000000000L) {
+          due.tv_nsec -= 1000000000L;
+          ++due.tv_sec;
         }
-        ::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr);
+        ::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &due, nullptr);
       }
-      const std::size_t n = stepNs > 0 ? 1 : bytes.size() - done;
-      const ssize_t got = ::write(master, bytes.data() + done, n);
-      if (got > 0) done += static_cast<std::size_t>(got);
-      if (got < 0 && errno != EINTR && errno != EAGAIN) break;
+      for (const std::size_t end = done + n; done < end;) {
+        const ssize_t got = ::write(master, bytes.data() + done, end - done);
+        if (got > 0) done += static_cast<std::size_t>(got);
+        if (got < 0 && errno != EINTR && errno != EAGAIN) ::_exit(0);
+      }
     }
     ::_exit(0);
   }
@@ -51,6 +61,20 @@ class ChildWriter {
   bool Started() const { return pid_ > 0; }
 
  private:
+  // The bytes from `from` up to the end of the last whole line within chunk bytes, or of the
+  // first line when it is longer.
+  static std::size_t LinesIn(const std::vector<uint8_t>& bytes, std::size_t from,
+                             std::size_t chunk) {
+    std::size_t end = from;
+    for (std::size_t i = from; i < bytes.size(); ++i) {
+      if (bytes[i] != '\n') continue;
+      if (i + 1 - from > chunk && end > from) break;
+      end = i + 1;
+      if (end - from >= chunk) break;
+    }
+    return (end > from ? end : bytes.size()) - from;
+  }
+
   pid_t pid_ = -1;
 };
 

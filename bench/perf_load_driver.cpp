@@ -20,12 +20,9 @@
 #include "analysis_window.h"
 #include "capture_store.h"
 #include "capture_window.h"
-#include "desktop_identity.h"
-#include "form_style.h"
-#include "no_saved_state.h"
 #include "perf_qt.h"
 #include "port_names.h"
-#include "qt_translations.h"
+#include "program_application.h"
 #include "sentence_index.h"
 #include "serial_port.h"
 
@@ -68,11 +65,7 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "usage: perf_load_driver FILE [--analysis]\n");
     return 2;
   }
-  QApplication::setApplicationName(QStringLiteral("gps-capture"));
-  gps::ui::KeepNothingOnDisk();
-  gps::ui::InstallRussianQtTexts();
-  gps::ui::UseFormStyle();
-  gps::ApplyDesktopIdentity(app);
+  gps::app::SetUpProgramApplication(app);
   gps::SerialPort port(&gps::SystemPortPath);
   gps::ui::CaptureWindow form(gps::ProgramStore(), port);
   const QString file = QString::fromLocal8Bit(argv[1]);

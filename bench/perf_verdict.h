@@ -3,9 +3,11 @@
 //   TARGET  <figure>  <value>  <target>  holds|MISSED
 //   FIGURE  <figure>  <value>  (reported, no target)
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace gps::bench {
 
@@ -22,6 +24,12 @@ inline bool Verdict(std::string_view figure, const std::string& value, std::stri
               holds ? "holds" : "MISSED");
   std::fflush(stdout);
   return holds;
+}
+
+// The middle of the runs (the upper one of an even number); 0 for none.
+inline double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
 }
 
 inline void Figure(std::string_view figure, const std::string& value) {

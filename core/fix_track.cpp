@@ -36,22 +36,32 @@ std::optional<double> Metres(std::string_view value, std::string_view unit) {
 FixTrackBuilder::FixTrackBuilder(FixTrackOptions options) : options_(std::move(options)) {}
 
 void FixTrackBuilder::Add(std::string_view bytes) {
-  pending_.append(bytes);
-  const auto* data = reinterpret_cast<const uint8_t*>(pending_.data());
-  const nmea::WalkPoint stop = nmea::ForEachSentenceFrom(
-      std::span(data, pending_.size()), {}, false, [this](const nmea::SentenceSpan& span) {
-        AddSentence(span.text);
+  // The bytes are read where they lie; only a sentence not yet ended waits in pending_.
+  std::string_view text = bytes;
+  if (!pending_.empty()) {
+    pending_.append(bytes);
+    text = pending_;
+  }
+  const nmea::WalkPoint stop = Walk(text, false);
+  if (pending_.empty()) {
+    pending_.assign(text.substr(stop.offset));
+  } else {
+    pending_.erase(0, stop.offset);
+  }
+}
+
+nmea::WalkPoint FixTrackBuilder::Walk(std::string_view text, bool final) {
+  const auto* data = reinterpret_cast<const uint8_t*>(text.data());
+  return nmea::ForEachParsedSentenceFrom(
+      std::span(data, text.size()), {}, final, nmea::Split::Fields, scratch_,
+      [this](const nmea::SentenceSpan&, const nmea::Sentence* s) {
+        if (s != nullptr) AddSentence(*s);
         return true;
       });
-  pending_.erase(0, stop.offset);
 }
 
 FixTrack FixTrackBuilder::Finish() {
-  const auto* data = reinterpret_cast<const uint8_t*>(pending_.data());
-  nmea::ForEachSentence(std::span(data, pending_.size()), [this](const nmea::SentenceSpan& span) {
-    AddSentence(span.text);
-    return true;
-  });
+  Walk(pending_, true);
   pending_.clear();
   CloseEpoch();
 
@@ -74,10 +84,8 @@ FixTrack FixTrackBuilder::Finish() {
   return std::move(track_);
 }
 
-void FixTrackBuilder::AddSentence(std::string_view text) {
-  const auto sentence = nmea::ParseSentence(text);
-  if (!sentence || sentence->Proprietary()) return;
-  const nmea::Sentence& s = *sentence;
+void FixTrackBuilder::AddSentence(const nmea::Sentence& s) {
+  if (s.Proprietary()) return;
   if (!options_.talker.empty() && s.talker != options_.talker) return;
   if (s.checksum == nmea::ChecksumState::Bad) {
     if (s.type == "GGA") ++track_.skipped;
@@ -145,7 +153,7 @@ void FixTrackBuilder::CloseEpoch() {
 
 // GGA: 1 time, 2-3 latitude, 4-5 longitude, 6 quality, 7 satellites, 8 HDOP, 9-10 altitude,
 // 11-12 geoid separation, 13 age of differential data, 14 station.
-void FixTrackBuilder::AddFix(const std::vector<std::string_view>& gga, int64_t timeUs) {
+void FixTrackBuilder::AddFix(const nmea::FieldList& gga, int64_t timeUs) {
   auto field = [&gga](std::size_t n) -> std::string_view {
     return n < gga.size() ? gga[n] : std::string_view();
   };

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "nmea_sentence.h"
+
 namespace gps {
 
 struct Fix {
@@ -65,15 +67,18 @@ class FixTrackBuilder {
     int32_t base = 0;
   };
 
-  void AddSentence(std::string_view text);
+  // Every sentence of text, parsed into scratch_; returns where the walk stopped.
+  nmea::WalkPoint Walk(std::string_view text, bool final);
+  void AddSentence(const nmea::Sentence& s);
   // The sentence's time of day starts a new epoch when it differs from the current one's.
   void EnterTime(int64_t timeUs);
   void CloseEpoch();
-  void AddFix(const std::vector<std::string_view>& gga, int64_t timeUs);
+  void AddFix(const nmea::FieldList& gga, int64_t timeUs);
   void AddDate(int32_t day);
 
   FixTrackOptions options_;
-  std::string pending_;  // the last sentence, not yet ended, of the bytes added so far
+  std::string pending_;     // the last sentence, not yet ended, of the bytes added so far
+  nmea::Sentence scratch_;  // parsed into for each sentence; it points into the bytes read
   FixTrack track_;
   std::optional<Epoch> epoch_;
   std::size_t timed_ = 0;              // timed sentences read so far

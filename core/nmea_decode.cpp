@@ -1,12 +1,9 @@
 #include "nmea_decode.h"
 
 #include <array>
-#include <charconv>
-#include <cmath>
 #include <cstdio>
 
-#include "nmea_field_kind.h"
-#include "nmea_values.h"
+#include "nmea_field_values.h"
 
 namespace gps::nmea {
 namespace {
@@ -144,172 +141,83 @@ std::string ModesPerSystem(std::string_view raw) {
   return out;
 }
 
-std::optional<std::string> Interpret(const Sentence& s, std::size_t index, FieldKind kind) {
+std::string TwoDigitsEach(const char* format, int a, int b, int c) {
+  char buf[32];
+  const int n = std::snprintf(buf, sizeof buf, format, a, b, c);
+  return std::string(buf, static_cast<std::size_t>(n > 0 ? n : 0));
+}
+
+// The value of a Valid field in words, with its unit.
+std::string ValueText(const Sentence& s, std::size_t index, const FieldValue& v) {
   const std::string_view raw = s.Field(index);
-  switch (kind) {
+  switch (v.kind) {
+    case FieldKind::Raw:
+      return {};
     case FieldKind::Text:
+    case FieldKind::Number:
+    case FieldKind::Probability:
       return std::string(raw);
     case FieldKind::Count:
-    case FieldKind::Satellite: {
-      const auto v = ParseInt(raw);
-      if (!v || *v < 0) return std::nullopt;
-      return std::to_string(*v);
-    }
-    case FieldKind::Number: {
-      const auto v = ParseNumber(raw);
-      if (!v) return std::nullopt;
-      return std::string(raw);
-    }
+    case FieldKind::Satellite:
+    case FieldKind::Day:
+    case FieldKind::Month:
+    case FieldKind::Year:
+      return std::to_string(v.whole);
     case FieldKind::Time: {
-      const auto t = ParseTime(raw);
-      if (!t) return std::nullopt;
-      char buf[32];
-      std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", t->hour, t->minute, t->second);
-      std::string out(buf);
+      std::string out = TwoDigitsEach("%02d:%02d:%02d", v.time.hour, v.time.minute, v.time.second);
       if (raw.size() > 7) out += raw.substr(6);
       return out + " UTC";
     }
-    case FieldKind::Date: {
-      const auto d = ParseDate(raw);
-      if (!d) return std::nullopt;
-      char buf[32];
-      std::snprintf(buf, sizeof buf, "%02d.%02d.%04d", d->day, d->month, d->year);
-      return std::string(buf);
-    }
+    case FieldKind::Date:
+      return TwoDigitsEach("%02d.%02d.%04d", v.date.day, v.date.month, v.date.year);
     case FieldKind::Latitude:
-    case FieldKind::Longitude: {
-      const bool latitude = kind == FieldKind::Latitude;
-      const std::string_view hemisphere = s.Field(index + 1);
-      const auto deg = latitude ? ParseLatitude(raw, hemisphere) : ParseLongitude(raw, hemisphere);
-      if (!deg) return std::nullopt;
-      return DegreesMinutesText(raw, hemisphere, latitude) + " = " + Fixed(*deg, 7) + "°";
-    }
+    case FieldKind::Longitude:
+      return DegreesMinutesText(raw, s.Field(index + 1), v.kind == FieldKind::Latitude) + " = " +
+             Fixed(v.real, 7) + "°";
     case FieldKind::NorthSouth:
-      if (raw == "N") return "север";
-      if (raw == "S") return "юг";
-      return std::nullopt;
+      return v.letter == 'N' ? "север" : "юг";
     case FieldKind::EastWest:
-      if (raw == "E") return "восток";
-      if (raw == "W") return "запад";
-      return std::nullopt;
+      return v.letter == 'E' ? "восток" : "запад";
     case FieldKind::Meters:
+      return WithUnit(raw, " м");
     case FieldKind::Seconds:
+      return WithUnit(raw, " с");
     case FieldKind::Degrees:
+      return WithUnit(raw, "°");
     case FieldKind::KmPerHour:
-    case FieldKind::Decibels: {
-      if (!ParseNumber(raw)) return std::nullopt;
-      switch (kind) {
-        case FieldKind::Meters:
-          return WithUnit(raw, " м");
-        case FieldKind::Seconds:
-          return WithUnit(raw, " с");
-        case FieldKind::Degrees:
-          return WithUnit(raw, "°");
-        case FieldKind::KmPerHour:
-          return WithUnit(raw, " км/ч");
-        default:
-          return WithUnit(raw, " дБ");
-      }
-    }
-    case FieldKind::Knots: {
-      const auto v = ParseNumber(raw);
-      if (!v) return std::nullopt;
-      return WithUnit(raw, " уз = ") + Fixed(*v * 1.852, 2) + " км/ч";
-    }
-    case FieldKind::UnitLetter: {
-      const std::string_view w = UnitLetterWord(raw);
-      if (w.empty()) return std::nullopt;
-      return std::string(w);
-    }
+      return WithUnit(raw, " км/ч");
+    case FieldKind::Decibels:
+      return WithUnit(raw, " дБ");
+    case FieldKind::Knots:
+      return WithUnit(raw, " уз = ") + Fixed(v.real * 1.852, 2) + " км/ч";
+    case FieldKind::UnitLetter:
+      return std::string(UnitLetterWord(raw));
     case FieldKind::Status:
-      if (raw == "A") return "данные достоверны";
-      if (raw == "V") return "данные недостоверны";
-      return std::nullopt;
-    case FieldKind::Mode: {
-      const std::string_view w = raw.size() == 1 ? ModeWord(raw[0]) : std::string_view{};
-      if (w.empty()) return std::nullopt;
-      return std::string(w);
-    }
-    case FieldKind::ModePerSystem: {
-      std::string w = ModesPerSystem(raw);
-      if (w.empty()) return std::nullopt;
-      return w;
-    }
-    case FieldKind::NavStatus: {
-      const std::string_view w = NavStatusWord(raw);
-      if (w.empty()) return std::nullopt;
-      return std::string(w);
-    }
-    case FieldKind::FixQuality: {
-      const auto q = ParseInt(raw);
-      const std::string_view w = q ? FixQualityWord(*q) : std::string_view{};
-      if (w.empty() || raw.size() != 1) return std::nullopt;
-      return std::string(w);
-    }
+      return v.letter == 'A' ? "данные достоверны" : "данные недостоверны";
+    case FieldKind::Mode:
+      return std::string(ModeWord(v.letter));
+    case FieldKind::ModePerSystem:
+      return ModesPerSystem(raw);
+    case FieldKind::NavStatus:
+      return std::string(NavStatusWord(raw));
+    case FieldKind::FixQuality:
+      return std::string(FixQualityWord(static_cast<int>(v.whole)));
     case FieldKind::SelectionMode:
-      if (raw == "M") return "ручной";
-      if (raw == "A") return "автоматический";
-      return std::nullopt;
+      return v.letter == 'M' ? "ручной" : "автоматический";
     case FieldKind::FixType:
-      if (raw == "1") return "нет решения";
-      if (raw == "2") return "2D";
-      if (raw == "3") return "3D";
-      return std::nullopt;
-    case FieldKind::SystemId: {
-      const auto id = ParseInt(raw);
-      const std::string_view w = id ? SystemWord(*id) : std::string_view{};
-      if (w.empty()) return std::nullopt;
-      return std::string(w);
-    }
-    case FieldKind::SignalId: {
-      unsigned v = 0;
-      const auto [end, ec] = std::from_chars(raw.data(), raw.data() + raw.size(), v, 16);
-      if (ec != std::errc() || end != raw.data() + raw.size()) return std::nullopt;
+      return v.whole == 1 ? "нет решения" : v.whole == 2 ? "2D" : "3D";
+    case FieldKind::SystemId:
+      return std::string(SystemWord(static_cast<int>(v.whole)));
+    case FieldKind::SignalId:
       return "сигнал " + std::string(raw);
-    }
-    case FieldKind::Probability: {
-      const auto v = ParseNumber(raw);
-      if (!v || *v < 0 || *v > 1) return std::nullopt;
-      return std::string(raw);
-    }
-    case FieldKind::TextKind: {
-      const auto k = ParseInt(raw);
-      if (!k || *k < 0 || *k > 99) return std::nullopt;
-      return std::string(TextKindWord(*k));
-    }
-    case FieldKind::Hours: {
-      const auto v = ParseInt(raw);
-      if (!v || *v < -13 || *v > 13) return std::nullopt;
+    case FieldKind::TextKind:
+      return std::string(TextKindWord(static_cast<int>(v.whole)));
+    case FieldKind::Hours:
       return WithUnit(raw, " ч");
-    }
-    case FieldKind::Minutes: {
-      const auto v = ParseInt(raw);
-      if (!v || *v < 0 || *v > 59) return std::nullopt;
+    case FieldKind::Minutes:
       return WithUnit(raw, " мин");
-    }
-    case FieldKind::Day:
-    case FieldKind::Month:
-    case FieldKind::Year: {
-      const auto v = ParseInt(raw);
-      const int high = kind == FieldKind::Day ? 31 : kind == FieldKind::Month ? 12 : 9999;
-      if (!v || *v < 1 || *v > high) return std::nullopt;
-      return std::to_string(*v);
-    }
   }
-  return std::nullopt;
-}
-
-void AddField(DecodedSentence& d, const Sentence& s, std::size_t index, const FieldSpec& spec) {
-  DecodedField f{spec.label, s.Field(index), {}, false};
-  if (!f.raw.empty()) {
-    if (auto v = Interpret(s, index, spec.kind)) {
-      f.value = std::move(*v);
-    } else {
-      f.value = kFaulty;
-      f.faulty = true;
-    }
-  }
-  d.fields.push_back(std::move(f));
+  return {};
 }
 
 // "поле 1", "поле 2", ... made once; a sentence with more fields than that is no NMEA 0183.
@@ -338,50 +246,23 @@ std::string_view GroupLabel(const SentenceTable& t, std::size_t group, std::size
   return i < kLabels.size() ? std::string_view(kLabels[i]) : t.group[j].label;
 }
 
+// The label of data field index as the layout places it on table t.
+std::string_view LabelOf(const SentenceTable& t, const FieldLayout& l, std::size_t index) {
+  if (index <= l.fixed) return t.fields[index - 1].label;
+  const std::size_t inGroups = index - l.fixed - 1;
+  if (inGroups < l.groups * t.group.size()) {
+    const std::size_t j = inGroups % t.group.size();
+    return GroupLabel(t, inGroups / t.group.size(), j);
+  }
+  const std::size_t inTail = inGroups - l.groups * t.group.size();
+  if (inTail < l.tail) return t.tail[inTail].label;
+  return NumberedLabel(index);
+}
+
 std::string FieldCountText(std::string_view what, std::size_t have, std::size_t limit) {
   return std::string(what) + ": " + std::to_string(have) + ", " +
          (what.starts_with("мало") ? "нужно не меньше " : "положено не больше ") +
          std::to_string(limit);
-}
-
-void DecodeTable(DecodedSentence& d, const Sentence& s, const SentenceTable& t) {
-  const std::size_t have = s.fields.size() - 1;
-  std::size_t index = 1;
-  std::size_t max = t.fields.size();
-  for (const FieldSpec& spec : t.fields) {
-    if (index > have) break;
-    AddField(d, s, index++, spec);
-  }
-  if (!t.group.empty()) {
-    // Groups fill what follows the fixed fields; one odd field left over is the tail.
-    const std::size_t rest = have > t.fields.size() ? have - t.fields.size() : 0;
-    const std::size_t groups = std::min(rest / t.group.size(), t.maxGroups);
-    for (std::size_t g = 0; g < groups; ++g) {
-      for (std::size_t j = 0; j < t.group.size(); ++j) {
-        AddField(d, s, index++, {GroupLabel(t, g, j), t.group[j].kind});
-      }
-    }
-    max = t.fields.size() + groups * t.group.size();
-    const std::size_t left = have > max ? have - max : 0;
-    if (left > 0 && left <= t.tail.size()) {
-      for (const FieldSpec& spec : t.tail) {
-        if (index > have) break;
-        AddField(d, s, index++, spec);
-      }
-      max += t.tail.size();
-    } else if (groups < t.maxGroups && rest % t.group.size() != 0) {
-      d.problems.push_back("спутник описан не полностью");
-      max = have;  // the fields are not too many, the last group is short
-    }
-  }
-  for (; index <= have; ++index) {
-    d.fields.push_back({NumberedLabel(index), s.Field(index), {}, false});
-  }
-  if (have < t.minFields) {
-    d.problems.push_back(FieldCountText("мало полей", have, t.minFields));
-  } else if (have > max) {
-    d.problems.push_back(FieldCountText("лишние поля", have, max));
-  }
 }
 
 }  // namespace
@@ -424,8 +305,10 @@ std::string ChecksumText(const Sentence& s) {
 }
 
 DecodedSentence Decode(const Sentence& s) {
+  SentenceValues values;
+  DecodeValues(s, values);
   DecodedSentence d;
-  const SentenceTable* table = s.Proprietary() ? nullptr : FindTable(s.type);
+  const SentenceTable* table = values.table;
   d.known = table != nullptr;
   if (table) {
     d.title = std::string(table->title) + " (" + std::string(table->type) + ")";
@@ -437,12 +320,21 @@ DecodedSentence Decode(const Sentence& s) {
 
   std::string who(TalkerName(s.talker));
   d.fields.push_back({"адрес", s.address, who.empty() ? std::string(s.talker) : who, false});
-  if (table) {
-    DecodeTable(d, s, *table);
-  } else {
-    for (std::size_t i = 1; i < s.fields.size(); ++i) {
-      d.fields.push_back({NumberedLabel(i), s.fields[i], {}, false});
-    }
+  for (std::size_t i = 1; i < values.fields.size(); ++i) {
+    const FieldValue& v = values.fields[i];
+    DecodedField f{table ? LabelOf(*table, values.layout, i) : NumberedLabel(i),
+                   s.fields[i],
+                   {},
+                   v.state == ValueState::Faulty};
+    if (v.state == ValueState::Valid) f.value = ValueText(s, i, v);
+    if (f.faulty) f.value = kFaulty;
+    d.fields.push_back(std::move(f));
+  }
+  if (values.layout.shortGroup) d.problems.push_back("спутник описан не полностью");
+  if (values.count == FieldCount::TooFew) {
+    d.problems.push_back(FieldCountText("мало полей", values.layout.have, table->minFields));
+  } else if (values.count == FieldCount::TooMany) {
+    d.problems.push_back(FieldCountText("лишние поля", values.layout.have, values.layout.max));
   }
   for (const DecodedField& f : d.fields) {
     if (f.faulty) d.problems.push_back(std::string("неверное значение: ") + std::string(f.label));

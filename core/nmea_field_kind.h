@@ -1,12 +1,15 @@
 #pragma once
 // How the decoder reads one field, and the field tables of the sentence types it knows.
 
+#include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string_view>
 
 namespace gps::nmea {
 
-enum class FieldKind {
+enum class FieldKind : uint8_t {
+  Raw,         // not interpreted: a field of a type without a table, or past those it names
   Text,        // shown as it stands
   Count,       // whole number
   Number,      // plain number without unit

@@ -2,6 +2,7 @@
 // One NMEA 0183 sentence split into its parts, and the walk over the sentences of a byte run.
 // Every view points into the text given; the caller keeps that text alive.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -19,6 +20,48 @@ enum class ChecksumState {
   Missing,  // no "*" at all
 };
 
+// The fields of a sentence, as views into its text. Its storage only grows, so that parsing
+// sentence after sentence into one Sentence allocates nothing once it has held the longest.
+class FieldList {
+ public:
+  using value_type = std::string_view;
+  using const_iterator = const std::string_view*;
+  using iterator = const_iterator;
+
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  const std::string_view& operator[](std::size_t n) const { return storage_[n]; }
+  const std::string_view& front() const { return storage_[0]; }
+  const std::string_view& back() const { return storage_[size_ - 1]; }
+  const_iterator begin() const { return storage_.data(); }
+  const_iterator end() const { return storage_.data() + size_; }
+
+  void clear() { size_ = 0; }
+  void push_back(std::string_view field) {
+    *Room(1) = field;
+    ++size_;
+  }
+  // For the parser: where the next n fields go, written before Grown tells where they end.
+  std::string_view* Room(std::size_t n) {
+    if (size_ + n > storage_.size()) storage_.resize(std::max(size_ + n, 2 * storage_.size()));
+    return storage_.data() + size_;
+  }
+  void Grown(const std::string_view* end) {
+    size_ = static_cast<std::size_t>(end - storage_.data());
+  }
+
+  friend bool operator==(const FieldList& a, const FieldList& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end());
+  }
+  friend bool operator==(const FieldList& a, const std::vector<std::string_view>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end());
+  }
+
+ private:
+  std::vector<std::string_view> storage_;
+  std::size_t size_ = 0;
+};
+
 struct Sentence {
   std::string_view text;     // from the lead character to the end, line end excluded
   char lead = '$';           // "$" or "!" (encapsulated data)
@@ -30,7 +73,7 @@ struct Sentence {
   std::string_view type;
   // The comma-separated pieces between the lead and "*": fields[0] is the address, so
   // fields[n] is data field n as NMEA 0183 tables count them.
-  std::vector<std::string_view> fields;
+  FieldList fields;
   ChecksumState checksum = ChecksumState::Missing;
   uint8_t expected = 0;    // XOR of the bytes between the lead and "*" (or the end)
   std::string_view found;  // text after "*" as it stands; empty when Missing
@@ -81,6 +124,17 @@ struct WalkPoint {
 // visit returns false to stop the walk after that sentence. Returns where the walk stopped.
 WalkPoint ForEachSentenceFrom(std::span<const uint8_t> bytes, WalkPoint from, bool final,
                               const std::function<bool(const SentenceSpan&)>& visit);
+
+// What a walk that parses takes from each sentence: its kind and checksum only (the fields
+// are left empty), or its fields too.
+enum class Split { Head, Fields };
+
+// Walks as ForEachSentenceFrom does and parses each sentence in the same pass over its bytes,
+// into scratch, which is reused for every sentence: visit gets the sentence as
+// ParseSentenceHead or ParseSentenceInto would give it, or nullptr for a start they refuse.
+WalkPoint ForEachParsedSentenceFrom(
+    std::span<const uint8_t> bytes, WalkPoint from, bool final, Split split, Sentence& scratch,
+    const std::function<bool(const SentenceSpan&, const Sentence*)>& visit);
 
 // The whole run, every sentence visited.
 inline void ForEachSentence(std::span<const uint8_t> bytes,

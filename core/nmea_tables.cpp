@@ -1,187 +1,58 @@
-// Field tables of the sentence types the decoder knows, as NMEA 0183 4.11 lays them out;
-// minFields is what versions 2.x send.
-
-#include <array>
-
-#include "nmea_field_kind.h"
+#include "nmea_tables.h"
 
 namespace gps::nmea {
 namespace {
 
-using K = FieldKind;
+// The three letters of a type as one number, so that finding a table takes no string compare.
+constexpr uint32_t Key(std::string_view type) {
+  return static_cast<uint32_t>(static_cast<uint8_t>(type[0])) |
+         static_cast<uint32_t>(static_cast<uint8_t>(type[1])) << 8 |
+         static_cast<uint32_t>(static_cast<uint8_t>(type[2])) << 16;
+}
 
-constexpr FieldSpec kGga[] = {
-    {"UTC (Гринвичское) время", K::Time},
-    {"широта", K::Latitude},
-    {"N-север, S-юг", K::NorthSouth},
-    {"долгота", K::Longitude},
-    {"E-восток, W-запад", K::EastWest},
-    {"индикатор качества сигнала", K::FixQuality},
-    {"количество используемых спутников", K::Count},
-    {"HDOP, геометрический фактор по горизонтали", K::Number},
-    {"высота над уровнем моря", K::Meters},
-    {"единица измерения высоты", K::UnitLetter},
-    {"превышение геоида над эллипсоидом WGS-84", K::Meters},
-    {"единица измерения превышения", K::UnitLetter},
-    {"возраст дифференциальных поправок", K::Seconds},
-    {"номер дифференциальной станции", K::Text},
+// A slot of 32 for each key by one multiplication: the decoder looks a table up for every
+// sentence, and a search would stop at a different place for each type.
+constexpr std::size_t kSlots = 32;
+
+constexpr std::size_t Slot(uint32_t key, uint32_t factor) {
+  return (key * factor) >> 27;
+}
+
+// A factor that gives every table's key a slot of its own (the first odd one that does,
+// found once outside the build: a search takes more steps than compilers evaluate).
+constexpr uint32_t kFactor = 36085;
+
+constexpr bool Distinct() {
+  std::array<bool, kSlots> taken{};
+  for (const SentenceTable& t : tables::kTables) {
+    bool& slot = taken[Slot(Key(t.type), kFactor)];
+    if (slot) return false;
+    slot = true;
+  }
+  return true;
+}
+static_assert(Distinct(), "two tables share a slot: find another factor");
+
+struct Entry {
+  uint32_t key = 0;  // 0: no table; no type has a zero key
+  const SentenceTable* table = nullptr;
 };
 
-constexpr FieldSpec kRmc[] = {
-    {"UTC (Гринвичское) время", K::Time},
-    {"статус данных", K::Status},
-    {"широта", K::Latitude},
-    {"N-север, S-юг", K::NorthSouth},
-    {"долгота", K::Longitude},
-    {"E-восток, W-запад", K::EastWest},
-    {"скорость над землёй", K::Knots},
-    {"путевой угол (истинный)", K::Degrees},
-    {"дата", K::Date},
-    {"магнитное склонение", K::Degrees},
-    {"направление склонения, E-восток, W-запад", K::EastWest},
-    {"режим определения", K::Mode},
-    {"навигационный статус", K::NavStatus},
-};
-
-constexpr FieldSpec kGll[] = {
-    {"широта", K::Latitude},
-    {"N-север, S-юг", K::NorthSouth},
-    {"долгота", K::Longitude},
-    {"E-восток, W-запад", K::EastWest},
-    {"UTC (Гринвичское) время", K::Time},
-    {"статус данных", K::Status},
-    {"режим определения", K::Mode},
-};
-
-constexpr FieldSpec kGsa[] = {
-    {"выбор режима 2D/3D", K::SelectionMode},
-    {"вид решения", K::FixType},
-    {"спутник в решении 1", K::Satellite},
-    {"спутник в решении 2", K::Satellite},
-    {"спутник в решении 3", K::Satellite},
-    {"спутник в решении 4", K::Satellite},
-    {"спутник в решении 5", K::Satellite},
-    {"спутник в решении 6", K::Satellite},
-    {"спутник в решении 7", K::Satellite},
-    {"спутник в решении 8", K::Satellite},
-    {"спутник в решении 9", K::Satellite},
-    {"спутник в решении 10", K::Satellite},
-    {"спутник в решении 11", K::Satellite},
-    {"спутник в решении 12", K::Satellite},
-    {"PDOP, геометрический фактор по положению", K::Number},
-    {"HDOP, геометрический фактор по горизонтали", K::Number},
-    {"VDOP, геометрический фактор по вертикали", K::Number},
-    {"спутниковая система", K::SystemId},
-};
-
-constexpr FieldSpec kGsvHead[] = {
-    {"всего сообщений GSV", K::Count},
-    {"номер сообщения", K::Count},
-    {"спутников в зоне видимости", K::Count},
-};
-
-constexpr FieldSpec kGsvSatellite[] = {
-    {"номер спутника", K::Satellite},
-    {"угол места", K::Degrees},
-    {"азимут", K::Degrees},
-    {"отношение сигнал/шум", K::Decibels},
-};
-
-constexpr FieldSpec kGsvTail[] = {
-    {"сигнал", K::SignalId},
-};
-
-constexpr FieldSpec kVtg[] = {
-    {"путевой угол (истинный)", K::Degrees},  {"T - истинный", K::UnitLetter},
-    {"путевой угол (магнитный)", K::Degrees}, {"M - магнитный", K::UnitLetter},
-    {"скорость над землёй", K::Knots},        {"N - узлы", K::UnitLetter},
-    {"скорость над землёй", K::KmPerHour},    {"K - км/ч", K::UnitLetter},
-    {"режим определения", K::Mode},
-};
-
-constexpr FieldSpec kZda[] = {
-    {"UTC (Гринвичское) время", K::Time},
-    {"день", K::Day},
-    {"месяц", K::Month},
-    {"год", K::Year},
-    {"часовой пояс, часы", K::Hours},
-    {"часовой пояс, минуты", K::Minutes},
-};
-
-constexpr FieldSpec kGst[] = {
-    {"UTC (Гринвичское) время", K::Time},
-    {"СКО псевдодальностей", K::Meters},
-    {"СКО по большой полуоси эллипса ошибок", K::Meters},
-    {"СКО по малой полуоси эллипса ошибок", K::Meters},
-    {"направление большой полуоси", K::Degrees},
-    {"СКО широты", K::Meters},
-    {"СКО долготы", K::Meters},
-    {"СКО высоты", K::Meters},
-};
-
-constexpr FieldSpec kGns[] = {
-    {"UTC (Гринвичское) время", K::Time},
-    {"широта", K::Latitude},
-    {"N-север, S-юг", K::NorthSouth},
-    {"долгота", K::Longitude},
-    {"E-восток, W-запад", K::EastWest},
-    {"режимы по системам", K::ModePerSystem},
-    {"количество используемых спутников", K::Count},
-    {"HDOP, геометрический фактор по горизонтали", K::Number},
-    {"высота над уровнем моря", K::Meters},
-    {"превышение геоида над эллипсоидом WGS-84", K::Meters},
-    {"возраст дифференциальных поправок", K::Seconds},
-    {"номер дифференциальной станции", K::Text},
-    {"навигационный статус", K::NavStatus},
-};
-
-constexpr FieldSpec kGbs[] = {
-    {"UTC (Гринвичское) время", K::Time},
-    {"ожидаемая ошибка широты", K::Meters},
-    {"ожидаемая ошибка долготы", K::Meters},
-    {"ожидаемая ошибка высоты", K::Meters},
-    {"вероятно неисправный спутник", K::Satellite},
-    {"вероятность пропуска неисправности", K::Probability},
-    {"оценка смещения", K::Meters},
-    {"СКО оценки смещения", K::Meters},
-    {"спутниковая система", K::SystemId},
-    {"сигнал", K::SignalId},
-};
-
-constexpr FieldSpec kHdt[] = {
-    {"курс (истинный)", K::Degrees},
-    {"T - истинный", K::UnitLetter},
-};
-
-constexpr FieldSpec kTxt[] = {
-    {"всего сообщений", K::Count},
-    {"номер сообщения", K::Count},
-    {"вид текста", K::TextKind},
-    {"текст", K::Text},
-};
-
-constexpr SentenceTable kTables[] = {
-    {"GGA", "Данные о местоположении", kGga, 14, {}, 0, {}},
-    {"RMC", "Рекомендуемый минимум навигационных данных", kRmc, 11, {}, 0, {}},
-    {"GLL", "Географические координаты", kGll, 6, {}, 0, {}},
-    {"GSA", "Активные спутники и геометрические факторы", kGsa, 17, {}, 0, {}},
-    {"GSV", "Спутники в зоне видимости", kGsvHead, 3, kGsvSatellite, 4, kGsvTail},
-    {"VTG", "Путевой угол и скорость", kVtg, 8, {}, 0, {}},
-    {"ZDA", "Время и дата", kZda, 6, {}, 0, {}},
-    {"GST", "Оценка погрешностей местоположения", kGst, 8, {}, 0, {}},
-    {"GNS", "Данные о местоположении по системам", kGns, 12, {}, 0, {}},
-    {"GBS", "Обнаружение неисправных спутников", kGbs, 8, {}, 0, {}},
-    {"HDT", "Истинный курс", kHdt, 2, {}, 0, {}},
-    {"TXT", "Текстовое сообщение", kTxt, 4, {}, 0, {}},
-};
+constexpr auto kEntries = [] {
+  std::array<Entry, kSlots> entries{};
+  for (const SentenceTable& t : tables::kTables) {
+    entries[Slot(Key(t.type), kFactor)] = {Key(t.type), &t};
+  }
+  return entries;
+}();
 
 }  // namespace
 
 const SentenceTable* FindTable(std::string_view type) {
-  for (const SentenceTable& t : kTables) {
-    if (t.type == type) return &t;
-  }
-  return nullptr;
+  if (type.size() != 3) return nullptr;  // every type with a table has three letters
+  const uint32_t key = Key(type);
+  const Entry& e = kEntries[Slot(key, kFactor)];
+  return e.key == key ? e.table : nullptr;
 }
 
 }  // namespace gps::nmea

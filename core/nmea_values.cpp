@@ -1,103 +1,79 @@
 #include "nmea_values.h"
 
 #include <charconv>
-#include <cmath>
 
 namespace gps::nmea {
+
+namespace detail {
+
+bool ParseLongNumber(const char* first, const char* end, double& value) {
+  const auto [stop, ec] = std::from_chars(first, end, value, std::chars_format::fixed);
+  return ec == std::errc() && stop == end;
+}
+
+bool ParseLongInt(std::string_view text, int& value) {
+  if (text.empty() || text[0] == '+') return false;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace detail
+
 namespace {
 
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
+// Below this many digits the degrees of an angle come from its whole part (see ParseAngle).
+constexpr uint64_t kIntegerDegrees = uint64_t{1} << 51;
 
-bool AllDigits(std::string_view t) {
-  for (char c : t) {
-    if (!IsDigit(c)) return false;
-  }
-  return !t.empty();
-}
-
-// Two digits at pos as a number; the caller has checked they are digits.
-int TwoDigits(std::string_view t, std::size_t pos) {
-  return (t[pos] - '0') * 10 + (t[pos + 1] - '0');
-}
-
-std::optional<double> ParseAngle(std::string_view value, std::string_view hemisphere,
-                                 double maxDegrees, char positive, char negative) {
+bool ParseAngle(std::string_view value, std::string_view hemisphere, double maxDegrees,
+                char positive, char negative, const char* readable, double& out) {
   if (hemisphere.size() != 1 || (hemisphere[0] != positive && hemisphere[0] != negative)) {
-    return std::nullopt;
+    return false;
   }
-  if (value.empty() || value[0] == '-' || value[0] == '+') return std::nullopt;
-  const auto v = ParseNumber(value);
-  if (!v) return std::nullopt;
-  const double degrees = std::floor(*v / 100.0);
-  const double minutes = *v - degrees * 100.0;
-  if (minutes >= 60.0) return std::nullopt;
+  if (value.empty() || value[0] == '-' || value[0] == '+') return false;
+  detail::Decimal d;
+  double v = 0;
+  double degrees = 0;
+  bool exact = false;
+  switch (detail::ParseDecimal(value.data(), value.data() + value.size(), readable, d)) {
+    case detail::Shape::Refused:
+      return false;
+    case detail::Shape::Exact:
+      v = detail::ValueOf(d);
+      exact = true;
+      break;
+    case detail::Shape::Long:
+      if (!detail::ParseLongNumber(value.data(), value.data() + value.size(), v)) return false;
+      break;
+  }
+  if (exact && d.mantissa < kIntegerDegrees) {
+    // floor(v / 100) is the whole part's hundreds: v / 100 is off the exact quotient by less
+    // than its distance to the next whole number whenever the digits are below 2^51. One
+    // division less in a chain of three.
+    degrees = static_cast<double>(d.whole / 100);
+  } else {
+    // floor without a library call: below 2^52 truncation is floor for what is not negative,
+    // and from there every double is whole.
+    const double hundreds = v / 100.0;
+    degrees = hundreds < 0x1p52 ? static_cast<double>(static_cast<int64_t>(hundreds)) : hundreds;
+  }
+  const double minutes = v - degrees * 100.0;
+  if (minutes >= 60.0) return false;
   const double result = degrees + minutes / 60.0;
-  if (result > maxDegrees) return std::nullopt;
-  return hemisphere[0] == negative ? -result : result;
+  if (result > maxDegrees) return false;
+  out = hemisphere[0] == negative ? -result : result;
+  return true;
 }
 
 }  // namespace
 
-std::optional<double> ParseNumber(std::string_view text) {
-  std::string_view t = text;
-  bool negative = false;
-  if (!t.empty() && (t[0] == '-' || t[0] == '+')) {
-    negative = t[0] == '-';
-    t.remove_prefix(1);
-  }
-  // from_chars would also take "inf", "nan" and exponents; only digits and one point pass.
-  bool digit = false;
-  bool point = false;
-  for (char c : t) {
-    if (IsDigit(c)) {
-      digit = true;
-    } else if (c == '.' && !point) {
-      point = true;
-    } else {
-      return std::nullopt;
-    }
-  }
-  if (!digit) return std::nullopt;
-  double value = 0;
-  const auto [end, ec] =
-      std::from_chars(t.data(), t.data() + t.size(), value, std::chars_format::fixed);
-  if (ec != std::errc() || end != t.data() + t.size()) return std::nullopt;
-  return negative ? -value : value;
+bool ParseLatitudeTo(std::string_view value, std::string_view hemisphere, double& degrees,
+                     const char* readable) {
+  return ParseAngle(value, hemisphere, 90.0, 'N', 'S', readable, degrees);
 }
 
-std::optional<int> ParseInt(std::string_view text) {
-  if (text.empty() || text[0] == '+') return std::nullopt;
-  int value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
-
-std::optional<double> ParseLatitude(std::string_view value, std::string_view hemisphere) {
-  return ParseAngle(value, hemisphere, 90.0, 'N', 'S');
-}
-
-std::optional<double> ParseLongitude(std::string_view value, std::string_view hemisphere) {
-  return ParseAngle(value, hemisphere, 180.0, 'E', 'W');
-}
-
-std::optional<TimeOfDay> ParseTime(std::string_view text) {
-  if (text.size() < 6 || !AllDigits(text.substr(0, 6))) return std::nullopt;
-  TimeOfDay t{TwoDigits(text, 0), TwoDigits(text, 2), TwoDigits(text, 4), 0};
-  if (t.hour > 23 || t.minute > 59 || t.second > 60) return std::nullopt;
-  if (text.size() > 6) {
-    const std::string_view fraction = text.substr(7);
-    if (text[6] != '.' || fraction.size() > 6) return std::nullopt;
-    if (!fraction.empty() && !AllDigits(fraction)) return std::nullopt;
-    int scale = 100000;
-    for (char c : fraction) {
-      t.microsecond += (c - '0') * scale;
-      scale /= 10;
-    }
-  }
-  return t;
+bool ParseLongitudeTo(std::string_view value, std::string_view hemisphere, double& degrees,
+                      const char* readable) {
+  return ParseAngle(value, hemisphere, 180.0, 'E', 'W', readable, degrees);
 }
 
 std::optional<Date> MakeDate(int year, int month, int day) {
@@ -109,10 +85,19 @@ std::optional<Date> MakeDate(int year, int month, int day) {
   return Date{year, month, day};
 }
 
-std::optional<Date> ParseDate(std::string_view text) {
-  if (text.size() != 6 || !AllDigits(text)) return std::nullopt;
-  const int yy = TwoDigits(text, 4);
-  return MakeDate(yy >= 80 ? 1900 + yy : 2000 + yy, TwoDigits(text, 2), TwoDigits(text, 0));
+bool ParseDateTo(std::string_view text, Date& date) {
+  if (text.size() != 6) return false;
+  for (const char c : text) {
+    if (!detail::IsDigit(c)) return false;
+  }
+  auto two = [&text](std::size_t at) {
+    return static_cast<int>(detail::Digit(text[at]) * 10 + detail::Digit(text[at + 1]));
+  };
+  const int yy = two(4);
+  const auto d = MakeDate(yy >= 80 ? 1900 + yy : 2000 + yy, two(2), two(0));
+  if (!d) return false;
+  date = *d;
+  return true;
 }
 
 }  // namespace gps::nmea

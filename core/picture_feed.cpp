@@ -8,12 +8,12 @@ namespace gps {
 bool PictureFeed::Follow(std::span<const uint8_t> stored, bool final) {
   if (stored.size() < std::max(read_.offset, tracked_)) Restart();
   const nmea::WalkPoint before = read_;
-  read_ = nmea::ForEachSentenceFrom(stored, read_, final, [this](const nmea::SentenceSpan& span) {
-    if (auto sentence = nmea::ParseSentence(span.text)) {
-      sky_.Add(*sentence);
-    }
-    return true;
-  });
+  read_ =
+      nmea::ForEachParsedSentenceFrom(stored, read_, final, nmea::Split::Fields, scratch_,
+                                      [this](const nmea::SentenceSpan&, const nmea::Sentence* s) {
+                                        if (s != nullptr) sky_.Add(*s);
+                                        return true;
+                                      });
   // Up to the last line end, or everything when nothing more will come.
   std::size_t end = stored.size();
   if (!final) {

@@ -28,6 +28,7 @@ class PictureFeed {
 
  private:
   nmea::WalkPoint read_;
+  nmea::Sentence scratch_;  // parsed into for each sentence
   SkyViewBuilder sky_;
   // Given the bytes up to the last line end read (all of them when final), so that a
   // sentence still arriving is never read cut short.

@@ -1,45 +1,82 @@
 #include "sentence_index.h"
 
+#include <bit>
+#include <cstring>
+
 namespace gps::nmea {
 
-int32_t SentenceIndex::KindOf(std::string_view address) {
-  // A capture has a handful of kinds, and runs of the same one: the last kind first, then a
-  // look through the few there are, before any string is made.
-  if (lastKind_ < kinds_.size() && kinds_[lastKind_].kind == address) {
-    return static_cast<int32_t>(lastKind_);
+namespace {
+constexpr std::size_t kNoKind = static_cast<std::size_t>(-1);
+}
+
+SentenceIndex::AddressKey SentenceIndex::KeyOf(const Sentence& s) {
+  AddressKey key;
+  const char* a = s.address.data();
+  const std::size_t n = s.address.size();  // 2 to 12
+  const char* const end = s.text.data() + s.text.size();
+  if (std::endian::native == std::endian::little && end - a >= 16) {
+    std::memcpy(&key.low, a, sizeof key.low);
+    std::memcpy(&key.high, a + 8, sizeof key.high);
+    if (n < 8) {
+      key.low &= (uint64_t{1} << (8 * n)) - 1;
+      key.high = 0;
+    } else {
+      key.high = n == 8 ? 0 : key.high & (~uint64_t{0} >> (64 - 8 * (n - 8)));
+    }
+    return key;
   }
-  for (std::size_t i = 0; i < kinds_.size(); ++i) {
-    if (kinds_[i].kind == address) {
-      lastKind_ = i;
-      return static_cast<int32_t>(i);
+  for (std::size_t i = 0; i < n; ++i) {
+    (i < 8 ? key.low : key.high) |= uint64_t{static_cast<uint8_t>(a[i])} << (8 * (i % 8));
+  }
+  return key;
+}
+
+int32_t SentenceIndex::KindOf(const Sentence& s) {
+  // A receiver sends its kinds in the same order every second: the kind that followed the
+  // last one the time before is tried first, then the few there are, before a string is made.
+  const AddressKey key = KeyOf(s);
+  const std::size_t last = lastKind_;
+  if (last < kinds_.size()) {
+    const std::size_t guess = following_[last];
+    if (guess < kinds_.size() && keys_[guess] == key) {
+      lastKind_ = guess;
+      return static_cast<int32_t>(guess);
     }
   }
-  lastKind_ = kinds_.size();
-  kinds_.push_back({std::string(address)});
-  return static_cast<int32_t>(lastKind_);
+  std::size_t found = 0;
+  while (found < keys_.size() && keys_[found] != key) ++found;
+  if (found == kinds_.size()) {
+    kinds_.push_back({std::string(s.address)});
+    keys_.push_back(key);
+    following_.push_back(kNoKind);  // nothing has followed it yet
+  }
+  if (last < kinds_.size()) following_[last] = found;
+  lastKind_ = found;
+  return static_cast<int32_t>(found);
 }
 
 void SentenceIndex::Update(std::span<const uint8_t> bytes, bool final) {
   if (next_.offset > bytes.size()) return;
-  next_ = ForEachSentenceFrom(bytes, next_, final, [this](const SentenceSpan& span) {
-    if (!ParseSentenceHead(span.text, scratch_)) {
-      ++unrecognized_;
-      return true;
-    }
-    IndexedSentence e;
-    e.offset = static_cast<int32_t>(span.offset);
-    e.length = static_cast<int32_t>(span.text.size());
-    e.line = static_cast<int32_t>(span.line);
-    e.kind = KindOf(scratch_.address);
-    e.checksum = scratch_.checksum;
-    e.expected = scratch_.expected;
-    KindCount& k = kinds_[static_cast<std::size_t>(e.kind)];
-    ++k.count;
-    if (e.checksum == ChecksumState::Bad) ++k.bad;
-    if (e.checksum == ChecksumState::Missing) ++k.missing;
-    sentences_.push_back(e);
-    return true;
-  });
+  next_ = ForEachParsedSentenceFrom(bytes, next_, final, Split::Head, scratch_,
+                                    [this](const SentenceSpan& span, const Sentence* s) {
+                                      if (s == nullptr) {
+                                        ++unrecognized_;
+                                        return true;
+                                      }
+                                      IndexedSentence e;
+                                      e.offset = static_cast<int32_t>(span.offset);
+                                      e.length = static_cast<int32_t>(span.text.size());
+                                      e.line = static_cast<int32_t>(span.line);
+                                      e.kind = KindOf(*s);
+                                      e.checksum = s->checksum;
+                                      e.expected = s->expected;
+                                      KindCount& k = kinds_[static_cast<std::size_t>(e.kind)];
+                                      ++k.count;
+                                      if (e.checksum == ChecksumState::Bad) ++k.bad;
+                                      if (e.checksum == ChecksumState::Missing) ++k.missing;
+                                      sentences_.push_back(e);
+                                      return true;
+                                    });
 }
 
 void SentenceIndex::Clear() {

@@ -44,11 +44,21 @@ class SentenceIndex {
   WalkPoint Next() const { return next_; }
 
  private:
-  int32_t KindOf(std::string_view address);
+  // An address of up to 12 characters as two words, zero after its end: kinds are told apart
+  // by two compares rather than a string compare.
+  struct AddressKey {
+    uint64_t low = 0;
+    uint64_t high = 0;
+    friend bool operator==(const AddressKey&, const AddressKey&) = default;
+  };
+  static AddressKey KeyOf(const Sentence& s);
+  int32_t KindOf(const Sentence& s);
 
   std::vector<IndexedSentence> sentences_;
   std::vector<KindCount> kinds_;
-  std::size_t lastKind_ = 0;
+  std::vector<AddressKey> keys_;        // per kind
+  std::vector<std::size_t> following_;  // per kind: the kind that came after it last time
+  std::size_t lastKind_ = static_cast<std::size_t>(-1);  // none yet
   int32_t unrecognized_ = 0;
   WalkPoint next_;
   Sentence scratch_;  // reused so that parsing does not allocate per sentence

@@ -29,23 +29,51 @@ std::optional<int32_t> ParseIsoDate(std::string_view text) {
   return DayNumber(*year, *month, *day);
 }
 
+namespace {
+
+// value as exactly `count` decimal digits at `at`; returns the end.
+char* PutDigits(char* at, unsigned value, int count) {
+  for (int i = count - 1; i >= 0; --i) {
+    at[i] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  }
+  return at + count;
+}
+
+char* PutPair(char* at, char before, unsigned value) {
+  *at = before;
+  return PutDigits(at + 1, value, 2);
+}
+
+}  // namespace
+
 std::string IsoUtcText(int64_t millisSinceEpoch) {
   using namespace std::chrono;
   const sys_time<milliseconds> time{milliseconds{millisSinceEpoch}};
   const sys_days day = floor<days>(time);
   const year_month_day date{day};
   const hh_mm_ss clock{time - day};
+  // The digits are put in place by hand: a format string per time was half the cost of a
+  // GPX point. Only a year outside 0 to 9999 takes the general form.
   char text[40];
-  int n = std::snprintf(
-      text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02d", int{date.year()}, unsigned{date.month()},
-      unsigned{date.day()}, static_cast<int>(clock.hours().count()),
-      static_cast<int>(clock.minutes().count()), static_cast<int>(clock.seconds().count()));
-  const auto millis = clock.subseconds().count();
-  if (millis != 0) {
-    n += std::snprintf(text + n, sizeof text - static_cast<std::size_t>(n), ".%03d",
-                       static_cast<int>(millis));
+  char* end = text;
+  const int year = int{date.year()};
+  if (year >= 0 && year <= 9999) {
+    end = PutDigits(end, static_cast<unsigned>(year), 4);
+  } else {
+    end += std::snprintf(text, sizeof text, "%04d", year);
   }
-  return std::string(text, static_cast<std::size_t>(n)) + 'Z';
+  end = PutPair(end, '-', unsigned{date.month()});
+  end = PutPair(end, '-', unsigned{date.day()});
+  end = PutPair(end, 'T', static_cast<unsigned>(clock.hours().count()));
+  end = PutPair(end, ':', static_cast<unsigned>(clock.minutes().count()));
+  end = PutPair(end, ':', static_cast<unsigned>(clock.seconds().count()));
+  if (const auto millis = clock.subseconds().count(); millis != 0) {
+    *end++ = '.';
+    end = PutDigits(end, static_cast<unsigned>(millis), 3);
+  }
+  *end++ = 'Z';
+  return std::string(text, end);
 }
 
 }  // namespace gps

@@ -1,7 +1,9 @@
 // Arbitrary bytes through the sentence walk, the parser, the decoder and the summary: no
 // crash and no read outside the input (the copy is exactly its size), every parsed sentence
-// joins back into its text, every decoded field is a piece of it, and an index taken in two
-// pieces equals the index taken whole.
+// joins back into its text, every decoded field is a piece of it, the walk that parses gives
+// what ParseSentence gives, numbers and angles read eight bytes at a time are what the
+// byte-wise reading gives, the values agree with the display decode, and an index taken in
+// two pieces equals the index taken whole.
 
 #include <cstdint>
 #include <string>
@@ -11,7 +13,9 @@
 #include "capture_summary.h"
 #include "fuzz_support.h"
 #include "nmea_decode.h"
+#include "nmea_field_values.h"
 #include "nmea_sentence.h"
+#include "nmea_values.h"
 #include "sentence_index.h"
 
 namespace gps::fuzz {
@@ -38,6 +42,52 @@ void CheckSentence(std::string_view text) {
   for (const nmea::DecodedField& f : d.fields) GPS_CHECK(Inside(f.raw, text));
   // A faulty checksum is always one of the problems named.
   GPS_CHECK(s->checksum == nmea::ChecksumState::Good || !d.problems.empty());
+
+  // The values the display text is made from: one a field, faulty where the text says so.
+  nmea::SentenceValues values;
+  nmea::DecodeValues(*s, values);
+  GPS_CHECK(values.fields.size() == s->fields.size());
+  std::size_t faulty = 0;
+  for (std::size_t i = 1; i < values.fields.size(); ++i) {
+    const bool bad = values.fields[i].state == nmea::ValueState::Faulty;
+    GPS_CHECK(bad == d.fields[i].faulty);
+    GPS_CHECK((values.fields[i].state == nmea::ValueState::Empty) == s->fields[i].empty());
+    faulty += bad ? 1 : 0;
+  }
+  GPS_CHECK(faulty == values.faulty);
+
+  // Every field as a number and as an angle, reading ahead up to the end of the text.
+  const char* readable = text.data() + text.size();
+  for (std::size_t i = 1; i < s->fields.size(); ++i) {
+    const std::string_view f = s->fields[i];
+    const auto slow = nmea::ParseNumber(f);
+    double fast = 0;
+    const bool ok = nmea::ParseNumberTo(f, fast, readable);
+    GPS_CHECK(ok == slow.has_value());
+    GPS_CHECK(!ok || fast == *slow);
+    const std::string_view hemisphere = s->Field(i + 1);
+    const auto slowAngle = nmea::ParseLatitude(f, hemisphere);
+    double fastAngle = 0;
+    const bool angle = nmea::ParseLatitudeTo(f, hemisphere, fastAngle, readable);
+    GPS_CHECK(angle == slowAngle.has_value());
+    GPS_CHECK(!angle || fastAngle == *slowAngle);
+  }
+}
+
+// The parsed sentence of a walk against ParseSentence of the walk's text.
+void CheckWalkParse(std::span<const uint8_t> all, bool final, nmea::Split split) {
+  nmea::Sentence scratch;
+  nmea::ForEachParsedSentenceFrom(
+      all, {}, final, split, scratch, [&](const nmea::SentenceSpan& span, const nmea::Sentence* p) {
+        const auto s = nmea::ParseSentence(span.text);
+        GPS_CHECK((p != nullptr) == s.has_value());
+        if (p == nullptr) return true;
+        GPS_CHECK(p->text == span.text && p->address == s->address && p->type == s->type);
+        GPS_CHECK(p->checksum == s->checksum && p->expected == s->expected);
+        GPS_CHECK(p->found == s->found);
+        GPS_CHECK(split == nmea::Split::Head ? p->fields.empty() : p->fields == s->fields);
+        return true;
+      });
 }
 
 }  // namespace
@@ -56,6 +106,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     ++sentences;
     return true;
   });
+
+  const bool final = size % 2 == 0;
+  fuzz::CheckWalkParse(all, final, nmea::Split::Fields);
+  fuzz::CheckWalkParse(all, final, nmea::Split::Head);
 
   nmea::SentenceIndex whole;
   whole.Update(all, true);

@@ -45,11 +45,14 @@ run startup "$b/perf_startup" --plugins "$b/plugins" --app "$build/app/gps-captu
 run export "$b/perf_export" --app "$build/app/gps-capture" --runs $((reps * 3))
 # Through gpsd and through a pty side by side: 60 s at 960 B/s, a full store, 200 sentences.
 run gpsd "$b/perf_gpsd" 60
+# The end of the program reading through gpsd, from SIGTERM or the window's close, in each state.
+run gpsd_exit "$b/perf_gpsd_exit" "$b/perf_exit_driver" "$reps"
 
 echo
 echo "== summary (figure, value, target, verdict)"
 all=("$logs"/core.log "$logs"/port_use.log "$logs"/window.log "$logs"/pictures.log "$logs"/live.log
-  "$logs"/analysis_live.log "$logs"/startup.log "$logs"/export.log "$logs"/gpsd.log)
+  "$logs"/analysis_live.log "$logs"/startup.log "$logs"/export.log "$logs"/gpsd.log
+  "$logs"/gpsd_exit.log)
 grep -h -E '^TARGET ' "${all[@]}" | sed 's/^TARGET  //' | sort -s -n -k1,1
 missed=$(cat "${all[@]}" | grep -c -E '^TARGET .*MISSED$' || true)
 echo "targets missed: $missed"

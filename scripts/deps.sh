@@ -12,6 +12,8 @@ run_packages=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libqt6svg6 qt6-svg-dev
   fonts-dejavu-core fonts-liberation qt6-translations-l10n
 )
+# dbus-daemon, dbus-bin and at-spi2-core: the private session bus and AT-SPI bus of
+# scripts/a11y-session.sh, for the window tests scripts/tsan.sh runs under Xvfb.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev ccache
@@ -19,6 +21,7 @@ test_packages=(
   gpsd gpsd-clients
   gpsbabel python3
   xvfb xauth
+  dbus-daemon dbus-bin at-spi2-core
 )
 
 set_name=test

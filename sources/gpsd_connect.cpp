@@ -16,15 +16,21 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Waits until fd has one of events, or the deadline passes (false).
-bool WaitFor(int fd, short events, Clock::time_point deadline) {
+// The time allowed and the cancel, which every wait of one connect shares.
+struct Limits {
+  Clock::time_point deadline;
+  int cancelFd;
+};
+
+// Waits until fd has one of events (true), or the deadline passes or the cancel comes.
+bool WaitFor(int fd, short events, const Limits& limits) {
   for (;;) {
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(limits.deadline - Clock::now());
     if (left.count() <= 0) return false;
-    pollfd p{fd, events, 0};
-    const int ready = ::poll(&p, 1, static_cast<int>(left.count()));
+    pollfd p[2] = {{limits.cancelFd, POLLIN, 0}, {fd, events, 0}};
+    const int ready = ::poll(p, 2, static_cast<int>(left.count()));
     if (ready < 0 && errno == EINTR) continue;
-    return ready > 0;
+    if (ready != 0) return ready > 0 && p[0].revents == 0;
   }
 }
 
@@ -37,7 +43,7 @@ GpsdFailure Failure(GpsdFailure::Reason reason, int error = 0, std::string detai
 }
 
 // A TCP connection to address, tried on each of the host's addresses in turn.
-GpsdConnection Dial(const GpsdAddress& address, Clock::time_point deadline) {
+GpsdConnection Dial(const GpsdAddress& address, const Limits& limits) {
   addrinfo hints{};
   hints.ai_socktype = SOCK_STREAM;
   hints.ai_flags = AI_NUMERICSERV;
@@ -57,10 +63,10 @@ GpsdConnection Dial(const GpsdAddress& address, Clock::time_point deadline) {
     if (::connect(fd, a->ai_addr, a->ai_addrlen) != 0) {
       error = errno;
       if (error == EINPROGRESS) {
-        if (!WaitFor(fd, POLLOUT, deadline)) {
+        if (!WaitFor(fd, POLLOUT, limits)) {
           ::close(fd);
           result.failure = Failure(GpsdFailure::Reason::kNoAnswer);
-          break;  // the time is up for every other address too
+          break;  // the time is up (or the connect cancelled) for every other address too
         }
         socklen_t size = sizeof error;
         if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0) error = errno;
@@ -96,13 +102,13 @@ std::string Message(std::string_view json) {
   return text;
 }
 
-bool SendAll(int fd, std::string_view text, Clock::time_point deadline) {
+bool SendAll(int fd, std::string_view text, const Limits& limits) {
   while (!text.empty()) {
     const ssize_t sent = ::send(fd, text.data(), text.size(), MSG_NOSIGNAL);
     if (sent > 0) {
       text.remove_prefix(static_cast<std::size_t>(sent));
     } else if (sent < 0 && errno == EAGAIN) {
-      if (!WaitFor(fd, POLLOUT, deadline)) return false;
+      if (!WaitFor(fd, POLLOUT, limits)) return false;
     } else if (!(sent < 0 && errno == EINTR)) {
       return false;
     }
@@ -111,15 +117,15 @@ bool SendAll(int fd, std::string_view text, Clock::time_point deadline) {
 }
 
 // After the connect: gpsd's greeting, the watch request and gpsd's answer to it.
-GpsdFailure Handshake(int fd, const GpsdAddress& address, Clock::time_point deadline,
-                      GpsdLines& lines, std::vector<uint8_t>& nmea) {
+GpsdFailure Handshake(int fd, const GpsdAddress& address, const Limits& limits, GpsdLines& lines,
+                      std::vector<uint8_t>& nmea) {
   using R = GpsdFailure::Reason;
   bool greeted = false;
   bool firstByte = true;
   std::array<uint8_t, 4096> buffer{};
   std::vector<std::string> json;
   for (;;) {
-    if (!WaitFor(fd, POLLIN, deadline)) return Failure(R::kNoAnswer);
+    if (!WaitFor(fd, POLLIN, limits)) return Failure(R::kNoAnswer);
     const ssize_t got = ::recv(fd, buffer.data(), buffer.size(), 0);
     if (got < 0 && (errno == EAGAIN || errno == EINTR)) continue;
     if (got < 0) return Failure(R::kOther, errno);
@@ -138,7 +144,7 @@ GpsdFailure Handshake(int fd, const GpsdAddress& address, Clock::time_point dead
       if (!greeted) {
         if (!IsClass(report, "VERSION")) return Failure(R::kNotGpsd);
         greeted = true;
-        if (!SendAll(fd, GpsdWatchRequest(address), deadline)) {
+        if (!SendAll(fd, GpsdWatchRequest(address), limits)) {
           return Failure(R::kOther, errno);
         }
       } else if (IsClass(report, "ERROR")) {
@@ -167,12 +173,12 @@ std::string GpsdWatchRequest(const GpsdAddress& address) {
   return request + "}\n";
 }
 
-GpsdConnection ConnectGpsd(const GpsdAddress& address, int limitMs, GpsdLines& lines,
+GpsdConnection ConnectGpsd(const GpsdAddress& address, int limitMs, int cancelFd, GpsdLines& lines,
                            std::vector<uint8_t>& nmea) {
-  const auto deadline = Clock::now() + std::chrono::milliseconds(limitMs);
-  GpsdConnection connection = Dial(address, deadline);
+  const Limits limits{Clock::now() + std::chrono::milliseconds(limitMs), cancelFd};
+  GpsdConnection connection = Dial(address, limits);
   if (connection.fd < 0) return connection;
-  connection.failure = Handshake(connection.fd, address, deadline, lines, nmea);
+  connection.failure = Handshake(connection.fd, address, limits, lines, nmea);
   if (connection.failure) {
     ::close(connection.fd);
     connection.fd = -1;

@@ -1,7 +1,7 @@
 #pragma once
 // Connecting to gpsd and asking it for NMEA: a non-blocking connect, gpsd's VERSION greeting,
 // then ?WATCH={"enable":true,"nmea":true} (for the named device only, when one is named),
-// answered by gpsd's WATCH report. Bounded in time in all.
+// answered by gpsd's WATCH report. Bounded in time in all, and ended at once by a cancel.
 
 #include <cstdint>
 #include <vector>
@@ -17,9 +17,11 @@ struct GpsdConnection {
   GpsdFailure failure;
 };
 
-// Connects within limitMs. Lines gpsd sent after its WATCH answer are split by lines: NMEA
-// among them is appended to nmea. On failure nothing stays open.
-GpsdConnection ConnectGpsd(const GpsdAddress& address, int limitMs, GpsdLines& lines,
+// Connects within limitMs; every wait also ends, as a failure, once cancelFd becomes readable
+// (the host name's lookup, which the resolver bounds, is the one step it does not end). Lines
+// gpsd sent after its WATCH answer are split by lines: NMEA among them is appended to nmea. On
+// failure nothing stays open.
+GpsdConnection ConnectGpsd(const GpsdAddress& address, int limitMs, int cancelFd, GpsdLines& lines,
                            std::vector<uint8_t>& nmea);
 
 // The watch request for address, with the device as a JSON string when one is named.

@@ -1,6 +1,8 @@
 #include "gpsd_source.h"
 
 #include <poll.h>
+#include <pthread.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -10,6 +12,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "gpsd_connect.h"
@@ -18,6 +22,21 @@
 
 namespace gps {
 
+// One connect, shared by its thread and the source's state; poked to cancel it.
+struct GpsdAttempt {
+  GpsdAttempt() : cancel(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+  ~GpsdAttempt() {
+    if (cancel >= 0) ::close(cancel);
+  }
+  GpsdAttempt(const GpsdAttempt&) = delete;
+  GpsdAttempt& operator=(const GpsdAttempt&) = delete;
+  void Cancel() const {
+    const uint64_t one = 1;
+    (void)!::write(cancel, &one, sizeof one);
+  }
+  const int cancel;  // should eventfd fail, the connect still ends at its time limit
+};
+
 struct GpsdState {
   GpsdState(GpsdAddress a, GpsdSource::Tell t) : address(std::move(a)), tell(std::move(t)) {}
 
@@ -25,6 +44,10 @@ struct GpsdState {
   const GpsdSource::Tell tell;
   ReadGuard guard;
 
+  // The connect under way, if any: set by Open, and cleared under the guard's state mutex by
+  // Close, a later Open or the connect itself once it ends. A connect that finds itself no
+  // longer pending was cancelled and touches nothing more.
+  std::shared_ptr<GpsdAttempt> pending;
   // Changed only under a ReadGuard::Change; read by the reader between changes.
   int fd = -1;
   // The reader's side of the connection: touched by reads, and by changes while none is
@@ -39,6 +62,10 @@ namespace {
 
 // With the source held by a ReadGuard::Change.
 void CloseHeld(GpsdState& s) {
+  if (s.pending) {
+    s.pending->Cancel();
+    s.pending.reset();
+  }
   if (s.fd < 0) return;
   ::close(s.fd);
   s.fd = -1;
@@ -56,6 +83,35 @@ void WaitForWake(int wake) {
   }
 }
 
+// On the connect's own thread: connects, then hands the connection to the reads, or tells why
+// not, unless cancelled meanwhile.
+void Connect(const std::shared_ptr<GpsdState>& state, const std::shared_ptr<GpsdAttempt>& attempt) {
+  ::pthread_setname_np(::pthread_self(), "gpsd connect");
+  GpsdState& s = *state;
+  GpsdLines lines;
+  std::vector<uint8_t> nmea;
+  const GpsdConnection connection =
+      ConnectGpsd(s.address, kGpsdAnswerMs, attempt->cancel, lines, nmea);
+  if (connection.fd < 0) {
+    // Under the lock, so that a Close that returned has either heard it or cancelled it.
+    std::lock_guard lock(s.guard.StateMutex());
+    if (s.pending != attempt) return;
+    s.pending.reset();
+    s.tell(GpsdFailureText(s.address, connection.failure));
+    return;
+  }
+  ReadGuard::Change change(s.guard);
+  if (s.pending != attempt) {
+    ::close(connection.fd);
+    return;
+  }
+  s.pending.reset();
+  s.fd = connection.fd;
+  s.lines = std::move(lines);
+  s.relay = std::move(nmea);
+  s.relayPos = 0;
+}
+
 }  // namespace
 
 void GpsdSource::TellOnStderr(const std::string& line) {
@@ -63,7 +119,7 @@ void GpsdSource::TellOnStderr(const std::string& line) {
 }
 
 GpsdSource::GpsdSource(GpsdAddress address, Tell tell)
-    : s_(std::make_unique<GpsdState>(std::move(address), std::move(tell))) {}
+    : s_(std::make_shared<GpsdState>(std::move(address), std::move(tell))) {}
 
 GpsdSource::~GpsdSource() {
   Close();
@@ -73,19 +129,22 @@ const GpsdAddress& GpsdSource::Address() const {
   return s_->address;
 }
 
-bool GpsdSource::Open(GpsdFailure* why) {
+void GpsdSource::Open() {
   GpsdState& s = *s_;
   ReadGuard::Change change(s.guard);
   CloseHeld(s);
-  GpsdConnection connection = ConnectGpsd(s.address, kGpsdAnswerMs, s.lines, s.relay);
-  if (connection.fd < 0) {
-    s.lines = GpsdLines();
-    s.relay.clear();
-    if (why != nullptr) *why = std::move(connection.failure);
-    return false;
+  auto attempt = std::make_shared<GpsdAttempt>();
+  s.pending = attempt;
+  try {
+    // Detached: a cancelled connect ends by itself, holding the state it touches meanwhile.
+    std::thread([state = s_, attempt] { Connect(state, attempt); }).detach();
+  } catch (const std::system_error& e) {
+    s.pending.reset();
+    GpsdFailure failure;
+    failure.reason = GpsdFailure::Reason::kOther;
+    failure.error = e.code().value();
+    s.tell(GpsdFailureText(s.address, failure));
   }
-  s.fd = connection.fd;
-  return true;
 }
 
 void GpsdSource::Close() {
@@ -96,6 +155,11 @@ void GpsdSource::Close() {
 bool GpsdSource::IsOpen() const {
   std::lock_guard lock(s_->guard.StateMutex());
   return s_->fd >= 0 && !s_->gone;
+}
+
+bool GpsdSource::Connecting() const {
+  std::lock_guard lock(s_->guard.StateMutex());
+  return s_->pending != nullptr;
 }
 
 int GpsdSource::ReadGathering(uint8_t* dest, uint16_t n, int /*gatherMs*/, uint64_t& generation) {

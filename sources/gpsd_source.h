@@ -3,8 +3,10 @@
 // exactly the sentences gpsd relays, each as gpsd sends it (line end included), in order.
 // None of gpsd's JSON reports ever reaches the reader.
 //
-// Threads: ReadGathering runs on the reader thread; every other method on the UI thread.
-// Open and Close end a read under way at once and never close a socket a read still uses.
+// Threads: ReadGathering runs on the reader thread; every other method on the UI thread. The
+// connect runs on a thread of its own, which nobody waits for (see Open). Open, Close and a
+// connect that succeeds end a read under way at once and never close a socket a read still
+// uses.
 
 #include <cstdint>
 #include <functional>
@@ -21,26 +23,34 @@ struct GpsdState;
 
 class GpsdSource : public ByteSource {
  public:
-  // Where the source tells what happens after Open returned (gpsd gone, lines dropped): one
-  // line, no line end. The program writes it on standard error.
+  // Where the source tells what happens after Open returned (the connect failed, gpsd gone,
+  // lines dropped): one line, no line end, from any of its threads. The program writes it on
+  // standard error.
   using Tell = std::function<void(const std::string& line)>;
   static void TellOnStderr(const std::string& line);
 
   explicit GpsdSource(GpsdAddress address, Tell tell = TellOnStderr);
-  // Closes the connection. No read may still be under way (the reader ends before its source).
+  // Closes the connection and cancels a connect under way. No read may still be under way (the
+  // reader ends before its source).
   ~GpsdSource() override;
   GpsdSource(const GpsdSource&) = delete;
   GpsdSource& operator=(const GpsdSource&) = delete;
 
   const GpsdAddress& Address() const;
 
-  // Closes any earlier connection, then connects to gpsd and asks it for NMEA, within
-  // kGpsdAnswerMs in all. On failure holds no connection and, given why, says why there.
-  bool Open(GpsdFailure* why = nullptr);
-  // Ends any read under way and closes the connection.
+  // Closes any earlier connection and cancels a connect under way, then starts connecting to
+  // gpsd and asking it for NMEA, within kGpsdAnswerMs in all, on a thread of its own; returns
+  // at once. Reads wait until the connection is made. A failure is told once, when it comes,
+  // unless a later Open or Close cancelled the connect first. The connect's thread ends by
+  // itself as soon as it is cancelled (or, when cancelled while looking the host name up, once
+  // the resolver answers), so neither Open, Close nor the end of the source waits for it.
+  void Open();
+  // Ends any read under way, cancels a connect under way and closes the connection.
   void Close();
   // Connected, and gpsd has not closed the connection since.
   bool IsOpen() const;
+  // A connect started by Open has not yet succeeded or failed.
+  bool Connecting() const;
 
   // The reader's read: waits without a time limit for whole NMEA lines from gpsd and copies up
   // to n bytes of them into dest; the rest of a line follows on the next read. Returns 0 only
@@ -50,12 +60,13 @@ class GpsdSource : public ByteSource {
   int ReadGathering(uint8_t* dest, uint16_t n, int gatherMs, uint64_t& generation) override;
   // As SerialPort::CancelRead.
   void CancelRead() override;
-  // Raised by every Open and Close: bytes read with an older generation came from a
-  // connection that is gone.
+  // Raised by every Open and Close and by the connection being made: bytes read with an older
+  // generation than Open's came from a connection that is gone.
   uint64_t Generation() const override;
 
  private:
-  std::unique_ptr<GpsdState> s_;
+  // Shared with the connect's thread, which may outlive the source.
+  std::shared_ptr<GpsdState> s_;
 };
 
 }  // namespace gps

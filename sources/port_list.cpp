@@ -48,11 +48,15 @@ void ReadUsb(fs::path device, SerialDevice& out) {
   }
 }
 
-void ReadNode(const std::string& path, const PortUse& use, SerialDevice& out) {
+void ReadNode(const std::string& path, const PortListRoots& roots, const PortUse& use,
+              SerialDevice& out) {
   out.path = path;
   struct stat st {};
   out.exists = ::stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
   if (!out.exists) return;
+  // The device command's first check: who holds such a node says nothing of a receiver.
+  out.kind = KindOfDevice(st.st_rdev, roots.sys.c_str());
+  if (out.kind != DeviceKind::kOther) return;
   out.mayOpen = ::access(path.c_str(), R_OK | W_OK) == 0;
   out.group = GroupName(st.st_gid);
   if (out.group.empty()) out.group = std::to_string(st.st_gid);
@@ -79,7 +83,7 @@ std::vector<SerialDevice> ListSerialDevices(const PortListRoots& roots, const Po
     const std::string type = FirstLine(tty / "type");
     if (!type.empty() && type == "0") continue;
     SerialDevice d;
-    ReadNode(roots.dev + "/" + name, use, d);
+    ReadNode(roots.dev + "/" + name, roots, use, d);
     d.driver = DriverOf(device);
     ReadUsb(device, d);
     std::error_code realEc;
@@ -102,7 +106,7 @@ std::vector<SerialDevice> ListSerialDevices(const PortListRoots& roots, const Po
       continue;
     }
     SerialDevice d;
-    ReadNode(alias, use, d);
+    ReadNode(alias, roots, use, d);
     devices.push_back(std::move(d));
   }
   return devices;
@@ -119,6 +123,10 @@ std::string PortListText(const std::vector<SerialDevice>& devices) {
     if (!d.product.empty()) line += " \"" + Printable(d.product) + "\"";
     if (!d.exists) {
       line += "  no device node";
+    } else if (d.kind == DeviceKind::kAlias) {
+      line += "  a name for another terminal";
+    } else if (d.kind == DeviceKind::kNotTerminal) {
+      line += "  not a serial device";
     } else {
       line +=
           d.mayOpen ? "  you may open it" : "  no permission (group " + Printable(d.group) + ")";

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "port_in_use.h"
+#include "terminal_identity.h"
 
 namespace gps {
 
@@ -24,10 +25,15 @@ struct SerialDevice {
   bool mayOpen = false;                // this user may read and write it
   std::string group;                   // the group owning the node
   PortHolder holder;                   // in use, locked, or the kernel's console
+  // By the node's device number, as the device command judges it: a node that is a name for
+  // another terminal or no serial line at all (a /dev/null bound over it) is not looked at
+  // further.
+  DeviceKind kind = DeviceKind::kOther;
 };
 
 // Every tty with a device behind it (serial ports without a UART left out), in name order,
-// and every by-id name that leads to none of them.
+// and every by-id name that leads to none of them. Each node is only looked at (stat), never
+// opened.
 std::vector<SerialDevice> ListSerialDevices(const PortListRoots& roots, const PortUse& use);
 
 // One line per device; a line saying there is none when the list is empty.

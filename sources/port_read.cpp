@@ -4,30 +4,18 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 
 namespace gps {
 
-int WaitAndRead(int wake, int fd, uint8_t* dest, uint16_t n, uint64_t waitMs) {
-  using Clock = std::chrono::steady_clock;
-  const bool limited = waitMs != kWaitWithoutLimit;
-  const auto deadline = Clock::now() + std::chrono::milliseconds(limited ? waitMs : uint64_t{0});
+int WaitAndRead(int wake, int fd, uint8_t* dest, uint16_t n) {
   for (;;) {
-    int timeout = -1;
-    if (limited) {
-      const auto left =
-          std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-      if (left <= 0) return 0;
-      timeout = static_cast<int>(left);
-    }
     // poll() passes over entries whose descriptor is negative.
     pollfd fds[2] = {{wake, POLLIN, 0}, {fd, POLLIN, 0}};
-    const int ready = ::poll(fds, 2, timeout);
+    const int ready = ::poll(fds, 2, -1);
     if (ready < 0) {
       if (errno == EINTR) continue;
       return 0;
     }
-    if (ready == 0) return 0;
     if (fds[0].revents != 0) return 0;
     if ((fds[1].revents & POLLIN) != 0) {
       const ssize_t got = ::read(fd, dest, n);

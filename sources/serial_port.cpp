@@ -28,8 +28,6 @@ struct PortState {
   uint32_t speed = kDefaultReceiverSpeed;
 
   int PortHandle = -1;
-  CommTimeouts PortTimeouts{};
-  PortSettings PortConfig{};
   std::string portPath;     // the device PortHandle was opened from
   bool hangUpTold = false;  // the hang-up of this open port went to stderr
   int ProbeHandle = -1;
@@ -49,8 +47,6 @@ void CloseHeldPort(PortLayer& l) {
   l.PortHandle = -1;
   l.portPath.clear();
   l.hangUpTold = false;
-  l.PortTimeouts = {};
-  l.PortConfig = {};
 }
 
 // With the control mutex held.
@@ -79,11 +75,6 @@ std::string SerialPort::Path(int comNumber) const {
 void SerialPort::SetSpeed(uint32_t baud) {
   std::lock_guard lock(s_->guard.ControlMutex());
   s_->speed = IsReceiverSpeed(baud) ? baud : kDefaultReceiverSpeed;
-}
-
-uint32_t SerialPort::Speed() const {
-  std::lock_guard lock(s_->guard.ControlMutex());
-  return s_->speed;
 }
 
 bool SerialPort::Open(PortFailure* why) {
@@ -132,16 +123,13 @@ bool SerialPort::Open(PortFailure* why) {
   ::tcflush(fd, TCIFLUSH);
   l.PortHandle = fd;
   l.portPath = path;
-  l.PortConfig = kReceiverSettings;
-  l.PortConfig.baudRate = l.speed;
-  l.PortTimeouts = kReceiverTimeouts;
   return true;
 }
 
 namespace {
 
-// One read under the port's rules (see ReadGuard), with the descriptor and timeouts of the
-// port open at its start.
+// One read under the port's rules (see ReadGuard), with the descriptor of the port open at
+// its start.
 template <typename ReadFn>
 int GuardedRead(PortLayer& l, uint8_t* dest, uint16_t n, uint64_t& generation, ReadFn read) {
   if (n == 0 || dest == nullptr) {
@@ -149,16 +137,8 @@ int GuardedRead(PortLayer& l, uint8_t* dest, uint16_t n, uint64_t& generation, R
     return 0;
   }
   std::memset(dest, 0, n);
-  struct Snapshot {
-    int fd;
-    CommTimeouts timeouts;
-  };
   return l.guard.Read(
-      generation,
-      [&l] {
-        return Snapshot{l.PortHandle, l.PortHandle >= 0 ? l.PortTimeouts : kReceiverTimeouts};
-      },
-      [&read](int wake, const Snapshot& port) { return read(wake, port.fd, port.timeouts); });
+      generation, [&l] { return l.PortHandle; }, read);
 }
 
 // On the reader's thread, while its read keeps the port open: says once per opened port, on
@@ -176,24 +156,9 @@ void TellHangUp(PortLayer& l) {
 
 }  // namespace
 
-int SerialPort::Read(uint8_t* dest, uint16_t n) {
-  uint64_t generation = 0;
-  return Read(dest, n, generation);
-}
-
-int SerialPort::Read(uint8_t* dest, uint16_t n, uint64_t& generation) {
-  // With no port, wait as long as a read would, so that a loop around it does not spin.
-  return GuardedRead(*s_, dest, n, generation, [&](int wake, int fd, const CommTimeouts& t) {
-    const uint64_t waitMs = ReadWaitMs(t, n);
-    const int got = WaitAndRead(wake, fd, dest, n, waitMs);
-    // A line that hung up is waited out like a silent one.
-    return got == kHungUp ? WaitAndRead(wake, -1, dest, n, waitMs) : got;
-  });
-}
-
 int SerialPort::ReadGathering(uint8_t* dest, uint16_t n, int gatherMs, uint64_t& generation) {
   PortLayer& l = *s_;
-  return GuardedRead(l, dest, n, generation, [&](int wake, int fd, const CommTimeouts&) {
+  return GuardedRead(l, dest, n, generation, [&](int wake, int fd) {
     // While bytes keep coming, each read takes what queued up since the one before: at once
     // after a read that found many (a fast sender), gatherMs later after one that found a few
     // (a receiver at line rate: one sleep per batch, and no byte waits longer than that).
@@ -205,11 +170,11 @@ int SerialPort::ReadGathering(uint8_t* dest, uint16_t n, int gatherMs, uint64_t&
     }
     // After a silence (or a pause or a change of the port), the first bytes are handed over
     // as soon as they come.
-    if (got <= 0) got = WaitAndRead(wake, fd, dest, n, kWaitWithoutLimit);
+    if (got <= 0) got = WaitAndRead(wake, fd, dest, n);
     if (got == kHungUp) {
       TellHangUp(l);
       // The capture keeps what arrived; the reader sleeps until the port changes.
-      got = WaitAndRead(wake, -1, dest, n, kWaitWithoutLimit);
+      got = WaitAndRead(wake, -1, dest, n);
     }
     constexpr int kMany = 64;
     l.lastRead = got <= 0       ? PortState::LastRead::kNone
@@ -252,18 +217,6 @@ std::vector<std::string> SerialPort::Probe() {
     l.ProbeHandle = -1;
   }
   return names;
-}
-
-PortSettings SerialPort::Settings() const {
-  PortLayer& l = *s_;
-  std::lock_guard lock(l.guard.StateMutex());
-  return l.PortConfig;
-}
-
-CommTimeouts SerialPort::Timeouts() const {
-  PortLayer& l = *s_;
-  std::lock_guard lock(l.guard.StateMutex());
-  return l.PortTimeouts;
 }
 
 }  // namespace gps

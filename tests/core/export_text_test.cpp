@@ -38,6 +38,9 @@ TEST(UtcText, IsoTimes) {
   EXPECT_EQ(IsoUtcText(day + 600), "2019-02-05T00:00:00.600Z");
   EXPECT_EQ(IsoUtcText(day - 1), "2019-02-04T23:59:59.999Z");
   EXPECT_EQ(IsoUtcText(0), "1970-01-01T00:00:00Z");
+  // Four digits of year, padded, and past them the year as it is.
+  EXPECT_EQ(IsoUtcText(int64_t{*DayNumber(7, 3, 9)} * 86400000 + 5), "0007-03-09T00:00:00.005Z");
+  EXPECT_EQ(IsoUtcText(int64_t{*DayNumber(10000, 1, 1)} * 86400000), "10000-01-01T00:00:00Z");
 }
 
 TEST(NumberText, DotAndNoExponent) {

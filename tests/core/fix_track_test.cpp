@@ -81,6 +81,26 @@ TEST(FixTrack, OldVtgWithoutUnitLetters) {
   EXPECT_FALSE(track.dated);
 }
 
+// A GLL or GNS of another second starts that second, so the VTG after it is not the fix's; of
+// the same second it keeps the fix's epoch open.
+TEST(FixTrack, GllAndGnsTimesBoundTheEpoch) {
+  const std::pair<std::string_view, bool> cases[] = {
+      {"GPGLL,4807.038,N,01131.000,E,123520,A", false},
+      {"GPGLL,4807.038,N,01131.000,E,123519,A", true},
+      {"GNGNS,123520,4807.038,N,01131.000,E,AA,08,0.9,545.4,46.9,,", false},
+      {"GNGNS,123519,4807.038,N,01131.000,E,AA,08,0.9,545.4,46.9,,", true},
+  };
+  for (const auto& [between, sameEpoch] : cases) {
+    const FixTrack track = BuildFixTrack(Lines({
+        "GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,",
+        between,
+        "GPVTG,054.7,T,034.4,M,005.5,N,010.2,K",
+    }));
+    ASSERT_EQ(track.fixes.size(), 1u) << between;
+    EXPECT_EQ(track.fixes[0].courseDeg.has_value(), sameEpoch) << between;
+  }
+}
+
 TEST(FixTrack, DatesCarriedOverMidnightBothWays) {
   const FixTrack track = BuildFixTrack(Lines({
       "GPGGA,235958,1000.000,N,02000.000,E,1,05,1.0,10,M,0,M,,",  // before any date

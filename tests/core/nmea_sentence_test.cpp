@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -95,7 +97,10 @@ TEST(ParseSentence, SplitsAndChecks) {
        "1E",
        "3A"},
   };
+  Sentence reused;  // as a walk over a capture reads one sentence after another into it
   for (const Case& c : cases) {
+    ASSERT_TRUE(ParseSentenceInto(c.line, reused)) << c.line;
+    EXPECT_EQ(reused.fields, c.fields) << c.line;
     const auto s = ParseSentence(c.line);
     ASSERT_TRUE(s) << c.line;
     EXPECT_EQ(s->talker, c.talker) << c.line;
@@ -151,6 +156,97 @@ TEST(ForEachSentence, LeavesAnUnendedSentenceForLater) {
   EXPECT_EQ(stop.offset, 5u);
   EXPECT_EQ(stop.line, 2u);
   EXPECT_EQ(Walk(bytes, true).size(), 2u);
+}
+
+// Bytes with sentences of every length from none to past three 16-byte blocks, whose commas,
+// "*" and line ends fall at every place in a block, and a few starts that are no sentence.
+std::string MixedSentences() {
+  std::string bytes = "junk\n$gpgga,1\r\n$G,1\n!AIVDM,1,1,,A,13aG*3A\r\n$GPGGA$GPRMC,\n";
+  const std::string_view alphabet = "12.,,A-*";
+  const std::string_view ends[] = {"\r\n", "\n", "\r", ""};
+  uint32_t seed = 1;
+  for (std::size_t length = 0; length < 70; ++length) {
+    for (std::size_t variant = 0; variant < 4; ++variant) {
+      bytes += variant % 2 == 0 ? "$GPABC" : "$PXYZ1";
+      for (std::size_t i = 0; i < length; ++i) {
+        seed = seed * 1103515245 + 12345;
+        bytes += alphabet[(seed >> 16) % alphabet.size()];
+      }
+      bytes += ends[variant];
+    }
+  }
+  return bytes;
+}
+
+struct Parsed {
+  std::size_t offset = 0;
+  std::size_t line = 0;
+  std::string text;
+  std::optional<Sentence> sentence;  // what the walk parsed, copied
+};
+
+std::vector<Parsed> WalkParsed(std::string_view bytes, bool final, Split split, WalkPoint* stop) {
+  std::vector<Parsed> seen;
+  const std::span<const uint8_t> span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  Sentence scratch;  // one for all, as the index and the decoder use it
+  *stop = ForEachParsedSentenceFrom(span, {}, final, split, scratch,
+                                    [&](const SentenceSpan& s, const Sentence* parsed) {
+                                      Parsed p{s.offset, s.line, std::string(s.text), {}};
+                                      if (parsed != nullptr) p.sentence = *parsed;
+                                      seen.push_back(std::move(p));
+                                      return true;
+                                    });
+  return seen;
+}
+
+void ExpectSameAsParseSentence(std::string_view bytes, bool final) {
+  WalkPoint plainStop;
+  const auto plain = Walk(bytes, final, &plainStop);
+  for (const Split split : {Split::Fields, Split::Head}) {
+    WalkPoint stop;
+    const auto parsed = WalkParsed(bytes, final, split, &stop);
+    ASSERT_EQ(parsed.size(), plain.size());
+    EXPECT_EQ(stop.offset, plainStop.offset);
+    EXPECT_EQ(stop.line, plainStop.line);
+    for (std::size_t i = 0; i < parsed.size(); ++i) {
+      const Parsed& p = parsed[i];
+      SCOPED_TRACE(p.text);
+      EXPECT_EQ(p.line, plain[i].first);
+      EXPECT_EQ(p.text, plain[i].second);
+      const auto expected = ParseSentence(p.text);
+      ASSERT_EQ(p.sentence.has_value(), expected.has_value());
+      if (!expected) continue;
+      EXPECT_EQ(p.sentence->address, expected->address);
+      EXPECT_EQ(p.sentence->talker, expected->talker);
+      EXPECT_EQ(p.sentence->maker, expected->maker);
+      EXPECT_EQ(p.sentence->type, expected->type);
+      EXPECT_EQ(p.sentence->checksum, expected->checksum);
+      EXPECT_EQ(p.sentence->expected, expected->expected);
+      EXPECT_EQ(p.sentence->found, expected->found);
+      // And apart from the shared scanning: the XOR byte by byte, the text put back together.
+      uint8_t sum = 0;
+      for (const char c : p.text.substr(1, p.text.find('*') - 1)) sum ^= static_cast<uint8_t>(c);
+      EXPECT_EQ(p.sentence->expected, sum);
+      if (split == Split::Fields) {
+        EXPECT_EQ(p.sentence->fields, expected->fields);
+        EXPECT_EQ(Rejoin(*p.sentence), p.text);
+      } else {
+        EXPECT_TRUE(p.sentence->fields.empty());
+      }
+    }
+  }
+}
+
+TEST(ForEachParsedSentence, GivesWhatParseSentenceGivesForTheWalksText) {
+  const std::string bytes = MixedSentences();
+  ExpectSameAsParseSentence(bytes, true);
+  ExpectSameAsParseSentence(bytes, false);
+  // Cut at every place of the first sentences: the end of the bytes in each part of a block.
+  for (std::size_t cut = 0; cut < 800; ++cut) {
+    // Exactly as long as the cut: a read past it shows under AddressSanitizer.
+    const std::vector<char> part(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut));
+    ExpectSameAsParseSentence(std::string_view(part.data(), part.size()), cut % 2 == 0);
+  }
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace gps::nmea {
@@ -27,8 +29,80 @@ TEST(ParseInt, DigitsOnly) {
       {"+1", std::nullopt},
       {"99999999999", std::nullopt},
       {"a", std::nullopt},
+      {"2147483647", 2147483647},
+      {"2147483648", std::nullopt},
+      {"-2147483648", -2147483647 - 1},
+      {"-2147483649", std::nullopt},
+      {"0000000000000000000007", 7},  // past eighteen digits: the long way
+      {"-0000000000000000000007", -7},
+      {"1234567890123456789", std::nullopt},
+      {"-", std::nullopt},
   };
   for (const auto& [text, expected] : cases) EXPECT_EQ(ParseInt(text), expected) << text;
+}
+
+// The decoder reads numbers of up to 16 characters eight bytes at a time when the bytes after
+// them may be read. It must give what the byte-wise reading gives, whatever follows the number
+// in those bytes, for every shape: the point anywhere, 8 and 9 digits, 15 and 16 digits (past
+// 2^53 the long way), too many after the point, and what is no number.
+TEST(ParseNumberTo, ReadingAheadGivesWhatByteWiseReadingGives) {
+  const std::string_view numbers[] = {
+      "0",
+      "7",
+      "12.5",
+      "-3.25",
+      "+7",
+      "12.",
+      ".5",
+      "-.5",
+      "99999999",
+      "9999999.9",
+      ".9999999",
+      "123456789",
+      "12345678.9",
+      "1.23456789",
+      "1.234567891",
+      "1234567.12345678",
+      "12345678.1234567",
+      "999999999999999",
+      "9999999.99999999",
+      "9007199254740993",
+      "90071992547409930",
+      "0.000000000000000000001",
+      "00000000000000000000001",
+      "5050.4126",
+      "00420.8228",
+      "105458.408",
+      "",
+      "-",
+      ".",
+      "-.",
+      "1.2.3",
+      "1e3",
+      "12,5",
+      "1 ",
+      "\xff"
+      "1",
+      "12345678x",
+      "1234.567x",
+      "1.2345678x",
+  };
+  // What may follow a field in a sentence: more fields, a checksum, a point, digits.
+  const std::string_view after[] = {
+      "", ",", "*7A", ".5.5.5.5.5.5.5.5", "0123456789012345", ",,,,,,,,,,,,,,,,"};
+  for (const std::string_view number : numbers) {
+    const std::optional<double> expected = ParseNumber(number);
+    for (const std::string_view tail : after) {
+      const std::string bytes = std::string(number) + std::string(tail);
+      const std::string_view text(bytes.data(), number.size());
+      double got = 0;
+      const bool ok = ParseNumberTo(text, got, bytes.data() + bytes.size());
+      ASSERT_EQ(ok, expected.has_value()) << number << " followed by " << tail;
+      if (ok) {
+        EXPECT_EQ(got, *expected) << number << " followed by " << tail;
+      }
+    }
+  }
 }
 
 TEST(ParseAngles, DegreesAndMinutesToDecimalDegrees) {
@@ -61,6 +135,51 @@ TEST(ParseAngles, DegreesAndMinutesToDecimalDegrees) {
     ASSERT_EQ(got.has_value(), c.expected.has_value()) << c.value << c.hemisphere;
     if (got) {
       EXPECT_NEAR(*got, *c.expected, 1e-12) << c.value;
+    }
+  }
+}
+
+// Degrees come from the whole part of the number when its digits are few enough that this is
+// exactly what floor(value / 100) gives, and from the double otherwise: both ways and reading
+// ahead or not must give the same bits, right below a whole degree too.
+TEST(ParseAngles, EveryWayOfReadingGivesTheSameBits) {
+  const std::string_view values[] = {
+      "5545.1234",
+      "0000.0000",
+      "9000.0000",
+      "8959.9999999999",
+      "8959.99999999999",
+      "8959.999999999999",
+      "8959.9999999999999",
+      "4959.99999999999999999",
+      "17959.99999999999",
+      "18000.000000000001",
+      "0.5",
+      "5960.0",
+      "00420.8228",
+      "99",
+      "4807.038",
+      "12311.12",
+  };
+  const std::string readable = ",N,00000000000000000000";
+  for (const std::string_view value : values) {
+    for (const bool latitude : {true, false}) {
+      const std::string_view hemisphere = latitude ? "N" : "E";
+      const std::string bytes = std::string(value) + readable;
+      const std::string_view text(bytes.data(), value.size());
+      const auto slow =
+          latitude ? ParseLatitude(value, hemisphere) : ParseLongitude(value, hemisphere);
+      double fast = 0;
+      const bool ok = latitude
+                          ? ParseLatitudeTo(text, hemisphere, fast, bytes.data() + bytes.size())
+                          : ParseLongitudeTo(text, hemisphere, fast, bytes.data() + bytes.size());
+      ASSERT_EQ(ok, slow.has_value()) << value;
+      if (!ok) continue;
+      EXPECT_EQ(fast, *slow) << value;
+      // What the decoder did before degrees were taken from the whole part.
+      const double v = *ParseNumber(value);
+      const double degrees = std::floor(v / 100.0);
+      EXPECT_EQ(*slow, degrees + (v - degrees * 100.0) / 60.0) << value;
     }
   }
 }

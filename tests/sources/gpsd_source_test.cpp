@@ -9,14 +9,18 @@
 #include <sys/socket.h>
 #include <termios.h>
 
+#include <chrono>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "corpus.h"
 #include "gpsd_daemon.h"
+#include "gpsd_wait.h"
 #include "pseudo_terminal.h"
 #include "receiver.h"
+#include "silent_listener.h"
 #include "source_drain.h"
 #include "valid_sentences.h"
 
@@ -81,8 +85,8 @@ TEST_P(GpsdRelay, HandsOverExactlyTheSentencesWithRightChecksumsInOrderAndNoJson
   const std::string expected = test::ValidSentences(recording);
 
   GpsdSource source(Loopback(port_), told_.Sink());
-  GpsdFailure why;
-  ASSERT_TRUE(source.Open(&why)) << GpsdFailureText(source.Address(), why);
+  source.Open();
+  ASSERT_TRUE(test::WaitConnected(source)) << ::testing::PrintToString(told_.Lines());
   test::SourceDrain drain(source);
   test::Receiver receiver(pty_.master(), recording, {.minChunk = 1, .maxChunk = 300});
   const std::string relayed = drain.WaitFor(expected.size());
@@ -98,26 +102,26 @@ INSTANTIATE_TEST_SUITE_P(Recordings, GpsdRelay,
 
 TEST_F(GpsdOnPty, NamedDeviceIsRelayedAndAnUnknownOneRefusedWithItsRemedy) {
   GpsdSource named(Loopback(port_, pty_.path()), told_.Sink());
-  ASSERT_TRUE(named.Open());
+  named.Open();
+  ASSERT_TRUE(test::WaitConnected(named));
   test::SourceDrain drain(named);
   const std::string sentence = "$GPGLL,2638.1728,N,08011.3893,W,030131.000,A,A*41\r\n";
   ASSERT_TRUE(pty_.Send(sentence));
   EXPECT_EQ(drain.WaitFor(sentence.size()), sentence);
 
   GpsdSource unknown(Loopback(port_, "/dev/gps-nowhere"), told_.Sink());
-  GpsdFailure why;
-  EXPECT_FALSE(unknown.Open(&why));
-  EXPECT_FALSE(unknown.IsOpen());
-  EXPECT_EQ(why.reason, GpsdFailure::Reason::kUnknownDevice);
-  EXPECT_EQ(GpsdFailureText(unknown.Address(), why),
-            "gpsd on 127.0.0.1:" + std::to_string(port_) +
-                ": no device /dev/gps-nowhere; see gpsd's devices with gpspipe -w -n 2, or "
-                "leave the device out to read every device");
+  unknown.Open();
+  EXPECT_FALSE(test::WaitConnected(unknown));
+  EXPECT_EQ(told_.Lines(), std::vector<std::string>{
+                               "gpsd on 127.0.0.1:" + std::to_string(port_) +
+                               ": no device /dev/gps-nowhere; see gpsd's devices with gpspipe -w "
+                               "-n 2, or leave the device out to read every device"});
 }
 
 TEST_F(GpsdOnPty, GpsdGoneKeepsTheBytesEndsTheReadsAndTheNextOpenReconnects) {
   GpsdSource source(Loopback(port_), told_.Sink());
-  ASSERT_TRUE(source.Open());
+  source.Open();
+  ASSERT_TRUE(test::WaitConnected(source));
   const uint64_t firstGeneration = source.Generation();
   test::SourceDrain drain(source);
   const std::string before = "$GPGLL,2638.1728,N,08011.3893,W,030131.000,A,A*41\r\n";
@@ -141,7 +145,8 @@ TEST_F(GpsdOnPty, GpsdGoneKeepsTheBytesEndsTheReadsAndTheNextOpenReconnects) {
 
   gpsd_->Restart();
   ASSERT_TRUE(gpsd_->WaitUntilActive());
-  ASSERT_TRUE(source.Open());
+  source.Open();
+  ASSERT_TRUE(test::WaitConnected(source));
   EXPECT_GT(source.Generation(), firstGeneration);
   const std::string after = "$GPZDA,175504.00,11,12,2006,00,00*63\r\n";
   ASSERT_TRUE(pty_.Send(after));
@@ -151,12 +156,14 @@ TEST_F(GpsdOnPty, GpsdGoneKeepsTheBytesEndsTheReadsAndTheNextOpenReconnects) {
 
 TEST(GpsdSourceFailures, NothingListeningIsToldWithTheRemedy) {
   const uint16_t port = test::FreeLoopbackPort();
-  GpsdSource source(Loopback(port));
-  GpsdFailure why;
-  EXPECT_FALSE(source.Open(&why));
-  EXPECT_EQ(GpsdFailureText(source.Address(), why),
-            "gpsd not running on 127.0.0.1:" + std::to_string(port) +
-                "; start it (systemctl start gpsd) or use --com1");
+  Told told;
+  GpsdSource source(Loopback(port), told.Sink());
+  source.Open();
+  EXPECT_FALSE(test::WaitConnected(source));
+  EXPECT_EQ(told.Lines(),
+            std::vector<std::string>{"gpsd not running on 127.0.0.1:" + std::to_string(port) +
+                                     "; start it (systemctl start gpsd) or use "
+                                     "--com1"});
 }
 
 // A TCP server on a free loopback port that answers one connection with greeting (or with
@@ -210,20 +217,88 @@ TEST(GpsdSourceFailures, AListenerThatIsNotGpsdIsToldApart) {
   };
   for (const Case& c : cases) {
     PlainServer server(c.greeting);
-    GpsdSource source(Loopback(server.port()));
-    GpsdFailure why;
-    EXPECT_FALSE(source.Open(&why)) << c.greeting.substr(0, 20);
-    EXPECT_EQ(why.reason, c.reason) << c.greeting.substr(0, 20);
-    EXPECT_FALSE(source.IsOpen());
+    Told told;
+    GpsdSource source(Loopback(server.port()), told.Sink());
+    source.Open();
+    EXPECT_FALSE(test::WaitConnected(source)) << c.greeting.substr(0, 20);
+    EXPECT_EQ(told.Lines(),
+              std::vector<std::string>{GpsdFailureText(source.Address(), {c.reason, 0, {}})})
+        << c.greeting.substr(0, 20);
   }
   PlainServer server("HTTP/1.0 400 Bad Request\r\n");
-  GpsdSource source(Loopback(server.port()));
-  GpsdFailure why;
-  source.Open(&why);
-  EXPECT_EQ(GpsdFailureText(source.Address(), why),
-            "127.0.0.1:" + std::to_string(server.port()) +
-                " is not gpsd (no VERSION report on connecting); give gpsd's address with "
-                "--gpsd HOST[:PORT] (gpsd listens on 2947)");
+  Told told;
+  GpsdSource source(Loopback(server.port()), told.Sink());
+  source.Open();
+  test::WaitConnected(source);
+  EXPECT_EQ(told.Lines(),
+            std::vector<std::string>{"127.0.0.1:" + std::to_string(server.port()) +
+                                     " is not gpsd (no VERSION report on connecting); give gpsd's "
+                                     "address with --gpsd HOST[:PORT] (gpsd listens on 2947)"});
+}
+
+// Connects that wait in vain: Open returns at once, the failure is told once when the time is
+// up, and a Close or a later Open cancels a connect under way, whose thread then ends, telling
+// nothing.
+TEST(GpsdSourceFailures, AConnectThatNeverCompletesIsToldOnceItsTimeIsUp) {
+  test::FullBacklogListener listener;
+  ASSERT_TRUE(listener.Filled());
+  Told told;
+  GpsdSource source(Loopback(listener.port()), told.Sink());
+  const auto start = std::chrono::steady_clock::now();
+  source.Open();
+  EXPECT_TRUE(source.Connecting());
+  EXPECT_FALSE(source.IsOpen());
+  EXPECT_FALSE(test::WaitConnected(source));
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kGpsdAnswerMs));
+  EXPECT_EQ(told.Lines(),
+            std::vector<std::string>{"gpsd on 127.0.0.1:" + std::to_string(listener.port()) +
+                                     ": no answer within 2 s; check the address "
+                                     "given with --gpsd and that gpsd runs there"});
+}
+
+// Waits until no connect's thread is left, also of a test before (a limit against hangs only).
+int ConnectThreadsLeft() {
+  for (int i = 0; i < 30000 && test::ThreadsNamed(test::kGpsdConnectThread) > 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return test::ThreadsNamed(test::kGpsdConnectThread);
+}
+
+TEST(GpsdSourceFailures, ACloseOrAnOpenCancelsTheConnectUnderWay) {
+  ASSERT_EQ(ConnectThreadsLeft(), 0);
+  test::MuteListener listener;
+  Told told;
+  {
+    GpsdSource source(Loopback(listener.port()), told.Sink());
+    test::SourceDrain drain(source);  // a read waiting for the connection
+    source.Open();
+    for (int i = 0; i < 30000 && listener.Accepted() < 1; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(listener.Accepted(), 1);
+    EXPECT_EQ(test::ThreadsNamed(test::kGpsdConnectThread), 1);
+    source.Open();  // the first connect is cancelled and its socket closed
+    for (int i = 0; i < 30000 && listener.ClosedByClient() < 1; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(listener.ClosedByClient(), 1);
+    EXPECT_TRUE(source.Connecting());
+    source.Close();
+    EXPECT_FALSE(source.Connecting());
+    EXPECT_FALSE(source.IsOpen());
+    // The reads, which waited for a connection, still wait: the reader does not spin (the
+    // Close's wake may end one read after the count).
+    const uint64_t returns = drain.Returns();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_LE(drain.Returns() - returns, 1u);
+    source.Open();  // ended with the source, below
+  }
+  EXPECT_EQ(ConnectThreadsLeft(), 0);
+  // Past the time limit of every connect: a cancelled one tells nothing, ever, and left no
+  // connection open.
+  std::this_thread::sleep_for(std::chrono::milliseconds(kGpsdAnswerMs + 200));
+  EXPECT_EQ(listener.ClosedByClient(), listener.Accepted());
+  EXPECT_TRUE(told.Lines().empty()) << ::testing::PrintToString(told.Lines());
 }
 
 TEST(GpsdSourceFailures, AReadWithoutConnectionWaitsForTheCancel) {

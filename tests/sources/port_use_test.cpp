@@ -17,6 +17,7 @@
 #include "port_in_use.h"
 #include "port_list.h"
 #include "pseudo_terminal.h"
+#include "terminal_identity.h"
 
 namespace gps {
 namespace {
@@ -246,6 +247,52 @@ TEST_F(TempTree, ListsTheSerialDevicesWithWhatAUserNeedsToChoose) {
   EXPECT_NE(text.find(s.path + "  driver serial  no device node\n"), std::string::npos) << text;
   EXPECT_NE(text.find(devices[2].path + "  you may open it, free\n"), std::string::npos) << text;
   EXPECT_EQ(PortListText({}), "No serial devices found.\n");
+}
+
+// /dev/null or /dev/tty bound over a serial port's node: the list says what the device
+// command would refuse it as, not who holds /dev/null, and still opens nothing.
+TEST_F(TempTree, ANodeOfNoSerialLineIsListedAsTheDeviceCommandJudgesIt) {
+  Pty pty;
+  const fs::path sys = root / "sys";
+  const fs::path dev = root / "dev";
+  const fs::path uart = sys / "devices/pnp0/00:04";
+  fs::create_directories(sys / "bus/pnp/drivers/serial");
+  Link(uart / "driver", sys / "bus/pnp/drivers/serial");
+  for (const char* name : {"ttyS2", "ttyS3", "ttyS4"}) {
+    Link(sys / "class/tty" / name / "device", uart);
+    Write(sys / "class/tty" / name / "type", "4\n");
+  }
+  // The kernel lists /dev/null's number as a memory device.
+  fs::create_directories(sys / "class/mem");
+  const dev_t null = DeviceOf("/dev/null");
+  Link(sys / "dev/char" / (std::to_string(major(null)) + ":" + std::to_string(minor(null))) /
+           "subsystem",
+       sys / "class/mem");
+  fs::create_directories(dev);
+  fs::create_symlink("/dev/null", dev / "ttyS2");
+  fs::create_symlink("/dev/tty", dev / "ttyS3");
+  fs::create_symlink(pty.path(), dev / "ttyS4");
+  // Another process has all three open.
+  Write(root / "consoles", "");
+  fs::create_directories(root / "proc/4242/fd");
+  fs::create_symlink("/dev/null", root / "proc/4242/fd/0");
+  fs::create_symlink("/dev/tty", root / "proc/4242/fd/1");
+  fs::create_symlink(pty.path(), root / "proc/4242/fd/2");
+  Write(root / "proc/4242/comm", "getty\n");
+
+  const auto devices = ListSerialDevices({sys.string(), dev.string()}, PortUse(Sources()));
+  ASSERT_EQ(devices.size(), 3u);
+  EXPECT_EQ(devices[0].kind, DeviceKind::kNotTerminal);
+  EXPECT_FALSE(devices[0].holder);
+  EXPECT_EQ(devices[1].kind, DeviceKind::kAlias);
+  EXPECT_FALSE(devices[1].holder);
+  EXPECT_EQ(devices[2].kind, DeviceKind::kOther);
+  EXPECT_EQ(PortListText(devices),
+            (dev / "ttyS2").string() + "  driver serial  not a serial device\n" +
+                (dev / "ttyS3").string() + "  driver serial  a name for another terminal\n" +
+                (dev / "ttyS4").string() +
+                "  driver serial  you may open it, in use by process 4242 "
+                "(getty)\n");
 }
 
 TEST(PortListTextTest, APortGpsdHoldsIsShownAsReadableThroughIt) {

@@ -18,10 +18,13 @@
 #include <thread>
 #include <vector>
 
+#include "port_failure_text.h"
 #include "port_map.h"
 #include "port_names.h"
 #include "pseudo_terminal.h"
+#include "read_within.h"
 #include "serial_port.h"
+#include "stderr_capture.h"
 
 namespace gps {
 namespace {
@@ -29,47 +32,65 @@ namespace {
 namespace fs = std::filesystem;
 using test::CancelPortRead;
 using test::ClosePort;
-using test::CurrentPortSettings;
-using test::CurrentPortTimeouts;
 using test::OpenPort;
 using test::PortGeneration;
 using test::PortIsOpen;
 using test::PortPath;
 using test::ProbePorts;
 using test::Pty;
-using test::ReadPort;
+using test::ReadWithin;
 using test::ScopedPortMap;
+using test::StderrCapture;
+using test::TestPort;
 using Bytes = std::vector<uint8_t>;
 
-// The largest read: it would wait about 65 s for a byte, so a read that returns early was
-// ended by bytes, a cancel or a port change, not by its timeout.
+// The largest read: a read that returns before this many bytes came was not waiting for n.
 constexpr uint16_t kLongRead = 65535;
+
+// How long a test waits for bytes it sent before it takes the port to have no more; only a
+// failing test waits it out.
+constexpr std::chrono::seconds kQuietEnd{10};
 
 Bytes ToBytes(std::string_view s) {
   return Bytes(s.begin(), s.end());
 }
 
-// Reads until want bytes have come or several reads in a row brought nothing. Checks that
-// every read zero-filled the part of dest it did not fill.
-Bytes ReadUpTo(std::size_t want, uint16_t n = 256) {
+// Reads through port's own read until want bytes have come from pty's terminal, or it stays
+// silent for kQuietEnd. Checks that every read zero-filled the part of dest it did not fill.
+Bytes ReadFrom(SerialPort& port, const Pty& pty, std::size_t want, uint16_t n = 256) {
   Bytes got;
   Bytes buf(n);
-  for (int empty = 0; got.size() < want && empty < 40;) {
+  uint64_t generation = 0;
+  while (got.size() < want) {
     std::fill(buf.begin(), buf.end(), uint8_t{0xAA});
-    const int k = ReadPort(buf.data(), n);
+    const int k = ReadWithin(port, pty.slave(), buf.data(), n, kQuietEnd, generation);
     EXPECT_GE(k, 0);
     EXPECT_LE(k, int{n});
-    if (k <= 0) {
-      ++empty;
-    } else {
-      empty = 0;
-      got.insert(got.end(), buf.begin(), buf.begin() + k);
-    }
-    const auto tail = buf.begin() + std::max(k, 0);
-    EXPECT_TRUE(std::all_of(tail, buf.end(), [](uint8_t b) { return b == 0; }))
+    if (k <= 0) break;
+    got.insert(got.end(), buf.begin(), buf.begin() + k);
+    EXPECT_TRUE(std::all_of(buf.begin() + k, buf.end(), [](uint8_t b) { return b == 0; }))
         << "bytes past the count are not zero";
   }
   return got;
+}
+
+// The same on the port the tests map COM names for.
+Bytes ReadUpTo(const Pty& pty, std::size_t want, uint16_t n = 256) {
+  return ReadFrom(TestPort(), pty, want, n);
+}
+
+// The reader's read on that port, with no gathering: ends only on bytes, a cancel or a change.
+int ReadPort(uint8_t* dest, uint16_t n) {
+  uint64_t generation = 0;
+  return TestPort().ReadGathering(dest, n, 0, generation);
+}
+
+// What the terminal at fd was set to: the receiver's raw speed, 8 data bits, no parity, one
+// stop bit.
+bool HasReceiverSettings(int fd) {
+  termios t{};
+  return ::tcgetattr(fd, &t) == 0 && ::cfgetispeed(&t) == B9600 && ::cfgetospeed(&t) == B9600 &&
+         (t.c_cflag & (CSIZE | PARENB | CSTOPB)) == CS8 && (t.c_lflag & (ICANON | ECHO)) == 0;
 }
 
 int OpenFdCount() {
@@ -119,16 +140,6 @@ PortPathMap ComOneAt(const std::string& path) {
   return [path](int n) { return n == kReceiverComNumber ? path : std::string(); };
 }
 
-Bytes ReadFrom(SerialPort& port, std::size_t want) {
-  Bytes got;
-  Bytes buf(64);
-  for (int tries = 0; got.size() < want && tries < 40; ++tries) {
-    const int k = port.Read(buf.data(), static_cast<uint16_t>(buf.size()));
-    got.insert(got.end(), buf.begin(), buf.begin() + std::max(k, 0));
-  }
-  return got;
-}
-
 // A port object keeps its map and its descriptor to itself: two of them hold two terminals
 // side by side, the default port stays untouched, and an object going away lets its terminal go.
 TEST(SerialPortObject, OwnsItsMapAndItsDescriptor) {
@@ -143,15 +154,15 @@ TEST(SerialPortObject, OwnsItsMapAndItsDescriptor) {
     ASSERT_TRUE(first.Open());
     ASSERT_TRUE(second.Open());
     EXPECT_FALSE(PortIsOpen());
-    EXPECT_EQ(first.Settings(), kReceiverSettings);
-    EXPECT_EQ(second.Timeouts(), kReceiverTimeouts);
+    EXPECT_TRUE(HasReceiverSettings(a.slave()));
+    EXPECT_TRUE(HasReceiverSettings(b.slave()));
     EXPECT_FALSE(OthersCanTake(a.path()));
     EXPECT_FALSE(OthersCanTake(b.path()));
 
     ASSERT_TRUE(a.Send("first"));
     ASSERT_TRUE(b.Send("second"));
-    EXPECT_EQ(ReadFrom(first, 5), ToBytes("first"));
-    EXPECT_EQ(ReadFrom(second, 6), ToBytes("second"));
+    EXPECT_EQ(ReadFrom(first, a, 5), ToBytes("first"));
+    EXPECT_EQ(ReadFrom(second, b, 6), ToBytes("second"));
     // Each probes through its own map; neither lists the terminal it holds itself.
     EXPECT_TRUE(second.Probe().empty());
   }
@@ -201,13 +212,11 @@ TEST_F(SerialPortTest, OpenPortSetsRawReceiverSettings) {
   EXPECT_EQ(t.c_lflag & (ICANON | ECHO | ECHONL | ISIG | IEXTEN), 0u);
   EXPECT_EQ(t.c_oflag & OPOST, 0u);
   EXPECT_EQ(t.c_iflag & (ICRNL | INLCR | IGNCR | ISTRIP | IXON | IXOFF | BRKINT | PARMRK), 0u);
+  EXPECT_TRUE(HasReceiverSettings(pty.slave()));
 
-  EXPECT_EQ(CurrentPortSettings(), kReceiverSettings);
-  EXPECT_EQ(CurrentPortTimeouts(), kReceiverTimeouts);
   ClosePort();
   EXPECT_FALSE(PortIsOpen());
-  EXPECT_EQ(CurrentPortSettings(), PortSettings{});
-  EXPECT_EQ(CurrentPortTimeouts(), CommTimeouts{});
+  EXPECT_TRUE(OthersCanTake(pty.path()));
 }
 
 TEST_F(SerialPortTest, BytesArriveUnchanged) {
@@ -228,7 +237,7 @@ TEST_F(SerialPortTest, BytesArriveUnchanged) {
   for (const auto& [name, bytes] : cases) {
     SCOPED_TRACE(name);
     ASSERT_TRUE(pty.Send(bytes));
-    EXPECT_EQ(ReadUpTo(bytes.size()), bytes);
+    EXPECT_EQ(ReadUpTo(pty, bytes.size()), bytes);
   }
   // Nothing was sent back to the receiver: no echo, no flow control.
   ASSERT_EQ(::fcntl(pty.master(), F_SETFL, O_NONBLOCK), 0);
@@ -242,48 +251,67 @@ TEST_F(SerialPortTest, ReadReturnsWhatIsThereWithoutWaitingForN) {
   ASSERT_TRUE(OpenPort());
 
   ASSERT_TRUE(pty.Send("12345"));
-  EXPECT_EQ(ReadUpTo(5, kLongRead), ToBytes("12345"));
+  EXPECT_EQ(ReadUpTo(pty, 5, kLongRead), ToBytes("12345"));
 
   // Asking for fewer than are queued returns at most that many; the rest stays queued.
   ASSERT_TRUE(pty.Send("abcdefghij"));
-  Bytes first;
-  ASSERT_TRUE(Eventually([&first] {
-    uint8_t b[4] = {};
-    const int k = ReadPort(b, 4);
-    EXPECT_LE(k, 4);
-    first.assign(b, b + std::clamp(k, 0, 4));
-    return k > 0;
-  }));
-  Bytes all = first;
-  const Bytes rest = ReadUpTo(10 - first.size());
+  uint8_t b[4] = {};
+  uint64_t generation = 0;
+  const int k = ReadWithin(TestPort(), pty.slave(), b, 4, kQuietEnd, generation);
+  ASSERT_GT(k, 0);
+  ASSERT_LE(k, 4);
+  Bytes all(b, b + k);
+  const Bytes rest = ReadUpTo(pty, 10 - all.size());
   all.insert(all.end(), rest.begin(), rest.end());
   EXPECT_EQ(all, ToBytes("abcdefghij"));
 }
 
-TEST_F(SerialPortTest, QuietReadsReturnZero) {
-  const std::vector<std::pair<std::string, std::function<void(Pty&)>>> cases = {
-      {"no port", [](Pty&) {}},
+// With nothing to read, the read sleeps until it is cancelled: no time limit, and no spinning
+// on a line that hung up, whose hang-up is told on stderr once.
+TEST_F(SerialPortTest, QuietReadsWaitForTheCancelAndReturnZero) {
+  struct Case {
+    std::string name;
+    std::function<void(Pty&)> setUp;
+    bool hungUp;
+  };
+  const std::vector<Case> cases = {
+      {"no port", [](Pty&) {}, false},
       {"silent receiver",
        [this](Pty& p) {
          map_.Set({{1, p.path()}});
          ASSERT_TRUE(OpenPort());
-       }},
+       },
+       false},
       {"receiver hung up",
        [this](Pty& p) {
          map_.Set({{1, p.path()}});
          ASSERT_TRUE(OpenPort());
          p.CloseMaster();
-       }},
+       },
+       true},
   };
-  for (const auto& [name, setUp] : cases) {
-    SCOPED_TRACE(name);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     Pty pty;
-    setUp(pty);
+    c.setUp(pty);
+    StderrCapture err;
     for (const uint16_t n : {uint16_t{1}, uint16_t{16}}) {
       Bytes buf(n, 0xAA);
-      EXPECT_EQ(ReadPort(buf.data(), n), 0);
+      std::atomic<bool> done{false};
+      int got = -1;
+      std::thread reader([&] {
+        got = ReadPort(buf.data(), n);
+        done = true;
+      });
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      EXPECT_FALSE(done) << "a quiet read returned with no cancel";
+      CancelPortRead();
+      reader.join();
+      EXPECT_EQ(got, 0);
       EXPECT_EQ(buf, Bytes(n, 0));
     }
+    EXPECT_EQ(err.Take(),
+              c.hungUp ? PortHangUpText(kReceiverComNumber, pty.path()) + "\n" : std::string());
     ClosePort();
   }
   uint8_t b = 0xAA;
@@ -292,7 +320,7 @@ TEST_F(SerialPortTest, QuietReadsReturnZero) {
 }
 
 TEST_F(SerialPortTest, CancelEndsALongRead) {
-  // Each of these reads would otherwise wait about 65 s.
+  // Each of these reads would otherwise wait for ever, or for a byte.
   const std::vector<std::pair<std::string, bool>> cases = {{"port open", true}, {"no port", false}};
   for (const auto& [name, withPort] : cases) {
     SCOPED_TRACE(name);
@@ -317,7 +345,7 @@ TEST_F(SerialPortTest, CancelEndsALongRead) {
 
     // The byte stayed queued and the cancel was used up: the next read gets it.
     if (withPort) {
-      EXPECT_EQ(ReadUpTo(1, kLongRead), ToBytes("x"));
+      EXPECT_EQ(ReadUpTo(pty, 1, kLongRead), ToBytes("x"));
     }
     ClosePort();
   }
@@ -331,16 +359,15 @@ TEST_F(SerialPortTest, CancelBeforeReadEndsTheNextAndLosesNothing) {
   CancelPortRead();
   Bytes buf(kLongRead);
   EXPECT_EQ(ReadPort(buf.data(), kLongRead), 0);
-  EXPECT_EQ(ReadUpTo(3, kLongRead), ToBytes("ABC"));
+  EXPECT_EQ(ReadUpTo(pty, 3, kLongRead), ToBytes("ABC"));
 }
 
 TEST_F(SerialPortTest, ReadsReportTheGenerationOfThePortTheyReadFrom) {
   Pty a;
   Pty b;
-  const auto readWith = [](uint64_t& generation) {
+  const auto readWith = [](const Pty& pty, uint64_t& generation) {
     Bytes buf(16);
-    int k = 0;
-    EXPECT_TRUE(Eventually([&] { return (k = ReadPort(buf.data(), 16, generation)) > 0; }));
+    const int k = ReadWithin(TestPort(), pty.slave(), buf.data(), 16, kQuietEnd, generation);
     return Bytes(buf.begin(), buf.begin() + std::max(k, 0));
   };
   const uint64_t before = PortGeneration();
@@ -350,7 +377,7 @@ TEST_F(SerialPortTest, ReadsReportTheGenerationOfThePortTheyReadFrom) {
   EXPECT_GT(first, before);
   ASSERT_TRUE(a.Send("A"));
   uint64_t generation = 0;
-  EXPECT_EQ(readWith(generation), ToBytes("A"));
+  EXPECT_EQ(readWith(a, generation), ToBytes("A"));
   EXPECT_EQ(generation, first);
 
   // COM1 opened anew, here on another terminal: its bytes carry a newer generation.
@@ -359,7 +386,7 @@ TEST_F(SerialPortTest, ReadsReportTheGenerationOfThePortTheyReadFrom) {
   const uint64_t second = PortGeneration();
   EXPECT_GT(second, first);
   ASSERT_TRUE(b.Send("B"));
-  EXPECT_EQ(readWith(generation), ToBytes("B"));
+  EXPECT_EQ(readWith(b, generation), ToBytes("B"));
   EXPECT_EQ(generation, second);
 
   ClosePort();
@@ -532,7 +559,7 @@ TEST_F(SerialPortTest, RepeatedOpenPortKeepsOneWorkingHandle) {
     ASSERT_TRUE(OpenPort());
     EXPECT_EQ(OpenFdCount(), fds + 1);
     ASSERT_TRUE(pty.Send("ok\r\n"));
-    EXPECT_EQ(ReadUpTo(4), ToBytes("ok\r\n"));
+    EXPECT_EQ(ReadUpTo(pty, 4), ToBytes("ok\r\n"));
   }
 
   // COM1 gone: the repeated command drops the old handle and holds none.

@@ -126,6 +126,9 @@ class GpsdDaemon {
     for (int fd : {0, 1, 2}) {
       ::posix_spawn_file_actions_addopen(&files, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
     }
+    // Nothing else of the caller's: a pty it plays COM1 on would otherwise show as in use by
+    // gpsd, and a socket or terminal it closes would stay open in gpsd.
+    ::posix_spawn_file_actions_addclosefrom_np(&files, 3);
     if (::posix_spawn(&pid_, kGpsdProgram, &files, nullptr, argv.data(), environ) != 0) pid_ = -1;
     ::posix_spawn_file_actions_destroy(&files);
   }

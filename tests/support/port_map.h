@@ -24,12 +24,6 @@ inline SerialPort& TestPort() {
 inline bool OpenPort(PortFailure* why = nullptr) {
   return TestPort().Open(why);
 }
-inline int ReadPort(uint8_t* dest, uint16_t n) {
-  return TestPort().Read(dest, n);
-}
-inline int ReadPort(uint8_t* dest, uint16_t n, uint64_t& generation) {
-  return TestPort().Read(dest, n, generation);
-}
 inline uint64_t PortGeneration() {
   return TestPort().Generation();
 }
@@ -44,12 +38,6 @@ inline bool PortIsOpen() {
 }
 inline std::vector<std::string> ProbePorts() {
   return TestPort().Probe();
-}
-inline PortSettings CurrentPortSettings() {
-  return TestPort().Settings();
-}
-inline CommTimeouts CurrentPortTimeouts() {
-  return TestPort().Timeouts();
 }
 inline std::string PortPath(int comNumber) {
   return TestPort().Path(comNumber);

@@ -9,14 +9,21 @@
 namespace gps::ui {
 
 KindSummaryModel::KindSummaryModel(const CaptureMirror& mirror, QObject* parent)
-    : QAbstractTableModel(parent), mirror_(mirror) {}
+    : MirrorTableModel(mirror, kColumns, parent) {
+  connect(this, &QAbstractItemModel::modelReset, this, &KindSummaryModel::KeepCounts);
+}
 
-void KindSummaryModel::Sync() {
-  const auto& kinds = mirror_.Index().Kinds();
+int KindSummaryModel::MirrorRows() const {
+  return static_cast<int>(Mirror().Index().Kinds().size());
+}
+
+void KindSummaryModel::ShownRowsMayHaveChanged(int rows) {
+  const auto& kinds = Mirror().Index().Kinds();
   // Only the counts that changed are repainted, each cell on its own: a change of several
   // cells at once repaints the header too.
-  for (int row = 0; row < rows_; ++row) {
+  for (int row = 0; row < rows; ++row) {
     const nmea::KindCount& now = kinds[static_cast<std::size_t>(row)];
+    if (static_cast<std::size_t>(row) >= counts_.size()) break;
     Counts& shown = counts_[static_cast<std::size_t>(row)];
     for (const auto& [column, value, was] :
          {std::tuple{kCount, now.count, &shown.count}, std::tuple{kBad, now.bad, &shown.bad},
@@ -26,38 +33,18 @@ void KindSummaryModel::Sync() {
       emit dataChanged(index(row, column), index(row, column));
     }
   }
-  const int now = static_cast<int>(kinds.size());
-  if (now <= rows_) return;
-  beginInsertRows({}, rows_, now - 1);
-  rows_ = now;
-  KeepCounts();
-  endInsertRows();
-}
-
-void KindSummaryModel::Restart() {
-  beginResetModel();
-  rows_ = static_cast<int>(mirror_.Index().Kinds().size());
-  KeepCounts();
-  endResetModel();
+  KeepCounts();  // the rows about to be added are shown with these
 }
 
 void KindSummaryModel::KeepCounts() {
   counts_.clear();
-  for (const nmea::KindCount& k : mirror_.Index().Kinds())
+  for (const nmea::KindCount& k : Mirror().Index().Kinds())
     counts_.push_back({k.count, k.bad, k.missing});
 }
 
-int KindSummaryModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : rows_;
-}
-
-int KindSummaryModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : kColumns;
-}
-
 QVariant KindSummaryModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.row() >= rows_) return {};
-  const nmea::KindCount& k = mirror_.Index().Kinds()[static_cast<std::size_t>(index.row())];
+  if (!Shows(index)) return {};
+  const nmea::KindCount& k = Mirror().Index().Kinds()[static_cast<std::size_t>(index.row())];
   const bool faulty = k.bad > 0 || k.missing > 0;
   if (role == Qt::DecorationRole && index.column() == kKind && faulty) return FaultIcon();
   if (role == Qt::TextAlignmentRole && index.column() >= kCount) {

@@ -2,34 +2,30 @@
 // The capture's sentences by kind: kind, count, wrong and missing checksums. Kinds appear
 // in the order they were first seen; counts change in place as sentences arrive.
 
-#include <QAbstractTableModel>
 #include <cstdint>
 #include <vector>
 
+#include "mirror_table_model.h"
+
 namespace gps::ui {
 
-class CaptureMirror;
-
-class KindSummaryModel : public QAbstractTableModel {
+class KindSummaryModel : public MirrorTableModel {
   Q_OBJECT
  public:
   enum Column { kKind, kSource, kCount, kBad, kMissing, kColumns };
 
   KindSummaryModel(const CaptureMirror& mirror, QObject* parent = nullptr);
 
-  void Sync();
-  void Restart();
-
-  int rowCount(const QModelIndex& parent = {}) const override;
-  int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
  private:
+  int MirrorRows() const override;
+  // The counts of kinds already shown grow as their sentences arrive.
+  void ShownRowsMayHaveChanged(int rows) override;
+  // The counts as the views were last told of them.
   void KeepCounts();
 
-  const CaptureMirror& mirror_;
-  int rows_ = 0;
   struct Counts {
     int32_t count = 0, bad = 0, missing = 0;
   };

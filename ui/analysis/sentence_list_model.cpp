@@ -10,33 +10,15 @@
 namespace gps::ui {
 
 SentenceListModel::SentenceListModel(const CaptureMirror& mirror, QObject* parent)
-    : QAbstractTableModel(parent), mirror_(mirror) {}
+    : MirrorTableModel(mirror, kColumns, parent) {}
 
-void SentenceListModel::Sync() {
-  const int now = static_cast<int>(mirror_.Index().Sentences().size());
-  if (now <= rows_) return;
-  beginInsertRows({}, rows_, now - 1);
-  rows_ = now;
-  endInsertRows();
-}
-
-void SentenceListModel::Restart() {
-  beginResetModel();
-  rows_ = static_cast<int>(mirror_.Index().Sentences().size());
-  endResetModel();
-}
-
-int SentenceListModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : rows_;
-}
-
-int SentenceListModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : kColumns;
+int SentenceListModel::MirrorRows() const {
+  return static_cast<int>(Mirror().Index().Sentences().size());
 }
 
 QVariant SentenceListModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.row() >= rows_) return {};
-  const auto& s = mirror_.Index().Sentences()[static_cast<std::size_t>(index.row())];
+  if (!Shows(index)) return {};
+  const auto& s = Mirror().Index().Sentences()[static_cast<std::size_t>(index.row())];
   const bool faulty = s.checksum != nmea::ChecksumState::Good;
   if (role == KindRole) return s.kind;
   if (role == FaultyRole) return faulty;
@@ -51,11 +33,12 @@ QVariant SentenceListModel::data(const QModelIndex& index, int role) const {
     case kOffset:
       return s.offset;
     case kKind:
-      return QString::fromStdString(mirror_.Index().Kinds()[static_cast<std::size_t>(s.kind)].kind);
+      return QString::fromStdString(
+          Mirror().Index().Kinds()[static_cast<std::size_t>(s.kind)].kind);
     case kChecksum:
       return ChecksumWord(s.checksum);
     case kText: {
-      const auto text = mirror_.Text(s);
+      const auto text = Mirror().Text(s);
       return QString::fromStdString(
           Cp1251ToUtf8({reinterpret_cast<const uint8_t*>(text.data()), text.size()}));
     }

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <vector>
 
+#include "picture_frame.h"
 #include "picture_marks.h"
 #include "picture_text.h"
 
@@ -94,16 +95,15 @@ PositionPlotLayout LayOutPositionPlot(const QRectF& area, const PositionPicture&
                                       const PictureStyle& style) {
   const QFontMetricsF fm(style.font);
   const QFontMetricsF small(style.smallFont);
-  const double pad = fm.height() * 0.5;
+  PictureFrame frame(area, style);
   PositionPlotLayout l;
-  const double inner = area.width() - 2 * pad;
-  const double textHeight = picture.spread ? TextHeight(picture, style, inner) : 0;
-  l.text = QRectF(area.left() + pad, area.bottom() - pad - textHeight, inner, textHeight);
+  l.text = frame.TakeFromFoot(picture.spread ? TextHeight(picture, style, frame.Width()) : 0);
   // Room for the mark labels left of and below the plot, and the axis titles.
   const double left = small.horizontalAdvance(QStringLiteral("−0000")) + fm.height() + 8;
   const double below = small.height() + fm.height() + 8;
-  const QRectF room(area.left() + pad + left, area.top() + pad + fm.height() * 0.5,
-                    inner - left - fm.height(), l.text.top() - pad - below - area.top() - pad);
+  const QRectF& rest = frame.Rest();
+  const QRectF room(rest.left() + left, rest.top() + fm.height() * 0.5,
+                    rest.width() - left - fm.height(), rest.height() - below);
   const double side = std::max(std::min(room.width(), room.height()), 10.0);
   l.plot = QRectF(room.left() + (room.width() - side) / 2, room.top(), side, side);
   l.centre = l.plot.center();

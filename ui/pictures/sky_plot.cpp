@@ -9,6 +9,7 @@
 #include <numbers>
 #include <vector>
 
+#include "picture_frame.h"
 #include "picture_marks.h"
 #include "picture_text.h"
 
@@ -86,23 +87,19 @@ QString SkyCaption(const SkyView& view) {
 
 SkyPlotLayout LayOutSkyPlot(const QRectF& area, const SkyView& view, const PictureStyle& style) {
   const QFontMetricsF fm(style.font);
-  const double pad = fm.height() * 0.5;
-  const double inner = area.width() - 2 * pad;
-  const double captionHeight = WrappedHeight(style.font, SkyCaption(view), inner);
-  const double legendHeight = LegendHeight(view, style, inner);
   const double barsLabels =
       QFontMetricsF(style.smallFont).horizontalAdvance(QStringLiteral("C000")) + 6;
-  const double barsTotal = kBarsHeight + barsLabels + fm.height() * 1.2;
 
+  PictureFrame frame(area, style);
   SkyPlotLayout l;
-  l.caption = QRectF(area.left() + pad, area.bottom() - pad - captionHeight, inner, captionHeight);
-  const double barsTop = l.caption.top() - pad - barsTotal;
-  l.bars = QRectF(area.left() + pad + AxisWidth(style), barsTop + fm.height() * 1.2,
-                  inner - AxisWidth(style), kBarsHeight);
-  l.legend = QRectF(area.left() + pad, barsTop - pad - legendHeight, inner, legendHeight);
+  l.caption = frame.TakeFromFoot(WrappedHeight(style.font, SkyCaption(view), frame.Width()));
+  // The bars with their title above and their labels below.
+  const QRectF bars = frame.TakeFromFoot(kBarsHeight + barsLabels + fm.height() * 1.2);
+  l.bars = QRectF(bars.left() + AxisWidth(style), bars.top() + fm.height() * 1.2,
+                  bars.width() - AxisWidth(style), kBarsHeight);
+  l.legend = frame.TakeFromFoot(LegendHeight(view, style, frame.Width()));
   // The plot fills what is left, with room for the compass letters around it.
-  const QRectF plotArea(area.left() + pad, area.top() + pad, inner,
-                        l.legend.top() - pad - area.top() - pad);
+  const QRectF& plotArea = frame.Rest();
   const double side = std::min(plotArea.width(), plotArea.height()) - 2 * fm.height() - 8;
   l.radius = std::max(side, 10.0) / 2;
   l.centre = plotArea.center();

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+#include "picture_frame.h"
 #include "picture_marks.h"
 #include "picture_text.h"
 
@@ -122,18 +123,17 @@ TimeStripsLayout LayOutTimeStrips(const QRectF& area, const FixSeries& series,
                                   const PictureStyle& style) {
   const QFontMetricsF fm(style.font);
   const QFontMetricsF small(style.smallFont);
-  const double pad = fm.height() * 0.5;
+  PictureFrame frame(area, style);
   TimeStripsLayout l;
-  const double inner = area.width() - 2 * pad;
-  const double captionHeight = WrappedHeight(style.font, TimeCaption(series), inner);
-  l.caption = QRectF(area.left() + pad, area.bottom() - pad - captionHeight, inner, captionHeight);
+  l.caption = frame.TakeFromFoot(WrappedHeight(style.font, TimeCaption(series), frame.Width()));
   // Each strip: its title above, the plot, the time marks below.
+  const QRectF& rest = frame.Rest();
   const double chrome = fm.height() + small.height() + 8;
-  const double each = (l.caption.top() - pad - area.top() - pad) / kStripCount;
-  const double left = area.left() + pad + AxisRoom(style);
-  const double right = area.right() - pad - small.horizontalAdvance(QStringLiteral("00:00:00")) / 2;
+  const double each = rest.height() / kStripCount;
+  const double left = rest.left() + AxisRoom(style);
+  const double right = rest.right() - small.horizontalAdvance(QStringLiteral("00:00:00")) / 2;
   for (int i = 0; i < kStripCount; ++i) {
-    const double top = area.top() + pad + each * i + fm.height() + 2;
+    const double top = rest.top() + each * i + fm.height() + 2;
     l.strips.emplace_back(left, top, right - left, std::max(each - chrome, 10.0));
   }
   const double first = series.fixes.empty() ? 0 : Seconds(series.fixes.front());

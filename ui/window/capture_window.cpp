@@ -17,6 +17,7 @@
 #include "label_fit.h"
 #include "serial_port.h"
 #include "status_texts.h"
+#include "thread_wake.h"
 #include "ui_gps1.h"
 #include "window_palette.h"
 
@@ -53,6 +54,7 @@ CaptureWindow::CaptureWindow(CaptureStore& store, SerialPort& port, GpsdSource* 
   }
   pacer_ = new DisplayPacer([this] { return reader_->TakeArrived(); },
                             [this](const DisplayPacer::Frame& frame) { ShowFrame(frame); }, this);
+  readerWake_ = new ThreadWake([pacer = pacer_] { pacer->Wake(); }, this);
   ConnectCommands();
   PlaceOnScreen(*this, {kClientWidth, kClientHeight});
   ui_->Memo1->setFocus();
@@ -74,15 +76,13 @@ void CaptureWindow::SetSelectionKey(const QString& key) {
 }
 
 void CaptureWindow::StartFreshCapture() {
-  // The reader being replaced ends first. A wake it queued only makes the pacer ask the new
-  // reader, which has nothing yet.
+  // The reader being replaced ends first. A wake it gave that is not yet answered only makes
+  // the pacer ask the new reader, which has nothing yet.
   reader_.reset();
   Reset(store_);
   loadedUpTo_ = 0;
   if (analysis_) analysis_->StartFresh();
-  reader_ = std::make_unique<PortReader>(store_, Source(), [pacer = pacer_] {
-    QMetaObject::invokeMethod(pacer, &DisplayPacer::Wake, Qt::QueuedConnection);
-  });
+  reader_ = std::make_unique<PortReader>(store_, Source(), [wake = readerWake_] { wake->Wake(); });
 }
 
 void CaptureWindow::LoadRecordedFile() {

@@ -25,6 +25,7 @@ class CaptureWindow;
 namespace gps::ui {
 class AnalysisWindow;
 class CaptureExport;
+class ThreadWake;
 
 class CaptureWindow : public QMainWindow {
   Q_OBJECT
@@ -94,8 +95,9 @@ class CaptureWindow : public QMainWindow {
   void ReportError(const QString& message);
   // What the reader reads: gpsd when given, else the port.
   ByteSource& Source();
-  // Opens the source; when it fails, tells why on standard error and returns false.
-  bool OpenSource();
+  // Opens the port, or starts connecting to gpsd without waiting; a failure is told on
+  // standard error (gpsd's once its connect fails).
+  void OpenSource();
   // The store for the window's own use, with all live text stored so far shown first.
   PortReader::Hold HoldStore();
 
@@ -105,6 +107,8 @@ class CaptureWindow : public QMainWindow {
   GpsdSource* gpsd_ = nullptr;
   // Live text and counters reach the view and labels at most once a frame.
   DisplayPacer* pacer_ = nullptr;
+  // The reader's wake of the pacer, through a descriptor; it outlives every reader.
+  ThreadWake* readerWake_ = nullptr;
   std::unique_ptr<PortReader> reader_;
   FileChooser chooseFile_;
   FileChooser chooseSaveFile_;

@@ -18,18 +18,16 @@ ByteSource& CaptureWindow::Source() {
   return port_;
 }
 
-bool CaptureWindow::OpenSource() {
+void CaptureWindow::OpenSource() {
   // The window stays silent; the reason goes to the terminal the program was started from.
   if (gpsd_ != nullptr) {
-    GpsdFailure why;
-    if (gpsd_->Open(&why)) return true;
-    std::fprintf(stderr, "%s\n", GpsdFailureText(gpsd_->Address(), why).c_str());
-    return false;
+    // Returns at once; the source tells a connect that fails itself, when it fails.
+    gpsd_->Open();
+    return;
   }
   PortFailure why;
-  if (port_.Open(&why)) return true;
-  std::fprintf(stderr, "%s\n", PortFailureText(kReceiverComNumber, why).c_str());
-  return false;
+  if (!port_.Open(&why))
+    std::fprintf(stderr, "%s\n", PortFailureText(kReceiverComNumber, why).c_str());
 }
 
 void CaptureWindow::OpenDevice() {

@@ -1,0 +1,108 @@
+// The UI thread's wake from another thread: the handler runs on the UI thread, once for all the
+// wakes given before it answers, after what the waking thread wrote before its wake (under
+// ThreadSanitizer an unordered hand-off is reported here); a wake left when the object goes is
+// dropped. The same holds when the system has no descriptor to give.
+
+#include "thread_wake.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <QTest>
+#include <optional>
+#include <thread>
+
+namespace gps::test {
+namespace {
+
+using ui::ThreadWake;
+
+// While it lives, no new descriptor can be had: the limit is the lowest free number.
+class NoNewDescriptors {
+ public:
+  NoNewDescriptors() {
+    ::getrlimit(RLIMIT_NOFILE, &saved_);
+    const int lowestFree = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    ::close(lowestFree);
+    rlimit limit = saved_;
+    limit.rlim_cur = static_cast<rlim_t>(lowestFree);
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+  }
+  ~NoNewDescriptors() { ::setrlimit(RLIMIT_NOFILE, &saved_); }
+  NoNewDescriptors(const NoNewDescriptors&) = delete;
+  NoNewDescriptors& operator=(const NoNewDescriptors&) = delete;
+
+ private:
+  rlimit saved_{};
+};
+
+struct Answers {
+  int calls = 0;
+  bool onUiThread = true;
+  int seen = -1;  // what the waker had written when the handler ran
+};
+
+class ThreadWakeTest : public ::testing::TestWithParam<bool> {
+ protected:
+  bool Descriptors() const { return GetParam(); }
+
+  std::unique_ptr<ThreadWake> Make(Answers& answers, const int& written) {
+    std::optional<NoNewDescriptors> none;
+    if (!Descriptors()) none.emplace();
+    const std::thread::id ui = std::this_thread::get_id();
+    auto wake = std::make_unique<ThreadWake>([&answers, &written, ui] {
+      ++answers.calls;
+      answers.onUiThread = answers.onUiThread && std::this_thread::get_id() == ui;
+      answers.seen = written;
+    });
+    EXPECT_EQ(wake->ThroughDescriptor(), Descriptors());
+    return wake;
+  }
+};
+
+TEST_P(ThreadWakeTest, AnswersOnTheUiThreadOnceForTheWakesBeforeAndAfterWhatTheWakerWrote) {
+  Answers answers;
+  int written = 0;  // the waker's, handed over by the wake alone
+  const auto wake = Make(answers, written);
+
+  // Not joined before the answer: only the wake orders the write before the handler's read.
+  std::thread waker([&] {
+    written = 1;
+    wake->Wake();
+  });
+  EXPECT_TRUE(QTest::qWaitFor([&] { return answers.calls == 1; }, 5000));
+  waker.join();
+  EXPECT_EQ(answers.seen, 1);
+
+  // Three wakes before the UI thread looks: one answer.
+  std::thread burst([&] {
+    for (int i = 0; i < 3; ++i) wake->Wake();
+  });
+  burst.join();
+  written = 2;
+  EXPECT_TRUE(QTest::qWaitFor([&] { return answers.calls >= 2; }, 5000));
+  QTest::qWait(2 * ThreadWake::kLookMs);  // a look or a readable descriptor more would answer
+  EXPECT_EQ(answers.calls, 2);
+  EXPECT_EQ(answers.seen, 2);
+  EXPECT_TRUE(answers.onUiThread);
+}
+
+TEST_P(ThreadWakeTest, WakeNotYetAnsweredWhenItGoesIsDropped) {
+  Answers answers;
+  const int written = 0;
+  auto wake = Make(answers, written);
+  std::thread waker([&] { wake->Wake(); });
+  waker.join();
+  wake.reset();
+  QTest::qWait(2 * ThreadWake::kLookMs);  // a look or a readable descriptor more would answer
+  EXPECT_EQ(answers.calls, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Wake, ThreadWakeTest, ::testing::Bool(), [](const auto& param) {
+  return param.param ? "ThroughDescriptor" : "NoDescriptorLeft";
+});
+
+}  // namespace
+}  // namespace gps::test

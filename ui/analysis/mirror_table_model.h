@@ -1,0 +1,41 @@
+#pragma once
+// A table of what the capture mirror indexed, read from the mirror on demand: rows are only
+// ever appended as the mirror indexes more, or all replaced when it starts over.
+
+#include <QAbstractTableModel>
+
+namespace gps::ui {
+
+class CaptureMirror;
+
+class MirrorTableModel : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  // Shows the rows the mirror gained since the last call.
+  void Sync();
+  // Shows the mirror afresh after it started over.
+  void Restart();
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+
+ protected:
+  MirrorTableModel(const CaptureMirror& mirror, int columns, QObject* parent);
+
+  const CaptureMirror& Mirror() const { return mirror_; }
+  // index names a row shown so far.
+  bool Shows(const QModelIndex& index) const;
+
+ private:
+  // How many rows the mirror has now.
+  virtual int MirrorRows() const = 0;
+  // Called by Sync with the rows shown before it adds any: a model whose shown rows change in
+  // place tells its views here.
+  virtual void ShownRowsMayHaveChanged(int rows) { (void)rows; }
+
+  const CaptureMirror& mirror_;
+  const int columns_;
+  int rows_ = 0;
+};
+
+}  // namespace gps::ui
