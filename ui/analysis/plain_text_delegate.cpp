@@ -1,58 +1,12 @@
 #include "plain_text_delegate.h"
 
 #include <QApplication>
-#include <QGlyphRun>
 #include <QPainter>
 #include <QTextLayout>
 #include <cmath>
 #include <utility>
 
 namespace gps::ui {
-
-bool PlainTextDelegate::DrawFromLooks(QPainter& painter, const QStyleOptionViewItem& item,
-                                      const QString& text, const QRect& rect) const {
-  if (!(looks_.Font() == item.font)) looks_ = CharLooks(item.font);
-  QList<quint32> glyphs;
-  QList<QPointF> positions;
-  glyphs.reserve(text.size() + 1);
-  positions.reserve(text.size() + 1);
-  qreal width = 0;
-  for (const QChar c : text) {
-    const CharLooks::Look& look = looks_.Of(c);
-    if (look.glyph == 0) return false;
-    glyphs.append(look.glyph);
-    positions.append(QPointF(width, 0));
-    width += look.advance;
-  }
-  if (width > rect.width()) {
-    // Elided at the right: the characters that fit before an ellipsis.
-    if (item.direction != Qt::LeftToRight || item.textElideMode != Qt::ElideRight) return false;
-    const CharLooks::Look& dots = looks_.Of(QChar(0x2026));
-    if (dots.glyph == 0) return false;
-    qsizetype fit = 0;
-    width = 0;
-    while (fit < text.size() &&
-           width + looks_.Of(text[fit]).advance + dots.advance <= rect.width()) {
-      width += looks_.Of(text[fit]).advance;
-      ++fit;
-    }
-    glyphs.resize(fit);
-    positions.resize(fit);
-    glyphs.append(dots.glyph);
-    positions.append(QPointF(width, 0));
-    width += dots.advance;
-  }
-  const QSize size(static_cast<int>(std::ceil(width)),
-                   static_cast<int>(std::ceil(looks_.Height())));
-  const QPoint at =
-      QStyle::alignedRect(item.direction, item.displayAlignment, size, rect).topLeft();
-  QGlyphRun run;
-  run.setRawFont(looks_.RawFont());
-  run.setGlyphIndexes(glyphs);
-  run.setPositions(positions);
-  painter.drawGlyphRun(QPointF(at.x(), at.y() + looks_.Ascent()), run);
-  return true;
-}
 
 void PlainTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const {
@@ -94,7 +48,11 @@ void PlainTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
   painter->setPen(item.palette.color(
       group, item.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
   painter->setFont(item.font);
-  if (!text.contains(QLatin1Char('\n')) && DrawFromLooks(*painter, item, text, rect)) {
+  if (!(looks_.Font() == item.font)) looks_ = CharLooks(item.font);
+  // Glyph by glyph where the text is one line read left to right, elided at its right.
+  if (!text.contains(QLatin1Char('\n')) && item.direction == Qt::LeftToRight &&
+      item.textElideMode == Qt::ElideRight &&
+      looks_.DrawLine(*painter, rect, item.displayAlignment, text)) {
     painter->restore();
     return;
   }

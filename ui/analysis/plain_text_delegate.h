@@ -22,13 +22,7 @@ class PlainTextDelegate : public QStyledItemDelegate {
              const QModelIndex& index) const override;
 
  private:
-  // Draws text in rect as the style would, from the characters' looks; false (drawing
-  // nothing) when one of them is not in the font, or the text is to be elided but not at its
-  // right end.
-  bool DrawFromLooks(QPainter& painter, const QStyleOptionViewItem& item, const QString& text,
-                     const QRect& rect) const;
-
-  mutable CharLooks looks_;
+  mutable CharLooks looks_;  // of the items' font
 };
 
 }  // namespace gps::ui

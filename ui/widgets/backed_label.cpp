@@ -2,7 +2,10 @@
 
 #include <QEvent>
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
+#include <QStyle>
+#include <QTextDocument>
 
 namespace gps::ui {
 
@@ -17,6 +20,25 @@ void BackedLabel::changeEvent(QEvent* event) {
   if (!taking_ && isVisible() &&
       (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)) {
     TakeBackground();
+  }
+}
+
+void BackedLabel::paintEvent(QPaintEvent* event) {
+  const QString shown = text();
+  if (textFormat() == Qt::RichText || shown.contains(QLatin1Char('\n')) || wordWrap() ||
+      !pixmap().isNull() || (textFormat() == Qt::AutoText && Qt::mightBeRichText(shown))) {
+    QLabel::paintEvent(event);
+    return;
+  }
+  if (!(looks_.Font() == font())) looks_ = CharLooks(font());
+  QPainter painter(this);
+  painter.setPen(
+      palette().color(isEnabled() ? QPalette::Normal : QPalette::Disabled, foregroundRole()));
+  const QRect inside = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+  if (!looks_.DrawLine(painter, inside, QStyle::visualAlignment(layoutDirection(), alignment()),
+                       shown)) {
+    painter.end();
+    QLabel::paintEvent(event);
   }
 }
 

@@ -1,7 +1,11 @@
 #include "char_looks.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QPainter>
 #include <QString>
+#include <QStyle>
+#include <cmath>
 
 namespace gps::ui {
 
@@ -33,6 +37,45 @@ const CharLooks::Look& CharLooks::Of(QChar c) const {
     look->glyph = glyphs.size() == 1 ? glyphs.front() : 0;
   }
   return *look;
+}
+
+bool CharLooks::DrawLine(QPainter& painter, const QRect& rect, Qt::Alignment alignment,
+                         QStringView text) const {
+  QList<quint32> glyphs;
+  QList<QPointF> positions;
+  glyphs.reserve(text.size() + 1);
+  positions.reserve(text.size() + 1);
+  qreal width = 0;
+  for (const QChar c : text) {
+    const Look& look = Of(c);
+    if (look.glyph == 0) return false;
+    glyphs.append(look.glyph);
+    positions.append(QPointF(width, 0));
+    width += look.advance;
+  }
+  if (width > rect.width()) {
+    const Look& dots = Of(QChar(0x2026));
+    if (dots.glyph == 0) return false;
+    qsizetype fit = 0;
+    width = 0;
+    while (fit < text.size() && width + Of(text[fit]).advance + dots.advance <= rect.width()) {
+      width += Of(text[fit]).advance;
+      ++fit;
+    }
+    glyphs.resize(fit);
+    positions.resize(fit);
+    glyphs.append(dots.glyph);
+    positions.append(QPointF(width, 0));
+    width += dots.advance;
+  }
+  const QSize size(static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(height_)));
+  const QPoint at = QStyle::alignedRect(Qt::LeftToRight, alignment, size, rect).topLeft();
+  QGlyphRun run;
+  run.setRawFont(rawFont_);
+  run.setGlyphIndexes(glyphs);
+  run.setPositions(positions);
+  painter.drawGlyphRun(QPointF(at.x(), at.y() + ascent_), run);
+  return true;
 }
 
 }  // namespace gps::ui

@@ -8,7 +8,11 @@
 #include <QFont>
 #include <QHash>
 #include <QRawFont>
+#include <QRect>
+#include <QStringView>
 #include <array>
+
+class QPainter;
 
 namespace gps::ui {
 
@@ -28,6 +32,12 @@ class CharLooks {
   qreal Ascent() const { return ascent_; }
   qreal Height() const { return height_; }
   const Look& Of(QChar c) const;
+
+  // Draws text as one line aligned in rect with the painter's pen, glyph by glyph; too wide,
+  // it ends in an ellipsis where it still fits. False, drawing nothing, when a character of it
+  // has no glyph in the font: the text engine is to draw it then.
+  bool DrawLine(QPainter& painter, const QRect& rect, Qt::Alignment alignment,
+                QStringView text) const;
 
  private:
   QFont font_;
