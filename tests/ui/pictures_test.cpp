@@ -12,6 +12,7 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <tuple>
 
 #include "picture_files.h"
 #include "picture_pages.h"
@@ -173,17 +174,27 @@ TEST(SkyPlot, KeptRingsDrawAsRingsDrawnAfresh) {
   }
   crowded.satellites.back().snr = 57;  // a higher signal axis
   crowded.satellites.back().used = false;
-  const std::vector<std::pair<SkyView, QSize>> cases = {
-      {Compass(), QSize(640, 760)}, {Compass(), QSize(501, 703)}, {crowded, QSize(501, 703)}};
-  for (const auto& [sky, size] : cases) {
+  // Sky, picture size, and the scale it is drawn at (below 1 in a view too small for it).
+  const std::vector<std::tuple<SkyView, QSize, double>> cases = {{Compass(), QSize(640, 760), 1},
+                                                                 {Compass(), QSize(501, 703), 1},
+                                                                 {crowded, QSize(501, 703), 1},
+                                                                 {crowded, QSize(640, 760), 0.7}};
+  for (const auto& [sky, size, scale] : cases) {
     view.Set(sky);
-    const QImage kept = Rendered(view, size);
-    QImage fresh(size, QImage::Format_RGB32);
+    const QSize pixels = (QSizeF(size) * scale).toSize();
+    QImage kept(pixels, QImage::Format_RGB32);
+    QImage fresh(pixels, QImage::Format_RGB32);
+    {
+      QPainter painter(&kept);
+      painter.scale(scale, scale);
+      view.Render(painter, QSizeF(size));
+    }
     {
       QPainter painter(&fresh);
+      painter.scale(scale, scale);
       PaintSkyPlot(painter, QRectF(QPointF(0, 0), QSizeF(size)), view.Shown(), view.Style());
     }
-    EXPECT_TRUE(kept == fresh) << size.width() << "x" << size.height() << ", "
+    EXPECT_TRUE(kept == fresh) << size.width() << "x" << size.height() << " at " << scale << ", "
                                << sky.satellites.size() << " satellites";
   }
 }

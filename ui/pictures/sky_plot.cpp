@@ -4,6 +4,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -158,12 +159,20 @@ QString ElevationText(double elevation) {
   return QString::number(elevation) + QChar(0x00B0);
 }
 
-// Where the mark of a ring's elevation goes when put beside azimuth, up and right of the ring.
-QRectF RingMarkBox(const SkyPlotLayout& l, double azimuth, double elevation,
+// Where the mark of a ring's elevation, of the given width, goes when put beside azimuth: up
+// and right of the ring.
+QRectF RingMarkBox(const SkyPlotLayout& l, double azimuth, double elevation, double width,
                    const QFontMetricsF& small) {
   const QPointF at = SkyPoint(l, azimuth, elevation) + QPointF(3, 0);
-  return QRectF(at.x(), at.y() - small.height(), small.horizontalAdvance(ElevationText(elevation)),
-                small.height());
+  return QRectF(at.x(), at.y() - small.height(), width, small.height());
+}
+
+std::array<double, std::size(kRingElevations)> RingMarkWidths(const QFontMetricsF& small) {
+  std::array<double, std::size(kRingElevations)> widths{};
+  for (std::size_t i = 0; i < widths.size(); ++i) {
+    widths[i] = small.horizontalAdvance(ElevationText(kRingElevations[i]));
+  }
+  return widths;
 }
 
 // What a satellite takes: its mark and its number (see PaintSatellite).
@@ -184,12 +193,13 @@ double RingMarksAzimuth(const SkyPlotLayout& l, const SkyView& view, const Pictu
   for (const SkySatellite& s : view.satellites) {
     if (s.elevation && s.azimuth) taken.push_back(SatelliteBox(l, s, small));
   }
+  const auto widths = RingMarkWidths(small);
   double best = 45;
   int fewest = std::numeric_limits<int>::max();
   for (double azimuth : {45, 135, 315, 225, 15, 75, 105, 165, 195, 255, 285, 345}) {
     int overlaps = 0;
-    for (double elevation : kRingElevations) {
-      const QRectF box = RingMarkBox(l, azimuth, elevation, small);
+    for (std::size_t i = 0; i < widths.size(); ++i) {
+      const QRectF box = RingMarkBox(l, azimuth, kRingElevations[i], widths[i], small);
       for (const QRectF& t : taken) overlaps += box.intersects(t) ? 1 : 0;
     }
     if (overlaps < fewest) {
@@ -207,9 +217,10 @@ std::vector<QRectF> RingMarkBoxes(const SkyPlotLayout& layout, const SkyView& vi
                                   const PictureStyle& style) {
   const double azimuth = RingMarksAzimuth(layout, view, style);
   const QFontMetricsF small(style.smallFont);
+  const auto widths = RingMarkWidths(small);
   std::vector<QRectF> boxes;
-  for (double elevation : kRingElevations) {
-    boxes.push_back(RingMarkBox(layout, azimuth, elevation, small));
+  for (std::size_t i = 0; i < widths.size(); ++i) {
+    boxes.push_back(RingMarkBox(layout, azimuth, kRingElevations[i], widths[i], small));
   }
   return boxes;
 }
@@ -371,15 +382,20 @@ void SkyBackdrop::Paint(QPainter& p, const SkyPlotLayout& l, const PictureStyle&
     const QSize pixels(static_cast<int>(std::ceil(square.width() * scale)),
                        static_cast<int>(std::ceil(square.height() * scale)));
     image_ = QImage(pixels.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-    image_.setDevicePixelRatio(scale);
+    // The device's pixels, drawn at the painter's scale as the rings would be drawn directly.
+    image_.setDevicePixelRatio(ratio);
     image_.fill(style.background);
     QPainter painter(&image_);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(t.m11(), t.m11());
     painter.translate(-square.topLeft());
     PaintRings(painter, l, style);
     key_ = key;
   }
-  p.drawImage(square.topLeft(), image_);
+  p.save();
+  p.resetTransform();
+  p.drawImage(t.map(square.topLeft()), image_);
+  p.restore();
 }
 
 void PaintSkyPlot(QPainter& p, const QRectF& area, const SkyView& view, const PictureStyle& style) {
