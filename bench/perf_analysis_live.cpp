@@ -4,7 +4,8 @@
 //   A2. the same with its "Спутники" page showing.
 // The three captures of a round run at once, each in a process of its own started from this
 // one, so that all three see the same load of the machine; the receiver of each is a child of
-// its own, not counted. The figure is the median over the rounds of each round's ratio.
+// its own, not counted. The figure is the CPU of all rounds open against all rounds closed
+// (rounds are equally long); each round's ratio is printed too.
 //
 // Usage: perf_analysis_live [seconds [rounds]]            (default 60 and 3)
 //        perf_analysis_live --one closed|list|sky SECONDS  (one capture; prints "RESULT ...")
@@ -127,15 +128,10 @@ std::string LoadAverage() {
   return one + " " + five + " " + fifteen;
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? -1 : v[v.size() / 2];
-}
-
 int Compare(int seconds, int rounds) {
   const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-  std::vector<double> list;
-  std::vector<double> sky;
+  std::array<double, kPages.size()> total{};  // % of a core, summed over the rounds
+  int measured = 0;
   bool ok = true;
   for (int round = 1; round <= rounds; ++round) {
     const std::string before = LoadAverage();
@@ -146,25 +142,26 @@ int Compare(int seconds, int rounds) {
       ok = false;
       continue;
     }
-    list.push_back(r[1].share / r[0].share);
-    sky.push_back(r[2].share / r[0].share);
+    for (std::size_t i = 0; i < kPages.size(); ++i) total[i] += r[i].share;
+    ++measured;
     gps::bench::Figure(
         "A. round " + std::to_string(round) + ": CPU closed / list / sky (% of a core)",
-        Fixed(r[0].share, 2) + " / " + Fixed(r[1].share, 2) + " / " + Fixed(r[2].share, 2) +
-            "; load " + before + " -> " + LoadAverage());
+        Fixed(r[0].share, 2) + " / " + Fixed(r[1].share, 2) + " / " + Fixed(r[2].share, 2) + " = " +
+            Fixed(r[1].share / r[0].share, 2) + "x / " + Fixed(r[2].share / r[0].share, 2) +
+            "x; load " + before + " -> " + LoadAverage());
     gps::bench::Figure("A. round " + std::to_string(round) + ": bytes / sentences / satellites",
                        std::to_string(r[1].stored) + " / " + std::to_string(r[1].listed) + " / " +
                            std::to_string(r[2].drawn));
   }
-  if (list.empty()) {
+  if (measured == 0) {
     gps::bench::Verdict("A1. analysis window on its list, 960 B/s: CPU / closed", "not measured",
                         "<= 1.3x", false);
     gps::bench::Verdict("A2. analysis window on Спутники, 960 B/s: CPU / closed", "not measured",
                         "<= 1.3x", false);
     return 1;
   }
-  const double l = Median(list);
-  const double s = Median(sky);
+  const double l = total[1] / total[0];
+  const double s = total[2] / total[0];
   ok &= gps::bench::Verdict("A1. analysis window on its list, 960 B/s: CPU / closed",
                             Fixed(l, 2) + "x", "<= 1.3x", l <= 1.3);
   ok &= gps::bench::Verdict("A2. analysis window on Спутники, 960 B/s: CPU / closed",
