@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTableView>
@@ -60,6 +61,36 @@ TEST(AnalysisRepaint, WhatUpdatesRepaintIsWhatAWholeRepaintDraws) {
         << "after step " << step << ", " << list->model()->rowCount() << " rows";
   }
   EXPECT_GT(list->model()->rowCount(), 100);
+}
+
+// Every row in view shows its number beside it.
+TEST(AnalysisRepaint, RowNumbersAreShown) {
+  auto store = std::make_unique<CaptureStore>();
+  AnalysisWindow window([&](const AnalysisWindow::StoreLook& look) { look(*store, 0); });
+  window.resize(800, 700);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  const std::vector<uint8_t> bytes = test::ReadBytes(test::CorpusDir() / "hemi.gps");
+  AppendCounting(*store, bytes, '\n');
+  window.Refresh();
+  auto* list = window.findChild<QTableView*>(QStringLiteral("sentenceTable"));
+  ASSERT_NE(list, nullptr);
+  list->scrollToTop();
+  QHeaderView* numbers = list->verticalHeader();
+  const QImage image = numbers->viewport()->grab().toImage();
+  const QColor ink = numbers->palette().color(QPalette::ButtonText);
+  for (int row = 0; row < 5; ++row) {
+    const QRect section(0, numbers->sectionViewportPosition(row), image.width(),
+                        numbers->sectionSize(row));
+    int inked = 0;
+    for (int y = section.top(); y <= section.bottom(); ++y) {
+      for (int x = section.left(); x <= section.right(); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        inked += std::abs(c.lightness() - ink.lightness()) < 60 ? 1 : 0;
+      }
+    }
+    EXPECT_GT(inked, 5) << "row " << row + 1 << " shows no number";
+  }
 }
 
 }  // namespace

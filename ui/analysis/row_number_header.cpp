@@ -31,7 +31,9 @@ void RowNumberHeader::initStyleOptionForIndex(QStyleOptionHeader* option, int lo
 void RowNumberHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
   if (!rect.isValid()) return;
   withoutText_ = true;
+  painter->save();  // the style leaves the clip of the section behind it
   QHeaderView::paintSection(painter, rect, logicalIndex);
+  painter->restore();
   withoutText_ = false;
   // The number where the style puts a section's text, in its colour.
   QStyleOptionHeader option;
