@@ -1,5 +1,5 @@
 // Renders the three pictures of a recording as PNG files, in the light palette of the window or
-// a dark one, to look at them or put them in the documentation.
+// a dark one, to look at them; the screenshots in docs/ are of the window itself.
 // Usage: picture_render <recording.gps> <output-prefix> [dark] [WIDTHxHEIGHT]
 
 #include <QApplication>
