@@ -37,7 +37,7 @@ run pictures "$b/perf_pictures" "${gbench[@]}"
 run port_use "$b/perf_port_use" 500 10
 run live "$b/perf_live"
 # The analysis window open against closed, 960 B/s for 60 s: rounds of three captures at once.
-run analysis_live "$b/perf_analysis_live" 60 $(((reps + 1) / 2))
+run analysis_live "$b/perf_analysis_live" 60 $(((reps + 3) / 2))
 run startup "$b/perf_startup" --plugins "$b/plugins" --app "$build/app/gps-capture" \
   --empty "$b/perf_empty_window" --text "$b/perf_text_window" --text-size 759x719 \
   --driver "$b/perf_load_driver" \
