@@ -32,15 +32,23 @@ Shown Look(QWidget& window) {
       window.grab().toImage().convertToFormat(QImage::Format_RGB32)};
 }
 
-TEST(AnalysisRepaint, WhatUpdatesRepaintIsWhatAWholeRepaintDraws) {
-  auto store = std::make_unique<CaptureStore>();
-  AnalysisWindow window([&](const AnalysisWindow::StoreLook& look) { look(*store, 0); });
-  window.resize(800, 700);
-  window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-  auto* list = window.findChild<QTableView*>(QStringLiteral("sentenceTable"));
-  ASSERT_NE(list, nullptr);
+// The window shown over a store of its own, and its sentence list.
+class AnalysisRepaint : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window.resize(800, 700);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    list = window.findChild<QTableView*>(QStringLiteral("sentenceTable"));
+    ASSERT_NE(list, nullptr);
+  }
 
+  std::unique_ptr<CaptureStore> store = std::make_unique<CaptureStore>();
+  AnalysisWindow window{[this](const AnalysisWindow::StoreLook& look) { look(*store, 0); }};
+  QTableView* list = nullptr;
+};
+
+TEST_F(AnalysisRepaint, WhatUpdatesRepaintIsWhatAWholeRepaintDraws) {
   const std::vector<uint8_t> bytes = test::ReadBytes(test::CorpusDir() / "telit-he910.gps");
   std::size_t at = 0;
   auto addSome = [&](std::size_t n) {
@@ -64,17 +72,9 @@ TEST(AnalysisRepaint, WhatUpdatesRepaintIsWhatAWholeRepaintDraws) {
 }
 
 // Every row in view shows its number beside it.
-TEST(AnalysisRepaint, RowNumbersAreShown) {
-  auto store = std::make_unique<CaptureStore>();
-  AnalysisWindow window([&](const AnalysisWindow::StoreLook& look) { look(*store, 0); });
-  window.resize(800, 700);
-  window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-  const std::vector<uint8_t> bytes = test::ReadBytes(test::CorpusDir() / "hemi.gps");
-  AppendCounting(*store, bytes, '\n');
+TEST_F(AnalysisRepaint, RowNumbersAreShown) {
+  AppendCounting(*store, test::ReadBytes(test::CorpusDir() / "hemi.gps"), '\n');
   window.Refresh();
-  auto* list = window.findChild<QTableView*>(QStringLiteral("sentenceTable"));
-  ASSERT_NE(list, nullptr);
   list->scrollToTop();
   QHeaderView* numbers = list->verticalHeader();
   const QImage image = numbers->viewport()->grab().toImage();
