@@ -48,6 +48,13 @@ class ThreadWakeTest : public ::testing::TestWithParam<bool> {
  protected:
   bool Descriptors() const { return GetParam(); }
 
+  void SetUp() override {
+#ifdef GPS_TYPE_CHECKS_NEED_DESCRIPTORS
+    // The sanitizer's own check of the object's type would fail, not the wake.
+    if (!Descriptors()) GTEST_SKIP() << "UBSan's type checks need a free descriptor";
+#endif
+  }
+
   std::unique_ptr<ThreadWake> Make(Answers& answers, const int& written) {
     std::optional<NoNewDescriptors> none;
     if (!Descriptors()) none.emplace();
