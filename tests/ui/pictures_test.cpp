@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
@@ -288,6 +289,11 @@ TEST(Pictures, EmptyCaptureShowsCalmText) {
     view->setPalette(WindowPalette());
     EXPECT_TRUE(view->Caption().startsWith(QStringLiteral("Нет"))) << qPrintable(view->Caption());
     EXPECT_EQ(view->accessibleDescription(), view->Caption());
+    // A screen reader meets an image that says what it shows, not a filler.
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(view);
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->role(), QAccessible::Graphic);
+    EXPECT_EQ(reader->text(QAccessible::Description), view->Caption());
     const QSizeF least = view->MinimumPictureSize(view->Style());
     EXPECT_TRUE(std::isfinite(least.width()) && std::isfinite(least.height()));
     // Something is written (the text), on the calm background.

@@ -1,5 +1,7 @@
 #include "picture_view.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QPainter>
 #include <QStyle>
@@ -11,7 +13,23 @@
 
 namespace gps::ui {
 
+namespace {
+
+// Qt reads a plain widget as a client area, which a screen reader calls a filler and may pass
+// over; a picture reads as an image, by its name, with its caption as the description.
+QAccessibleInterface* PictureAccessibleFactory(const QString& /*className*/, QObject* object) {
+  auto* view = dynamic_cast<PictureView*>(object);
+  return view != nullptr ? new QAccessibleWidget(view, QAccessible::Graphic) : nullptr;
+}
+
+}  // namespace
+
 PictureView::PictureView(const QString& accessibleName, QWidget* parent) : QWidget(parent) {
+  static const bool factoryInstalled = [] {
+    QAccessible::installFactory(PictureAccessibleFactory);
+    return true;
+  }();
+  (void)factoryInstalled;
   setAccessibleName(accessibleName);
   // Reached by Tab so a screen reader can read its description; Tab leaves it again.
   setFocusPolicy(Qt::TabFocus);
