@@ -36,7 +36,16 @@ constexpr Talker kTalkers[] = {
 std::string Fixed(double v, int digits) {
   char buf[64];
   const int n = std::snprintf(buf, sizeof buf, "%.*f", digits, v);
-  std::string s(buf, static_cast<std::size_t>(n > 0 ? n : 0));
+  if (n < 0) return {};
+  std::string s;
+  if (static_cast<std::size_t>(n) < sizeof buf) {
+    s.assign(buf, static_cast<std::size_t>(n));
+  } else {
+    // A field's number may have any number of digits: write it again at its full width.
+    s.resize(static_cast<std::size_t>(n) + 1);
+    std::snprintf(s.data(), s.size(), "%.*f", digits, v);
+    s.pop_back();
+  }
   if (s.find('.') != std::string::npos) {
     while (s.back() == '0') s.pop_back();
     if (s.back() == '.') s.pop_back();
@@ -142,7 +151,7 @@ std::string ModesPerSystem(std::string_view raw) {
 }
 
 std::string TwoDigitsEach(const char* format, int a, int b, int c) {
-  char buf[32];
+  char buf[40];  // three ints of any value and two separators fit
   const int n = std::snprintf(buf, sizeof buf, format, a, b, c);
   return std::string(buf, static_cast<std::size_t>(n > 0 ? n : 0));
 }
