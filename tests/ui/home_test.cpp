@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -88,8 +90,22 @@ void AnswerFileDialog(const QString& path, std::function<void(QFileDialog*)> ins
       dialog->reject();
       return;
     }
-    dialog->selectFile(path);
+    // Typed into the name field as a user types it: selectFile leaves that field alone while
+    // it has the focus, and the dialog would then open the folder instead.
+    const QFileInfo file(path);
+    dialog->setDirectory(file.absolutePath());
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (name == nullptr) {
+      ADD_FAILURE() << "the file dialog has no name field";
+      dialog->reject();
+      return;
+    }
+    name->setText(file.fileName());
     QMetaObject::invokeMethod(dialog, "accept");
+    if (dialog->isVisible()) {
+      ADD_FAILURE() << "the file dialog did not take " << path.toStdString();
+      dialog->reject();
+    }
   });
   timer->start(10);
 }
