@@ -13,6 +13,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -34,6 +35,7 @@ TEST(DeviceKindTest, AliasesAndNonSerialDevicesByNumber) {
     unsigned major, minor;
     DeviceKind kind;
   };
+  // Judged by the number and the machine's own sysfs; nothing is opened.
   const std::vector<Case> cases = {
       {5, 0, DeviceKind::kAlias},        // /dev/tty
       {5, 1, DeviceKind::kAlias},        // /dev/console
@@ -41,13 +43,28 @@ TEST(DeviceKindTest, AliasesAndNonSerialDevicesByNumber) {
       {5, 2, DeviceKind::kNotTerminal},  // /dev/ptmx
       {4, 1, DeviceKind::kNotTerminal},  // /dev/tty1, a virtual console
       {1, 3, DeviceKind::kNotTerminal},  // /dev/null
-      {4, 64, DeviceKind::kOther},       // /dev/ttyS0
-      {166, 0, DeviceKind::kOther},      // /dev/ttyACM0
       {136, 7, DeviceKind::kOther},      // /dev/pts/7
   };
   for (const Case& c : cases) {
     EXPECT_EQ(KindOfDevice(makedev(c.major, c.minor)), c.kind) << c.major << ":" << c.minor;
   }
+
+  // Numbers of serial lines, past the virtual consoles and of a USB modem driver, judged
+  // through a sysfs tree of the test's own that lists them as terminals.
+  char root[] = "/tmp/device_kind_XXXXXX";
+  ASSERT_NE(::mkdtemp(root), nullptr);
+  const fs::path sys = root;
+  fs::create_directories(sys / "class/tty");
+  const std::vector<Case> lines = {{4, 64, DeviceKind::kOther}, {166, 0, DeviceKind::kOther}};
+  for (const Case& c : lines) {
+    const fs::path number =
+        sys / "dev/char" / (std::to_string(c.major) + ":" + std::to_string(c.minor));
+    fs::create_directories(number);
+    fs::create_directory_symlink(sys / "class/tty", number / "subsystem");
+    EXPECT_EQ(KindOfDevice(makedev(c.major, c.minor), sys.c_str()), c.kind)
+        << c.major << ":" << c.minor;
+  }
+  fs::remove_all(sys);
 }
 
 TEST(PortAliasTest, ConsoleAndNonTerminalsAreRefusedBeforeAnyHolderCheck) {
