@@ -366,5 +366,29 @@ TEST_F(AnalysisLiveTest, ALiveSentenceAfterALoadWaitsForItsLineEnd) {
   EXPECT_EQ(OffsetAt(fromFile), static_cast<int>(loaded.size()));
 }
 
+// The device command after a load starts afresh: however much the file held, the live
+// capture's last sentence waits for its line end.
+TEST_F(AnalysisLiveTest, ADeviceCommandAfterALoadStartsAfresh) {
+  const std::vector<uint8_t> loaded = ReadBytes(CorpusDir() / "hemi.gps");
+  LoadByButton(CorpusDir() / "hemi.gps");
+  Open();
+  ASSERT_TRUE(WaitRows(SummarySentences(loaded)));
+  DeviceCommand();
+  Start();
+
+  const std::string live = "$GPGGA,120000,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*49";
+  ASSERT_LT(live.size(), loaded.size());
+  const auto stored = static_cast<int32_t>(live.size());
+  Send({live.begin(), live.end()});
+  ASSERT_TRUE(WaitStored(stored));
+  window->Refresh();
+  EXPECT_EQ(Rows(), 0);
+  Send({'\r', '\n'});
+  ASSERT_TRUE(WaitStored(stored + 2));
+  window->Refresh();
+  ASSERT_EQ(Rows(), 1);
+  EXPECT_EQ(OffsetAt(0), 0);
+}
+
 }  // namespace
 }  // namespace gps::test

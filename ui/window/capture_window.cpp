@@ -79,8 +79,7 @@ void CaptureWindow::StartFreshCapture() {
   // The reader being replaced ends first. A wake it gave that is not yet answered only makes
   // the pacer ask the new reader, which has nothing yet.
   reader_.reset();
-  Reset(store_);
-  loadedUpTo_ = 0;
+  EmptyStore();
   if (analysis_) analysis_->StartFresh();
   reader_ = std::make_unique<PortReader>(store_, Source(), [wake = readerWake_] { wake->Wake(); });
 }
@@ -175,6 +174,11 @@ PortReader::Hold CaptureWindow::HoldStore() {
   auto hold = reader_->HoldStore();
   pacer_->ShowNow(hold.TakeArrived());  // what arrived before the hold, before anything changes
   return hold;
+}
+
+void CaptureWindow::EmptyStore() {
+  Reset(store_);
+  loadedUpTo_ = 0;
 }
 
 void CaptureWindow::ReportError(const QString& message) {

@@ -100,6 +100,8 @@ class CaptureWindow : public QMainWindow {
   void OpenSource();
   // The store for the window's own use, with all live text stored so far shown first.
   PortReader::Hold HoldStore();
+  // Empties the store, and with it the mark of what a file loaded into it.
+  void EmptyStore();
 
   std::unique_ptr<Ui::CaptureWindow> ui_;
   CaptureStore& store_;

@@ -33,7 +33,7 @@ void CaptureWindow::OpenSource() {
 void CaptureWindow::OpenDevice() {
   auto hold = HoldStore();
   ui_->Memo1->Clear();
-  Reset(store_);
+  EmptyStore();
   if (analysis_) analysis_->StartFresh();
   ShowCounters({store_.WritePos, store_.LineCount});
   ui_->Button5->setEnabled(true);
