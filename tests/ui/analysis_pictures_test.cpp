@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTabWidget>
 #include <QTest>
 #include <memory>
@@ -46,6 +47,22 @@ TEST(AnalysisPictures, PagesBesideTheSentencesFollowTheStore) {
   EXPECT_EQ(pages->currentIndex(), 1);
   QTest::keyClick(&window, Qt::Key_1, Qt::AltModifier);
   EXPECT_EQ(pages->currentIndex(), 0);
+
+  // Ctrl+Tab goes to the next page and Ctrl+Shift+Tab back, wherever the focus is on the page.
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  for (const char* name : {"kindFilter", "faultyOnly", "sentenceTable", "fieldTable"}) {
+    auto* control = window.findChild<QWidget*>(QString::fromLatin1(name));
+    ASSERT_TRUE(control) << name;
+    control->setFocus();
+    ASSERT_TRUE(control->hasFocus()) << name;
+    QTest::keyClick(control, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(pages->currentIndex(), 1) << name;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab,
+                    Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(pages->currentIndex(), 0) << name;
+    pages->setCurrentIndex(0);
+  }
 
   // A fresh capture empties the pictures.
   window.StartFresh();

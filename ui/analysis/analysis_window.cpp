@@ -185,6 +185,15 @@ void AnalysisWindow::AddPicturePages() {
     connect(new QShortcut(QKeySequence(Qt::ALT | static_cast<Qt::Key>(Qt::Key_1 + i)), this),
             &QShortcut::activated, pages, [pages, i] { pages->setCurrentIndex(i); });
   }
+  // The tab widget hears Ctrl+Tab only from controls that pass it on, and a combo box takes it
+  // as a letter to search for: as shortcuts, the keys turn pages wherever the focus is.
+  const auto turn = [this, pages](QKeyCombination keys, int step) {
+    connect(new QShortcut(QKeySequence(keys), this), &QShortcut::activated, pages, [pages, step] {
+      pages->setCurrentIndex((pages->currentIndex() + step + pages->count()) % pages->count());
+    });
+  };
+  turn(Qt::CTRL | Qt::Key_Tab, 1);
+  turn(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab, -1);
 }
 
 void AnalysisWindow::StartFresh() {
