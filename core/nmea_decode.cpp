@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "nmea_field_values.h"
+#include "number_text.h"
 
 namespace gps::nmea {
 namespace {
@@ -32,20 +33,10 @@ constexpr Talker kTalkers[] = {
     {"P", "собственное предложение производителя"},
 };
 
-// "12.5" from a double with up to digits decimals, no trailing zeros.
+// "12.5" from a double with up to digits decimals, no trailing zeros; a point whatever the
+// locale, and any number of digits.
 std::string Fixed(double v, int digits) {
-  char buf[64];
-  const int n = std::snprintf(buf, sizeof buf, "%.*f", digits, v);
-  if (n < 0) return {};
-  std::string s;
-  if (static_cast<std::size_t>(n) < sizeof buf) {
-    s.assign(buf, static_cast<std::size_t>(n));
-  } else {
-    // A field's number may have any number of digits: write it again at its full width.
-    s.resize(static_cast<std::size_t>(n) + 1);
-    std::snprintf(s.data(), s.size(), "%.*f", digits, v);
-    s.pop_back();
-  }
+  std::string s = DecimalText(v, digits);
   if (s.find('.') != std::string::npos) {
     while (s.back() == '0') s.pop_back();
     if (s.back() == '.') s.pop_back();

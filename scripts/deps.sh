@@ -12,6 +12,7 @@ run_packages=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libqt6svg6 qt6-svg-dev
   fonts-dejavu-core fonts-liberation qt6-translations-l10n
 )
+# locales: localedef, for the test that decodes under a Russian locale made in a temporary folder.
 # dbus-daemon, dbus-bin and at-spi2-core: the private session bus and AT-SPI bus of
 # scripts/a11y-session.sh, for the window tests scripts/tsan.sh runs under Xvfb.
 test_packages=(
@@ -22,6 +23,7 @@ test_packages=(
   gpsbabel python3
   xvfb xauth
   dbus-daemon dbus-bin at-spi2-core
+  locales
 )
 
 set_name=test

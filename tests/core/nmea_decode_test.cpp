@@ -1,7 +1,11 @@
 #include "nmea_decode.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <clocale>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -131,6 +135,28 @@ TEST(Decode, RmcGllVtg) {
        {}},
   };
   for (const Case& c : cases) Check(c);
+}
+
+// The program runs in its user's locale (Qt sets the C library's from the environment), and a
+// Russian one writes decimals with a comma: the decoded numbers keep their point.
+TEST(Decode, NumbersKeepTheirPointInACommaLocale) {
+  char dir[] = "/tmp/decode_locale_XXXXXX";
+  ASSERT_NE(::mkdtemp(dir), nullptr);
+  const std::string make = std::string("localedef -i ru_RU -f UTF-8 ") + dir + "/ru_RU.utf8";
+  ASSERT_EQ(std::system(make.c_str()), 0) << make;
+  ::setenv("LOCPATH", dir, 1);
+  ASSERT_NE(std::setlocale(LC_NUMERIC, "ru_RU.UTF-8"), nullptr);
+  EXPECT_STREQ(std::localeconv()->decimal_point, ",");
+  const Case cases[] = {
+      {"$GPGLL,4916.45,N,12311.12,W,225444,A*31", {{"широта", "49°16.45′ N = 49.2741667°"}}, {}},
+      {"$GPVTG,054.7,T,034.4,M,005.5,N,010.2,K*48",
+       {{"скорость над землёй", "005.5 уз = 10.19 км/ч"}},
+       {}},
+  };
+  for (const Case& c : cases) Check(c);
+  std::setlocale(LC_NUMERIC, "C");
+  ::unsetenv("LOCPATH");
+  std::filesystem::remove_all(dir);
 }
 
 TEST(Decode, GsaGsv) {
