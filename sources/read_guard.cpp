@@ -4,13 +4,23 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <system_error>
 
 namespace gps {
+namespace {
 
-ReadGuard::ReadGuard() : wake_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+int MakeWake() {
+  const int fd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  if (fd < 0) throw std::system_error(errno, std::generic_category(), "eventfd");
+  return fd;
+}
+
+}  // namespace
+
+ReadGuard::ReadGuard() : wake_(MakeWake()) {}
 
 ReadGuard::~ReadGuard() {
-  if (wake_ >= 0) ::close(wake_);
+  ::close(wake_);
 }
 
 void ReadGuard::Poke() {

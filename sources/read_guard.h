@@ -12,6 +12,7 @@ namespace gps {
 
 class ReadGuard {
  public:
+  // Throws std::system_error when the system has no descriptor to give for the cancel.
   ReadGuard();
   ~ReadGuard();
   ReadGuard(const ReadGuard&) = delete;
@@ -85,8 +86,9 @@ class ReadGuard {
   bool cancelPending_ = false;
   int readsUnderWay_ = 0;
   // Poked, under m_ and with a flag above set, to end a poll under way. Every read drains it
-  // under m_ before polling, after checking the flags, so no poke is lost or stale. Should
-  // eventfd fail (no descriptors left), reads that have a time limit still end.
+  // under m_ before polling, after checking the flags, so no poke is lost or stale. Reads wait
+  // without a time limit, so without it no change could end them: the guard is not made
+  // (std::system_error) when the system gives no descriptor for it.
   const int wake_;
   bool poked_ = false;  // the counter may be non-zero: the next read drains it
 };

@@ -15,9 +15,11 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
+#include "no_new_descriptors.h"
 #include "port_failure_text.h"
 #include "port_map.h"
 #include "port_names.h"
@@ -170,6 +172,21 @@ TEST(SerialPortObject, OwnsItsMapAndItsDescriptor) {
   EXPECT_TRUE(first.IsOpen());
   first.Close();
   EXPECT_TRUE(OthersCanTake(a.path()));
+}
+
+// Reads wait until a change ends them; without a descriptor for that, a read of a silent
+// receiver would keep Close waiting for ever, so such a port is not made at all.
+TEST(SerialPortObject, IsNotMadeWithoutADescriptorToEndItsReads) {
+#ifdef GPS_TYPE_CHECKS_NEED_DESCRIPTORS
+  GTEST_SKIP() << "UBSan's type checks need a free descriptor";
+#endif
+  Pty pty;
+  {
+    const test::NoNewDescriptors none;
+    EXPECT_THROW(SerialPort port(ComOneAt(pty.path())), std::system_error);
+  }
+  SerialPort port(ComOneAt(pty.path()));
+  EXPECT_TRUE(port.Open());
 }
 
 TEST(PortNamesTest, SystemNamesAndComNames) {

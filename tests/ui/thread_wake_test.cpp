@@ -5,38 +5,18 @@
 
 #include "thread_wake.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <QTest>
 #include <optional>
 #include <thread>
 
+#include "no_new_descriptors.h"
+
 namespace gps::test {
 namespace {
 
 using ui::ThreadWake;
-
-// While it lives, no new descriptor can be had: the limit is the lowest free number.
-class NoNewDescriptors {
- public:
-  NoNewDescriptors() {
-    ::getrlimit(RLIMIT_NOFILE, &saved_);
-    const int lowestFree = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-    ::close(lowestFree);
-    rlimit limit = saved_;
-    limit.rlim_cur = static_cast<rlim_t>(lowestFree);
-    ::setrlimit(RLIMIT_NOFILE, &limit);
-  }
-  ~NoNewDescriptors() { ::setrlimit(RLIMIT_NOFILE, &saved_); }
-  NoNewDescriptors(const NoNewDescriptors&) = delete;
-  NoNewDescriptors& operator=(const NoNewDescriptors&) = delete;
-
- private:
-  rlimit saved_{};
-};
 
 struct Answers {
   int calls = 0;
