@@ -1,17 +1,21 @@
 #pragma once
 // The window of the live benchmarks: COM1 mapped to a pseudo-terminal, shown offscreen, with
-// the device command and "Запуск" one call away; and the process's CPU time.
+// the device command and "Запуск" one call away; a receiver at 9600 baud into it; and the
+// process's CPU time.
 
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
 
 #include "capture_store.h"
 #include "capture_window.h"
+#include "child_writer.h"
 #include "perf_qt.h"
 #include "port_map.h"
 #include "pseudo_terminal.h"
@@ -74,6 +78,32 @@ inline double ProcCpuSeconds() {
     if (i == 15) stime = std::stod(field);
   }
   return (utime + stime) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+struct LineRateRun {
+  double share = 0;  // process CPU, % of a core
+  int32_t stored = 0;
+  bool ok = false;  // about 960 bytes a second reached the store, in order
+};
+
+// A receiver at 9600 baud (960 bytes a second, byte by byte) into the started window for the
+// given time, with the process's CPU counted meanwhile; `beforeCount` runs once the receiver
+// has ended, before the store is counted.
+inline LineRateRun FeedAtLineRate(LiveWindow& w, const std::vector<uint8_t>& bytes, int seconds,
+                                  const std::function<void()>& beforeCount = {}) {
+  LineRateRun r;
+  const double cpu0 = ProcCpuSeconds();
+  const auto start = Clock::now();
+  {
+    ChildWriter writer(w.pty.master(), bytes, 960);
+    Serve(seconds * 1000);
+    r.share = (ProcCpuSeconds() - cpu0) / SecondsSince(start) * 100.0;
+  }
+  if (beforeCount) beforeCount();
+  r.stored = w.StoredNow();
+  r.ok = r.stored > 900 * seconds && r.stored < 1000 * seconds + 100 &&
+         std::equal(bytes.begin(), bytes.begin() + r.stored, w.store->CaptureBuffer.begin());
+  return r;
 }
 
 }  // namespace gps::bench
