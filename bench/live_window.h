@@ -1,23 +1,18 @@
 #pragma once
 // The window of the live benchmarks: COM1 mapped to a pseudo-terminal, shown offscreen, with
-// the device command and "Запуск" one call away; a receiver at 9600 baud into it; and the
-// process's CPU time.
-
-#include <sys/resource.h>
-#include <unistd.h>
+// the device command and "Запуск" one call away; a receiver at 9600 baud into it.
 
 #include <algorithm>
-#include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
-#include <string>
+#include <vector>
 
 #include "capture_store.h"
 #include "capture_window.h"
 #include "child_writer.h"
 #include "perf_qt.h"
 #include "port_map.h"
+#include "process_cpu.h"
 #include "pseudo_terminal.h"
 #include "serial_port.h"
 #include "stored_now.h"
@@ -53,32 +48,6 @@ struct LiveWindow {
   Clock::time_point startedAt{};
   Clock::time_point fullAt{};
 };
-
-inline double CpuSeconds() {
-  rusage u{};
-  ::getrusage(RUSAGE_SELF, &u);
-  auto seconds = [](const timeval& t) {
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
-  };
-  return seconds(u.ru_utime) + seconds(u.ru_stime);
-}
-
-// The process's CPU time as /proc reports it (user and system, in clock ticks).
-inline double ProcCpuSeconds() {
-  std::ifstream in("/proc/self/stat");
-  std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const auto close = all.rfind(')');
-  if (close == std::string::npos) return -1;
-  std::istringstream fields(all.substr(close + 2));
-  std::string field;
-  double utime = 0;
-  double stime = 0;
-  for (int i = 3; i <= 15 && fields >> field; ++i) {
-    if (i == 14) utime = std::stod(field);
-    if (i == 15) stime = std::stod(field);
-  }
-  return (utime + stime) / static_cast<double>(::sysconf(_SC_CLK_TCK));
-}
 
 struct LineRateRun {
   double share = 0;  // process CPU, % of a core

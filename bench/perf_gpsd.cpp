@@ -19,7 +19,6 @@
 // Usage: perf_gpsd [line-rate seconds]   (default 60)
 
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <time.h>
@@ -38,12 +37,14 @@
 
 #include "capture_store.h"
 #include "child_writer.h"
+#include "corpus.h"
 #include "gpsd_daemon.h"
 #include "gpsd_source.h"
 #include "gpsd_wait.h"
 #include "perf_verdict.h"
 #include "port_names.h"
 #include "port_reader.h"
+#include "process_cpu.h"
 #include "pseudo_terminal.h"
 #include "serial_port.h"
 
@@ -53,23 +54,6 @@ using Clock = std::chrono::steady_clock;
 using gps::bench::ChildWriter;
 using gps::bench::Fixed;
 using gps::bench::Median;
-
-std::vector<uint8_t> ReadFile(const std::string& path) {
-  std::vector<uint8_t> bytes;
-  if (FILE* f = std::fopen(path.c_str(), "rb")) {
-    int c;
-    while ((c = std::fgetc(f)) != EOF) bytes.push_back(static_cast<uint8_t>(c));
-    std::fclose(f);
-  }
-  return bytes;
-}
-
-double ProcessCpuSeconds() {
-  rusage u{};
-  ::getrusage(RUSAGE_SELF, &u);
-  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
 
 // The reader on a source, storing into a store of its own; each wake is timed and answered
 // at once, as the UI thread would at its next frame.
@@ -194,12 +178,12 @@ double CpuAtLineRate(gps::ByteSource& source, int master, const std::vector<uint
                      int seconds) {
   Capture capture(source);
   capture.Start();
-  const double before = ProcessCpuSeconds();
+  const double before = gps::bench::CpuSeconds();
   {
     ChildWriter writer(master, bytes, 960);
     std::this_thread::sleep_for(std::chrono::seconds(seconds));
   }
-  const double used = ProcessCpuSeconds() - before;
+  const double used = gps::bench::CpuSeconds() - before;
   capture.Stop();
   return 100.0 * used / seconds;
 }
@@ -319,9 +303,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "gpsd is not installed (scripts/deps.sh)\n");
     return 1;
   }
-  const std::string corpus = std::string(GPS_TEST_DATA) + "/corpus/";
-  const auto telit = ReadFile(corpus + "telit-he910.gps");
-  const auto large = ReadFile(corpus + "bundg_zeus_9.gps");  // 181383 bytes, all sentences right
+  const auto telit = gps::test::ReadBytes(gps::test::CorpusDir() / "telit-he910.gps");
+  const auto large = gps::test::ReadBytes(gps::test::CorpusDir() /
+                                          "bundg_zeus_9.gps");  // 181383 bytes, all sentences right
   bool ok = true;
 
   {
