@@ -20,7 +20,6 @@
 
 #include <signal.h>
 #include <sys/wait.h>
-#include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -135,17 +134,10 @@ class Capture {
   std::thread taker_;
 };
 
-void MakeRaw(int fd) {
-  termios t{};
-  ::tcgetattr(fd, &t);
-  ::cfmakeraw(&t);
-  ::tcsetattr(fd, TCSANOW, &t);
-}
-
 // COM1 on a pty, and gpsd reading a pty of its own.
 struct Roads {
   Roads() : port([this](int n) { return n == gps::kReceiverComNumber ? comPty.path() : ""; }) {
-    MakeRaw(gpsdPty.slave());
+    gpsdPty.MakeRaw();
     gpsd = std::make_unique<gps::test::GpsdDaemon>(gpsdPort, gpsdPty.path());
     ready = gpsd->WaitUntilActive();
   }

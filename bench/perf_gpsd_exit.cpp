@@ -16,7 +16,6 @@
 #include <spawn.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -143,10 +142,7 @@ class Driver {
 // A receiver behind gpsd: a raw pty, gpsd reading it, 960 bytes/s of NMEA written to it.
 struct GpsdReceiver {
   explicit GpsdReceiver(const std::vector<uint8_t>& bytes) {
-    termios t{};
-    ::tcgetattr(pty.slave(), &t);
-    ::cfmakeraw(&t);
-    ::tcsetattr(pty.slave(), TCSANOW, &t);
+    pty.MakeRaw();
     gpsd = std::make_unique<gps::test::GpsdDaemon>(port, pty.path());
     active = gpsd->WaitUntilActive();
     writer = std::make_unique<gps::bench::ChildWriter>(pty.master(), bytes, 960);
