@@ -145,7 +145,11 @@ struct Roads {
     gps::GpsdAddress address;
     address.port = gpsdPort;
     gpsdSource = std::make_unique<gps::GpsdSource>(address);
-    if (!ready || !port.Open()) return false;
+    return ready && OpenPort() && OpenGpsd();
+  }
+  bool OpenPort() { return port.Open(); }
+  // Opens the gpsd source OpenBoth made; a run opens it afresh after the last one closed it.
+  bool OpenGpsd() {
     gpsdSource->Open();
     return gps::test::WaitConnected(*gpsdSource);
   }
@@ -342,12 +346,7 @@ int main(int argc, char** argv) {
     const auto run = [&](gps::ByteSource& source, int master, int bytesPerSecond,
                          std::vector<double>& ms, std::vector<double>* beside = nullptr) {
       std::this_thread::sleep_for(kSettle);
-      if (&source == &roads.port) {
-        if (!roads.port.Open()) return false;
-      } else {
-        roads.gpsdSource->Open();
-        if (!gps::test::WaitConnected(*roads.gpsdSource)) return false;
-      }
+      if (!(&source == &roads.port ? roads.OpenPort() : roads.OpenGpsd())) return false;
       std::unique_ptr<GpspipeClock> gpspipe;
       if (beside != nullptr) {
         gpspipe = std::make_unique<GpspipeClock>(roads.gpsdPort);
