@@ -9,26 +9,15 @@
 //
 // Usage: perf_live [line-rate seconds [line-rate]]   (default 60; "line-rate" runs 10-12 alone)
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QTimer>
 #include <algorithm>
-#include <atomic>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <memory>
 #include <optional>
-#include <sstream>
-#include <thread>
+#include <string>
 #include <vector>
 
 #include "child_writer.h"
