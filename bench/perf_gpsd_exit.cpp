@@ -48,9 +48,13 @@ enum class Way { kSignal, kClose };
 class Driver {
  public:
   Driver(const std::string& program, const std::string& address, const char* state) {
-    int in[2], out[2], err[2];
+    // A pair pipe2 failed to make stays -1; the pairs already made are closed.
+    int in[2] = {-1, -1}, out[2] = {-1, -1}, err[2] = {-1, -1};
     if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0 ||
         ::pipe2(err, O_CLOEXEC) != 0) {
+      for (const int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) {
+        if (fd >= 0) ::close(fd);
+      }
       return;
     }
     posix_spawn_file_actions_t files;
