@@ -4,8 +4,6 @@
 //
 // Usage: live_capture_measure [idle-seconds]   (default 10; run with QT_QPA_PLATFORM=offscreen)
 
-#include <sys/resource.h>
-
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -22,6 +20,7 @@
 #include "corpus.h"
 #include "find_control.h"
 #include "port_map.h"
+#include "process_cpu.h"
 #include "pseudo_terminal.h"
 #include "raw_text_view.h"
 #include "receiver.h"
@@ -29,17 +28,11 @@
 
 namespace {
 
+using gps::bench::CpuSeconds;
 using gps::test::Pty;
 using gps::test::Receiver;
 using gps::test::ReceiverPace;
 using gps::test::ScopedPortMap;
-
-double CpuSeconds() {
-  rusage u{};
-  ::getrusage(RUSAGE_SELF, &u);
-  const auto secs = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
-  return secs(u.ru_utime) + secs(u.ru_stime);
-}
 
 // Runs the event loop until done() holds or limitMs passed; returns whether done() held.
 // Checks every 5 ms from a timer, so the loop sleeps between events.

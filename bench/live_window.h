@@ -1,19 +1,18 @@
 #pragma once
 // The window of the live benchmarks: COM1 mapped to a pseudo-terminal, shown offscreen, with
-// the device command and "Запуск" one call away; and the process's CPU time.
+// the device command and "Запуск" one call away; a receiver at 9600 baud into it.
 
-#include <sys/resource.h>
-#include <unistd.h>
-
-#include <fstream>
+#include <algorithm>
+#include <functional>
 #include <memory>
-#include <sstream>
-#include <string>
+#include <vector>
 
 #include "capture_store.h"
 #include "capture_window.h"
+#include "child_writer.h"
 #include "perf_qt.h"
 #include "port_map.h"
+#include "process_cpu.h"
 #include "pseudo_terminal.h"
 #include "serial_port.h"
 #include "stored_now.h"
@@ -50,30 +49,30 @@ struct LiveWindow {
   Clock::time_point fullAt{};
 };
 
-inline double CpuSeconds() {
-  rusage u{};
-  ::getrusage(RUSAGE_SELF, &u);
-  auto seconds = [](const timeval& t) {
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
-  };
-  return seconds(u.ru_utime) + seconds(u.ru_stime);
-}
+struct LineRateRun {
+  double share = 0;  // process CPU, % of a core
+  int32_t stored = 0;
+  bool ok = false;  // about 960 bytes a second reached the store, in order
+};
 
-// The process's CPU time as /proc reports it (user and system, in clock ticks).
-inline double ProcCpuSeconds() {
-  std::ifstream in("/proc/self/stat");
-  std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const auto close = all.rfind(')');
-  if (close == std::string::npos) return -1;
-  std::istringstream fields(all.substr(close + 2));
-  std::string field;
-  double utime = 0;
-  double stime = 0;
-  for (int i = 3; i <= 15 && fields >> field; ++i) {
-    if (i == 14) utime = std::stod(field);
-    if (i == 15) stime = std::stod(field);
+// A receiver at 9600 baud (960 bytes a second, byte by byte) into the started window for the
+// given time, with the process's CPU counted meanwhile; `beforeCount` runs once the receiver
+// has ended, before the store is counted.
+inline LineRateRun FeedAtLineRate(LiveWindow& w, const std::vector<uint8_t>& bytes, int seconds,
+                                  const std::function<void()>& beforeCount = {}) {
+  LineRateRun r;
+  const double cpu0 = ProcCpuSeconds();
+  const auto start = Clock::now();
+  {
+    ChildWriter writer(w.pty.master(), bytes, 960);
+    Serve(seconds * 1000);
+    r.share = (ProcCpuSeconds() - cpu0) / SecondsSince(start) * 100.0;
   }
-  return (utime + stime) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+  if (beforeCount) beforeCount();
+  r.stored = w.StoredNow();
+  r.ok = r.stored > 900 * seconds && r.stored < 1000 * seconds + 100 &&
+         std::equal(bytes.begin(), bytes.begin() + r.stored, w.store->CaptureBuffer.begin());
+  return r;
 }
 
 }  // namespace gps::bench

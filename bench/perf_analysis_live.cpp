@@ -24,7 +24,6 @@
 #include <vector>
 
 #include "analysis_window.h"
-#include "child_writer.h"
 #include "live_window.h"
 #include "perf_recording.h"
 #include "perf_verdict.h"
@@ -62,18 +61,13 @@ int RunOne(const std::string& page, int seconds) {
   }
   gps::bench::Serve(200);
   const std::vector<uint8_t> bytes = gps::bench::Recording();
-  const double cpu0 = gps::bench::ProcCpuSeconds();
-  const auto start = gps::bench::Clock::now();
-  double share = 0;
-  {
-    gps::bench::ChildWriter writer(w.pty.master(), bytes, 960);
-    gps::bench::Serve(seconds * 1000);
-    share = (gps::bench::ProcCpuSeconds() - cpu0) / gps::bench::SecondsSince(start) * 100.0;
-  }
-  w.form->PauseCapture();  // nothing more is stored: the window can be compared with the store
-  const int32_t stored = w.StoredNow();
-  bool ok = stored > 900 * seconds && stored < 1000 * seconds + 100 &&
-            std::equal(bytes.begin(), bytes.begin() + stored, w.store->CaptureBuffer.begin());
+  // Paused before the count: nothing more is stored, so the window can be compared with the
+  // store.
+  const gps::bench::LineRateRun run =
+      gps::bench::FeedAtLineRate(w, bytes, seconds, [&] { w.form->PauseCapture(); });
+  const double share = run.share;
+  const int32_t stored = run.stored;
+  bool ok = run.ok;
   int listed = 0;
   int drawn = 0;
   if (analysis != nullptr) {

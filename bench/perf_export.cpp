@@ -24,6 +24,8 @@ extern char** environ;
 
 namespace {
 
+using gps::bench::Median;
+
 struct Run {
   bool ok = false;
   double wallMs = 0;
@@ -56,11 +58,6 @@ Run Spawn(std::vector<std::string> args) {
   run.maxRssMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
   if (!run.ok) std::fprintf(stderr, "%s failed\n", args[0].c_str());
   return run;
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
 }
 
 }  // namespace

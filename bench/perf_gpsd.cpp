@@ -19,9 +19,7 @@
 // Usage: perf_gpsd [line-rate seconds]   (default 60)
 
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
-#include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -38,12 +36,14 @@
 
 #include "capture_store.h"
 #include "child_writer.h"
+#include "corpus.h"
 #include "gpsd_daemon.h"
 #include "gpsd_source.h"
 #include "gpsd_wait.h"
 #include "perf_verdict.h"
 #include "port_names.h"
 #include "port_reader.h"
+#include "process_cpu.h"
 #include "pseudo_terminal.h"
 #include "serial_port.h"
 
@@ -53,23 +53,6 @@ using Clock = std::chrono::steady_clock;
 using gps::bench::ChildWriter;
 using gps::bench::Fixed;
 using gps::bench::Median;
-
-std::vector<uint8_t> ReadFile(const std::string& path) {
-  std::vector<uint8_t> bytes;
-  if (FILE* f = std::fopen(path.c_str(), "rb")) {
-    int c;
-    while ((c = std::fgetc(f)) != EOF) bytes.push_back(static_cast<uint8_t>(c));
-    std::fclose(f);
-  }
-  return bytes;
-}
-
-double ProcessCpuSeconds() {
-  rusage u{};
-  ::getrusage(RUSAGE_SELF, &u);
-  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
 
 // The reader on a source, storing into a store of its own; each wake is timed and answered
 // at once, as the UI thread would at its next frame.
@@ -151,17 +134,10 @@ class Capture {
   std::thread taker_;
 };
 
-void MakeRaw(int fd) {
-  termios t{};
-  ::tcgetattr(fd, &t);
-  ::cfmakeraw(&t);
-  ::tcsetattr(fd, TCSANOW, &t);
-}
-
 // COM1 on a pty, and gpsd reading a pty of its own.
 struct Roads {
   Roads() : port([this](int n) { return n == gps::kReceiverComNumber ? comPty.path() : ""; }) {
-    MakeRaw(gpsdPty.slave());
+    gpsdPty.MakeRaw();
     gpsd = std::make_unique<gps::test::GpsdDaemon>(gpsdPort, gpsdPty.path());
     ready = gpsd->WaitUntilActive();
   }
@@ -169,7 +145,11 @@ struct Roads {
     gps::GpsdAddress address;
     address.port = gpsdPort;
     gpsdSource = std::make_unique<gps::GpsdSource>(address);
-    if (!ready || !port.Open()) return false;
+    return ready && OpenPort() && OpenGpsd();
+  }
+  bool OpenPort() { return port.Open(); }
+  // Opens the gpsd source OpenBoth made; a run opens it afresh after the last one closed it.
+  bool OpenGpsd() {
     gpsdSource->Open();
     return gps::test::WaitConnected(*gpsdSource);
   }
@@ -194,12 +174,12 @@ double CpuAtLineRate(gps::ByteSource& source, int master, const std::vector<uint
                      int seconds) {
   Capture capture(source);
   capture.Start();
-  const double before = ProcessCpuSeconds();
+  const double before = gps::bench::CpuSeconds();
   {
     ChildWriter writer(master, bytes, 960);
     std::this_thread::sleep_for(std::chrono::seconds(seconds));
   }
-  const double used = ProcessCpuSeconds() - before;
+  const double used = gps::bench::CpuSeconds() - before;
   capture.Stop();
   return 100.0 * used / seconds;
 }
@@ -319,9 +299,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "gpsd is not installed (scripts/deps.sh)\n");
     return 1;
   }
-  const std::string corpus = std::string(GPS_TEST_DATA) + "/corpus/";
-  const auto telit = ReadFile(corpus + "telit-he910.gps");
-  const auto large = ReadFile(corpus + "bundg_zeus_9.gps");  // 181383 bytes, all sentences right
+  const auto telit = gps::test::ReadBytes(gps::test::CorpusDir() / "telit-he910.gps");
+  const auto large = gps::test::ReadBytes(gps::test::CorpusDir() /
+                                          "bundg_zeus_9.gps");  // 181383 bytes, all sentences right
   bool ok = true;
 
   {
@@ -366,12 +346,7 @@ int main(int argc, char** argv) {
     const auto run = [&](gps::ByteSource& source, int master, int bytesPerSecond,
                          std::vector<double>& ms, std::vector<double>* beside = nullptr) {
       std::this_thread::sleep_for(kSettle);
-      if (&source == &roads.port) {
-        if (!roads.port.Open()) return false;
-      } else {
-        roads.gpsdSource->Open();
-        if (!gps::test::WaitConnected(*roads.gpsdSource)) return false;
-      }
+      if (!(&source == &roads.port ? roads.OpenPort() : roads.OpenGpsd())) return false;
       std::unique_ptr<GpspipeClock> gpspipe;
       if (beside != nullptr) {
         gpspipe = std::make_unique<GpspipeClock>(roads.gpsdPort);

@@ -16,7 +16,6 @@
 #include <spawn.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -49,9 +48,13 @@ enum class Way { kSignal, kClose };
 class Driver {
  public:
   Driver(const std::string& program, const std::string& address, const char* state) {
-    int in[2], out[2], err[2];
+    // A pair pipe2 failed to make stays -1; the pairs already made are closed.
+    int in[2] = {-1, -1}, out[2] = {-1, -1}, err[2] = {-1, -1};
     if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0 ||
         ::pipe2(err, O_CLOEXEC) != 0) {
+      for (const int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) {
+        if (fd >= 0) ::close(fd);
+      }
       return;
     }
     posix_spawn_file_actions_t files;
@@ -143,10 +146,7 @@ class Driver {
 // A receiver behind gpsd: a raw pty, gpsd reading it, 960 bytes/s of NMEA written to it.
 struct GpsdReceiver {
   explicit GpsdReceiver(const std::vector<uint8_t>& bytes) {
-    termios t{};
-    ::tcgetattr(pty.slave(), &t);
-    ::cfmakeraw(&t);
-    ::tcsetattr(pty.slave(), TCSANOW, &t);
+    pty.MakeRaw();
     gpsd = std::make_unique<gps::test::GpsdDaemon>(port, pty.path());
     active = gpsd->WaitUntilActive();
     writer = std::make_unique<gps::bench::ChildWriter>(pty.master(), bytes, 960);

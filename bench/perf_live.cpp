@@ -9,26 +9,15 @@
 //
 // Usage: perf_live [line-rate seconds [line-rate]]   (default 60; "line-rate" runs 10-12 alone)
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QTimer>
 #include <algorithm>
-#include <atomic>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <memory>
 #include <optional>
-#include <sstream>
-#include <thread>
+#include <string>
 #include <vector>
 
 #include "child_writer.h"
@@ -45,7 +34,6 @@ using gps::bench::Clock;
 using gps::bench::CpuSeconds;
 using gps::bench::Fixed;
 using gps::bench::LiveWindow;
-using gps::bench::ProcCpuSeconds;
 using Ms = std::chrono::duration<double, std::milli>;
 
 // A 10 ms timer on the UI thread; keeps the worst lateness of its ticks.
@@ -151,18 +139,11 @@ LineRateResult LineRate(const std::vector<uint8_t>& bytes, int seconds, bool pro
   gps::bench::Serve(200);
   std::optional<TimerProbe> probe;
   if (probed) probe.emplace();
-  const double cpu0 = ProcCpuSeconds();
-  const auto start = Clock::now();
-  {
-    ChildWriter writer(w.pty.master(), bytes, 960);
-    gps::bench::Serve(seconds * 1000);
-    r.cpuShare = (ProcCpuSeconds() - cpu0) / gps::bench::SecondsSince(start) * 100.0;
-  }
+  const gps::bench::LineRateRun run = gps::bench::FeedAtLineRate(w, bytes, seconds);
+  r.cpuShare = run.share;
   r.worstTimerMs = probed ? probe->WorstDelayMs() : 0;
-  r.stored = w.StoredNow();
-  // About 960 bytes a second reached the store, and the view shows them.
-  r.ok = r.stored > 900 * seconds && r.stored < 1000 * seconds + 100 &&
-         std::equal(bytes.begin(), bytes.begin() + r.stored, w.store->CaptureBuffer.begin());
+  r.stored = run.stored;
+  r.ok = run.ok;
   return r;
 }
 

@@ -20,43 +20,12 @@
 #include "analysis_window.h"
 #include "capture_store.h"
 #include "capture_window.h"
+#include "first_paint.h"
 #include "perf_qt.h"
 #include "port_names.h"
 #include "program_application.h"
 #include "sentence_index.h"
 #include "serial_port.h"
-
-namespace {
-
-// Notes when a window other than the main one is first exposed and painted, as the start-up
-// probe does for the main window: the report is queued behind the expose, whose handling
-// paints the window.
-class OtherWindowPainted : public QObject {
- public:
-  explicit OtherWindowPainted(QWindow* main) : main_(main) {}
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (paintedAt_ == 0 && !queued_ && event->type() == QEvent::Expose) {
-      const auto* window = qobject_cast<QWindow*>(watched);
-      if (window != nullptr && window != main_ && window->isExposed()) {
-        queued_ = true;
-        QMetaObject::invokeMethod(
-            this, [this] { paintedAt_ = timer_.nsecsElapsed(); }, Qt::QueuedConnection);
-      }
-    }
-    return false;
-  }
-  void Start() { timer_.start(); }
-  // Nanoseconds from Start to the paint; 0 until then.
-  qint64 PaintedAt() const { return paintedAt_; }
-
- private:
-  QWindow* main_;
-  QElapsedTimer timer_;
-  bool queued_ = false;
-  qint64 paintedAt_ = 0;
-};
-
-}  // namespace
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
@@ -79,20 +48,26 @@ int main(int argc, char* argv[]) {
   const bool loaded = gps::ProgramStore().WritePos == gps::kStoreSize + 1 && messages == 0;
   if (!analysis) return loaded ? 0 : 1;
 
-  OtherWindowPainted probe(form.windowHandle());
+  // The first window other than the main one painted, as the start-up probe notes the main
+  // window's: nanoseconds from the command, 0 until then.
+  QElapsedTimer timer;
+  qint64 paintedAt = 0;
+  gps::bench::FirstPaintFilter probe(
+      [main = form.windowHandle()](const QWindow& window) { return &window != main; },
+      [&] { paintedAt = timer.nsecsElapsed(); });
   app.installEventFilter(&probe);
-  probe.Start();
+  timer.start();
   form.OpenAnalysis();
   QElapsedTimer waited;
   waited.start();
-  while (probe.PaintedAt() == 0 && waited.elapsed() < 30000) {
+  while (paintedAt == 0 && waited.elapsed() < 30000) {
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
   }
-  if (probe.PaintedAt() == 0) return 4;
+  if (paintedAt == 0) return 4;
   bool ok = false;
   const int fd = qEnvironmentVariableIntValue("GPS_PERF_SHOWN_FD", &ok);
   if (ok) {
-    const std::string text = std::to_string(probe.PaintedAt()) + "\n";
+    const std::string text = std::to_string(paintedAt) + "\n";
     if (::write(fd, text.data(), text.size()) < 0) return 5;
     ::close(fd);
   }

@@ -7,47 +7,31 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
-#include <QEvent>
 #include <QGenericPlugin>
 #include <QWindow>
 #include <ctime>
 #include <string>
 
+#include "first_paint.h"
+
 namespace {
 
-class ShownProbe : public QObject {
- public:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (!seen_ && event->type() == QEvent::Expose) {
-      const auto* window = qobject_cast<QWindow*>(watched);
-      if (window != nullptr && window->isExposed()) {
-        seen_ = true;
-        // Queued behind the expose event, whose handling paints the window.
-        QMetaObject::invokeMethod(this, &ShownProbe::Report, Qt::QueuedConnection);
-      }
+// Writes the time and ends the application, as the environment asks.
+void Report() {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  bool ok = false;
+  const int fd = qEnvironmentVariableIntValue("GPS_PERF_SHOWN_FD", &ok);
+  if (ok) {
+    const std::string text =
+        std::to_string(static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec) + "\n";
+    if (::write(fd, text.data(), text.size()) < 0) {
+      // The harness notices the missing report.
     }
-    return false;
+    ::close(fd);
   }
-
- private:
-  static void Report() {
-    timespec now{};
-    ::clock_gettime(CLOCK_MONOTONIC, &now);
-    bool ok = false;
-    const int fd = qEnvironmentVariableIntValue("GPS_PERF_SHOWN_FD", &ok);
-    if (ok) {
-      const std::string text =
-          std::to_string(static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec) + "\n";
-      if (::write(fd, text.data(), text.size()) < 0) {
-        // The harness notices the missing report.
-      }
-      ::close(fd);
-    }
-    if (qEnvironmentVariableIntValue("GPS_PERF_QUIT_WHEN_SHOWN") == 1) QCoreApplication::quit();
-  }
-
-  bool seen_ = false;
-};
+  if (qEnvironmentVariableIntValue("GPS_PERF_QUIT_WHEN_SHOWN") == 1) QCoreApplication::quit();
+}
 
 }  // namespace
 
@@ -56,7 +40,7 @@ class ShownProbePlugin : public QGenericPlugin {
   Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "perf_shown_probe.json")
  public:
   QObject* create(const QString&, const QString&) override {
-    auto* probe = new ShownProbe;
+    auto* probe = new gps::bench::FirstPaintFilter([](const QWindow&) { return true; }, &Report);
     QCoreApplication::instance()->installEventFilter(probe);
     return probe;
   }

@@ -43,6 +43,7 @@ extern char** environ;
 namespace {
 
 using gps::bench::Fixed;
+using gps::bench::Median;
 
 struct Outcome {
   bool ended = false;       // exited on its own with status 0
@@ -148,11 +149,6 @@ Outcome Run(std::vector<std::string> args, std::map<std::string, std::string> se
   };
   out.cpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
   return out;
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? -1 : v[v.size() / 2];
 }
 
 // The mean of the fastest third of the runs. Start-up times on this machine fall into two

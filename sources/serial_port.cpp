@@ -128,19 +128,6 @@ bool SerialPort::Open(PortFailure* why) {
 
 namespace {
 
-// One read under the port's rules (see ReadGuard), with the descriptor of the port open at
-// its start.
-template <typename ReadFn>
-int GuardedRead(PortLayer& l, uint8_t* dest, uint16_t n, uint64_t& generation, ReadFn read) {
-  if (n == 0 || dest == nullptr) {
-    generation = l.guard.Generation();
-    return 0;
-  }
-  std::memset(dest, 0, n);
-  return l.guard.Read(
-      generation, [&l] { return l.PortHandle; }, read);
-}
-
 // On the reader's thread, while its read keeps the port open: says once per opened port, on
 // the terminal the program was started from, that the receiver went away.
 void TellHangUp(PortLayer& l) {
@@ -158,7 +145,15 @@ void TellHangUp(PortLayer& l) {
 
 int SerialPort::ReadGathering(uint8_t* dest, uint16_t n, int gatherMs, uint64_t& generation) {
   PortLayer& l = *s_;
-  return GuardedRead(l, dest, n, generation, [&](int wake, int fd) {
+  if (n == 0 || dest == nullptr) {
+    generation = l.guard.Generation();
+    return 0;
+  }
+  std::memset(dest, 0, n);
+  // One read under the port's rules (see ReadGuard), with the descriptor of the port open at
+  // its start.
+  const auto snapshot = [&l] { return l.PortHandle; };
+  return l.guard.Read(generation, snapshot, [&](int wake, int fd) {
     // While bytes keep coming, each read takes what queued up since the one before: at once
     // after a read that found many (a fast sender), gatherMs later after one that found a few
     // (a receiver at line rate: one sleep per batch, and no byte waits longer than that).

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
-#include <termios.h>
 
 #include <chrono>
 #include <mutex>
@@ -61,10 +60,7 @@ class GpsdOnPty : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!test::GpsdInstalled()) GTEST_SKIP() << "gpsd is not installed (scripts/deps.sh)";
-    termios t{};
-    ASSERT_EQ(::tcgetattr(pty_.slave(), &t), 0);
-    ::cfmakeraw(&t);
-    ASSERT_EQ(::tcsetattr(pty_.slave(), TCSANOW, &t), 0);
+    ASSERT_TRUE(pty_.MakeRaw());
     gpsd_ = std::make_unique<GpsdDaemon>(port_, pty_.path());
     ASSERT_GT(gpsd_->pid(), 0);
     ASSERT_TRUE(gpsd_->WaitUntilActive());

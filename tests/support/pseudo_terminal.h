@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <pty.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -37,6 +38,15 @@ class Pty {
   // The test's own descriptor of the slave: keeps the terminal alive and lets tests read its
   // settings back. It takes no lock and no exclusive mode.
   int slave() const { return slave_; }
+
+  // Puts the slave in raw mode, so that nothing written on the master is echoed or changed
+  // before the program that opens it (gpsd) sets the terminal up; false when either call fails.
+  bool MakeRaw() const {
+    termios t{};
+    if (::tcgetattr(slave_, &t) != 0) return false;
+    ::cfmakeraw(&t);
+    return ::tcsetattr(slave_, TCSANOW, &t) == 0;
+  }
 
   // Sends bytes as the receiver would.
   bool Send(const std::vector<uint8_t>& bytes) const {

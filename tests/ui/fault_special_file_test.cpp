@@ -4,7 +4,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <QTemporaryDir>
@@ -94,10 +93,7 @@ TEST_F(SpecialFileTest, EachLoadReturnsWithWhatArrived) {
 
   // A terminal: the receiver's side sends, then keeps the line open.
   Pty pty;
-  termios raw{};
-  ASSERT_EQ(::tcgetattr(pty.slave(), &raw), 0);
-  ::cfmakeraw(&raw);
-  ASSERT_EQ(::tcsetattr(pty.slave(), TCSANOW, &raw), 0);
+  ASSERT_TRUE(pty.MakeRaw());
   const std::vector<uint8_t> sent = Sentences(700);
   ASSERT_TRUE(pty.Send(sent));
   LoadAndExpect("a terminal", {QString::fromStdString(pty.path()), sent});

@@ -1,8 +1,6 @@
 // The window reading the receiver through Debian's gpsd: each test runs its own gpsd on the
 // pseudo-terminal that plays the receiver and a free loopback port, and ends it by its pid.
 
-#include <termios.h>
-
 #include <QTimer>
 #include <chrono>
 #include <memory>
@@ -28,10 +26,7 @@ class GpsdAddressTest : public LiveFormTest {
   void SetUpOn(uint16_t port) {
     if (!GpsdInstalled()) GTEST_SKIP() << "gpsd is not installed (scripts/deps.sh)";
     // Raw, so that nothing the receiver sends is echoed or changed before gpsd sets it up.
-    termios t{};
-    ASSERT_EQ(::tcgetattr(pty.slave(), &t), 0);
-    ::cfmakeraw(&t);
-    ASSERT_EQ(::tcsetattr(pty.slave(), TCSANOW, &t), 0);
+    ASSERT_TRUE(pty.MakeRaw());
     // As --gpsd 127.0.0.1:PORT gives it.
     GpsdAddress address;
     address.port = port;
