@@ -1,7 +1,5 @@
 #include "analysis_window.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QHeaderView>
 #include <QLabel>
 #include <QScrollBar>
@@ -10,6 +8,7 @@
 #include <QTabWidget>
 #include <algorithm>
 
+#include "accessible_role.h"
 #include "decoded_fields_model.h"
 #include "error_box.h"
 #include "kind_summary_model.h"
@@ -22,13 +21,6 @@
 
 namespace gps::ui {
 namespace {
-
-// Qt reads a plain widget as a client area ("filler" to a screen reader), also when it is a
-// window of its own; this one is a window, named by its title.
-QAccessibleInterface* WindowAccessibleFactory(const QString& /*className*/, QObject* object) {
-  auto* window = qobject_cast<AnalysisWindow*>(object);
-  return window != nullptr ? new QAccessibleWidget(window, QAccessible::Window) : nullptr;
-}
 
 void NameForScreenReaders(const Ui::AnalysisWindow& ui) {
   ui.kindTable->setAccessibleName(QStringLiteral("Виды предложений"));
@@ -94,11 +86,9 @@ AnalysisWindow::AnalysisWindow(StoreAccess access, QWidget* parent)
       ui_(std::make_unique<Ui::AnalysisWindow>()),
       access_(std::move(access)),
       pictures_([this](const QString& reason) { ShowMessageBox(this, ErrorBoxRequest(reason)); }) {
-  static const bool factoryInstalled = [] {
-    QAccessible::installFactory(WindowAccessibleFactory);
-    return true;
-  }();
-  (void)factoryInstalled;
+  // Qt reads a plain widget as a client area also when it is a window of its own; this one is a
+  // window, named by its title.
+  InstallAccessibleRole<AnalysisWindow, QAccessible::Window>();
   ui_->setupUi(this);
   ApplyWindowPalette(*this);
   NameForScreenReaders(*ui_);
