@@ -99,12 +99,12 @@ void PictureView::paintEvent(QPaintEvent*) {
 }
 
 SkyPlotView::SkyPlotView(QWidget* parent)
-    : DataPictureView(
-          QStringLiteral("Небо: спутники и их сигналы"),
-          {&SkyCaption, &SkyPlotMinimumSize,
-           static_cast<void (*)(QPainter&, const QRectF&, const SkyView&, const PictureStyle&)>(
-               &PaintSkyPlot)},
-          parent) {}
+    : DataPictureView(QStringLiteral("Небо: спутники и их сигналы"),
+                      {&SkyCaption, &SkyPlotMinimumSize,
+                       // Paint below draws through the kept rings instead.
+                       [](QPainter& painter, const QRectF& area, const SkyView& view,
+                          const PictureStyle& style) { PaintSkyPlot(painter, area, view, style); }},
+                      parent) {}
 
 void SkyPlotView::Paint(QPainter& painter, const QRectF& area, const PictureStyle& style) const {
   PaintSkyPlot(painter, area, Shown(), style, &backdrop_);

@@ -398,10 +398,6 @@ void SkyBackdrop::Paint(QPainter& p, const SkyPlotLayout& l, const PictureStyle&
   p.restore();
 }
 
-void PaintSkyPlot(QPainter& p, const QRectF& area, const SkyView& view, const PictureStyle& style) {
-  PaintSkyPlot(p, area, view, style, nullptr);
-}
-
 void PaintSkyPlot(QPainter& p, const QRectF& area, const SkyView& view, const PictureStyle& style,
                   SkyBackdrop* backdrop) {
   p.save();
