@@ -1,7 +1,5 @@
 #include "analysis_window.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QHeaderView>
 #include <QLabel>
 #include <QScrollBar>
@@ -10,6 +8,7 @@
 #include <QTabWidget>
 #include <algorithm>
 
+#include "accessible_role.h"
 #include "decoded_fields_model.h"
 #include "error_box.h"
 #include "kind_summary_model.h"
@@ -23,13 +22,6 @@
 namespace gps::ui {
 namespace {
 
-// Qt reads a plain widget as a client area ("filler" to a screen reader), also when it is a
-// window of its own; this one is a window, named by its title.
-QAccessibleInterface* WindowAccessibleFactory(const QString& /*className*/, QObject* object) {
-  auto* window = qobject_cast<AnalysisWindow*>(object);
-  return window != nullptr ? new QAccessibleWidget(window, QAccessible::Window) : nullptr;
-}
-
 void NameForScreenReaders(const Ui::AnalysisWindow& ui) {
   ui.kindTable->setAccessibleName(QStringLiteral("Виды предложений"));
   ui.kindFilter->setAccessibleName(QStringLiteral("Вид предложений в списке"));
@@ -42,11 +34,12 @@ void NameForScreenReaders(const Ui::AnalysisWindow& ui) {
   ui.closeButton->setAccessibleName(QStringLiteral("Закрыть"));
 }
 
-void FitColumns(QTableView* view) {
+// Rows one line high. The columns are sized by mode and the last by lastMode; the last also
+// takes the width left over (stretchLastSection), whatever its mode.
+void FitColumns(QTableView* view, QHeaderView::ResizeMode mode, QHeaderView::ResizeMode lastMode) {
   view->horizontalHeader()->setStretchLastSection(true);
-  view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  view->horizontalHeader()->setSectionResizeMode(view->model()->columnCount() - 1,
-                                                 QHeaderView::Stretch);
+  view->horizontalHeader()->setSectionResizeMode(mode);
+  view->horizontalHeader()->setSectionResizeMode(view->model()->columnCount() - 1, lastMode);
   view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
 }
@@ -94,11 +87,9 @@ AnalysisWindow::AnalysisWindow(StoreAccess access, QWidget* parent)
       ui_(std::make_unique<Ui::AnalysisWindow>()),
       access_(std::move(access)),
       pictures_([this](const QString& reason) { ShowMessageBox(this, ErrorBoxRequest(reason)); }) {
-  static const bool factoryInstalled = [] {
-    QAccessible::installFactory(WindowAccessibleFactory);
-    return true;
-  }();
-  (void)factoryInstalled;
+  // Qt reads a plain widget as a client area also when it is a window of its own; this one is a
+  // window, named by its title.
+  InstallAccessibleRole<AnalysisWindow, QAccessible::Window>();
   ui_->setupUi(this);
   ApplyWindowPalette(*this);
   NameForScreenReaders(*ui_);
@@ -111,25 +102,23 @@ AnalysisWindow::AnalysisWindow(StoreAccess access, QWidget* parent)
   ui_->kindTable->setModel(kinds_);
   ui_->sentenceTable->setModel(filter_);
   ui_->fieldTable->setModel(fields_);
+  // The kinds' columns are fitted when a kind is added (AddNewKinds), not measured row by row
+  // on every update of the counts, which stay narrower than their titles. Thousands of
+  // sentences: their text column stretches instead of being measured row by row. The few
+  // fields are measured.
+  FitColumns(ui_->kindTable, QHeaderView::Interactive, QHeaderView::Stretch);
+  FitColumns(ui_->sentenceTable, QHeaderView::Interactive, QHeaderView::Interactive);
+  FitColumns(ui_->fieldTable, QHeaderView::ResizeToContents, QHeaderView::Stretch);
   for (QTableView* view :
        {ui_->kindTable, static_cast<QTableView*>(ui_->sentenceTable), ui_->fieldTable}) {
-    FitColumns(view);
     view->setItemDelegate(new PlainTextDelegate(view));
     view->setShowGrid(false);  // the delegate draws it
-  }
-  // The kinds' columns are fitted when a kind is added (AddNewKinds), not measured row by row
-  // on every update of the counts, which stay narrower than their titles.
-  for (int column = 0; column < KindSummaryModel::kColumns - 1; ++column) {
-    ui_->kindTable->horizontalHeader()->setSectionResizeMode(column, QHeaderView::Interactive);
   }
   // The kinds are not numbered (a row number there would only be repainted with each count).
   ui_->kindTable->verticalHeader()->hide();
   // The header shows none of the counts, but with its last column stretched it lays itself out
   // and repaints on every change of them.
   disconnect(kinds_, &QAbstractItemModel::dataChanged, ui_->kindTable->horizontalHeader(), nullptr);
-  // Thousands of rows: the text column stretches instead of being measured row by row.
-  ui_->sentenceTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-  ui_->sentenceTable->horizontalHeader()->setStretchLastSection(true);
   for (int column :
        {SentenceListModel::kOffset, SentenceListModel::kKind, SentenceListModel::kChecksum}) {
     // Wide enough for the header, and for an icon beside the checksum's word.

@@ -18,8 +18,8 @@ GrowingTableView::GrowingTableView(QWidget* parent) : QTableView(parent) {
 }
 
 void GrowingTableView::Append(const std::function<void()>& append, bool follow) {
-  // A layout some other change posted runs first, repainting as it must; indexAt runs it.
-  (void)indexAt(QPoint());
+  // A layout some other change posted runs first, repainting as it must.
+  executeDelayedItemsLayout();
   bar_->ChangeAtOnce([&] {
     appendedFrom_ = model()->rowCount(rootIndex());
     // The row numbers' header repaints all of itself when sections are added; while the rows
@@ -30,17 +30,14 @@ void GrowingTableView::Append(const std::function<void()>& append, bool follow) 
     const int offset = verticalHeader()->offset();
     numbers->setAttribute(Qt::WA_UpdatesDisabled, true);
     append();
-    (void)indexAt(QPoint());  // the layout the append posted, run while it is known as one
+    executeDelayedItemsLayout();  // the layout the append posted, run while it is known as one
     numbers->setAttribute(Qt::WA_UpdatesDisabled, !numbersShown);
     if (verticalHeader()->offset() != offset) {
       // The layout moved what is shown without scrolling it: all of it is repainted.
       numbers->update();
       viewport()->update();
     } else if (model()->rowCount(rootIndex()) > appendedFrom_) {
-      const int top = std::max(rowViewportPosition(appendedFrom_), 0);
-      if (top < numbers->height()) {
-        numbers->update(0, top, numbers->width(), numbers->height() - top);
-      }
+      UpdateFromAppended(numbers);
     }
     if (follow) scrollToBottom();
     appendedFrom_ = -1;
@@ -54,10 +51,12 @@ void GrowingTableView::doItemsLayout() {
   }
   // The base repaints the whole view; the rows above the appended ones have not changed.
   updateGeometries();
+  UpdateFromAppended(viewport());
+}
+
+void GrowingTableView::UpdateFromAppended(QWidget* shown) const {
   const int top = std::max(rowViewportPosition(appendedFrom_), 0);
-  if (top < viewport()->height()) {
-    viewport()->update(0, top, viewport()->width(), viewport()->height() - top);
-  }
+  if (top < shown->height()) shown->update(0, top, shown->width(), shown->height() - top);
 }
 
 }  // namespace gps::ui

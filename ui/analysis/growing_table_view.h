@@ -24,6 +24,10 @@ class GrowingTableView : public QTableView {
   void doItemsLayout() override;
 
  private:
+  // Repaints shown (the rows or their numbers, which lie side by side) from the first appended
+  // row down to its bottom.
+  void UpdateFromAppended(QWidget* shown) const;
+
   int appendedFrom_ = -1;  // while Append runs, the first appended row; else -1
   SteadyScrollBar* bar_ = nullptr;
 };

@@ -10,7 +10,7 @@ namespace gps::ui {
 
 KindSummaryModel::KindSummaryModel(const CaptureMirror& mirror, QObject* parent)
     : MirrorTableModel(mirror, kColumns, parent) {
-  connect(this, &QAbstractItemModel::modelReset, this, &KindSummaryModel::KeepCounts);
+  connect(this, &QAbstractItemModel::modelReset, this, [this] { KeepCounts(0); });
 }
 
 int KindSummaryModel::MirrorRows() const {
@@ -20,10 +20,9 @@ int KindSummaryModel::MirrorRows() const {
 void KindSummaryModel::ShownRowsMayHaveChanged(int rows) {
   const auto& kinds = Mirror().Index().Kinds();
   // Only the counts that changed are repainted, each cell on its own: a change of several
-  // cells at once repaints the header too.
+  // cells at once repaints the header too. counts_ holds every shown row (KeepCounts).
   for (int row = 0; row < rows; ++row) {
     const nmea::KindCount& now = kinds[static_cast<std::size_t>(row)];
-    if (static_cast<std::size_t>(row) >= counts_.size()) break;
     Counts& shown = counts_[static_cast<std::size_t>(row)];
     for (const auto& [column, value, was] :
          {std::tuple{kCount, now.count, &shown.count}, std::tuple{kBad, now.bad, &shown.bad},
@@ -33,13 +32,14 @@ void KindSummaryModel::ShownRowsMayHaveChanged(int rows) {
       emit dataChanged(index(row, column), index(row, column));
     }
   }
-  KeepCounts();  // the rows about to be added are shown with these
+  KeepCounts(static_cast<std::size_t>(rows));  // the rows about to be added are shown with these
 }
 
-void KindSummaryModel::KeepCounts() {
-  counts_.clear();
-  for (const nmea::KindCount& k : Mirror().Index().Kinds())
-    counts_.push_back({k.count, k.bad, k.missing});
+void KindSummaryModel::KeepCounts(std::size_t from) {
+  const auto& kinds = Mirror().Index().Kinds();
+  counts_.resize(from);
+  for (std::size_t row = from; row < kinds.size(); ++row)
+    counts_.push_back({kinds[row].count, kinds[row].bad, kinds[row].missing});
 }
 
 QVariant KindSummaryModel::data(const QModelIndex& index, int role) const {

@@ -2,6 +2,7 @@
 // The capture's sentences by kind: kind, count, wrong and missing checksums. Kinds appear
 // in the order they were first seen; counts change in place as sentences arrive.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -23,8 +24,10 @@ class KindSummaryModel : public MirrorTableModel {
   int MirrorRows() const override;
   // The counts of kinds already shown grow as their sentences arrive.
   void ShownRowsMayHaveChanged(int rows) override;
-  // The counts as the views were last told of them.
-  void KeepCounts();
+  // Keeps the counts of row `from` and those after it as the views are told of them: the rows
+  // a sync adds (those before are kept as they change) or, from 0, all after a reset. So
+  // counts_ has an entry for every row shown.
+  void KeepCounts(std::size_t from);
 
   struct Counts {
     int32_t count = 0, bad = 0, missing = 0;

@@ -48,7 +48,7 @@ void PlainTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
   painter->setPen(item.palette.color(
       group, item.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
   painter->setFont(item.font);
-  if (!(looks_.Font() == item.font)) looks_ = CharLooks(item.font);
+  looks_.Use(item.font);
   // Glyph by glyph where the text is one line read left to right, elided at its right.
   if (!text.contains(QLatin1Char('\n')) && item.direction == Qt::LeftToRight &&
       item.textElideMode == Qt::ElideRight &&

@@ -41,7 +41,7 @@ void RowNumberHeader::paintSection(QPainter* painter, const QRect& rect, int log
   QHeaderView::initStyleOptionForIndex(&option, logicalIndex);
   option.rect = rect;
   if (option.text.isEmpty()) return;
-  if (!(looks_.Font() == painter->font())) looks_ = CharLooks(painter->font());
+  looks_.Use(painter->font());
   painter->save();
   painter->setPen(option.palette.color(QPalette::ButtonText));
   const QRect label = style()->subElementRect(QStyle::SE_HeaderLabel, &option, this);

@@ -1,35 +1,21 @@
 #include "picture_view.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 #include <cmath>
 
+#include "accessible_role.h"
 #include "sky_plot.h"
 #include "time_strips.h"
 
 namespace gps::ui {
 
-namespace {
-
-// Qt reads a plain widget as a client area, which a screen reader calls a filler and may pass
-// over; a picture reads as an image, by its name, with its caption as the description.
-QAccessibleInterface* PictureAccessibleFactory(const QString& /*className*/, QObject* object) {
-  auto* view = dynamic_cast<PictureView*>(object);
-  return view != nullptr ? new QAccessibleWidget(view, QAccessible::Graphic) : nullptr;
-}
-
-}  // namespace
-
 PictureView::PictureView(const QString& accessibleName, QWidget* parent) : QWidget(parent) {
-  static const bool factoryInstalled = [] {
-    QAccessible::installFactory(PictureAccessibleFactory);
-    return true;
-  }();
-  (void)factoryInstalled;
+  // Qt reads a plain widget as a client area, which a screen reader calls a filler and may pass
+  // over; a picture reads as an image, by its name, with its caption as the description.
+  InstallAccessibleRole<PictureView, QAccessible::Graphic>();
   setAccessibleName(accessibleName);
   // Reached by Tab so a screen reader can read its description; Tab leaves it again.
   setFocusPolicy(Qt::TabFocus);
@@ -113,12 +99,12 @@ void PictureView::paintEvent(QPaintEvent*) {
 }
 
 SkyPlotView::SkyPlotView(QWidget* parent)
-    : DataPictureView(
-          QStringLiteral("Небо: спутники и их сигналы"),
-          {&SkyCaption, &SkyPlotMinimumSize,
-           static_cast<void (*)(QPainter&, const QRectF&, const SkyView&, const PictureStyle&)>(
-               &PaintSkyPlot)},
-          parent) {}
+    : DataPictureView(QStringLiteral("Небо: спутники и их сигналы"),
+                      {&SkyCaption, &SkyPlotMinimumSize,
+                       // Paint below draws through the kept rings instead.
+                       [](QPainter& painter, const QRectF& area, const SkyView& view,
+                          const PictureStyle& style) { PaintSkyPlot(painter, area, view, style); }},
+                      parent) {}
 
 void SkyPlotView::Paint(QPainter& painter, const QRectF& area, const PictureStyle& style) const {
   PaintSkyPlot(painter, area, Shown(), style, &backdrop_);

@@ -185,26 +185,30 @@ QRectF SatelliteBox(const SkyPlotLayout& l, const SkySatellite& s, const QFontMe
   return mark | number;
 }
 
-// The azimuth between two spokes beside which the rings' elevations are marked: 45° unless
-// a satellite is drawn there, then the first other with none, else the one with fewest.
-double RingMarksAzimuth(const SkyPlotLayout& l, const SkyView& view, const PictureStyle& style) {
+using RingMarks = std::array<QRectF, std::size(kRingElevations)>;
+
+// The boxes of the rings' elevation marks, beside the azimuth between two spokes where they
+// cover fewest satellites: 45° unless a satellite is drawn there, then the first other with
+// none, else the one with fewest.
+RingMarks ChooseRingMarks(const SkyPlotLayout& l, const SkyView& view, const PictureStyle& style) {
   const QFontMetricsF small(style.smallFont);
   std::vector<QRectF> taken;
   for (const SkySatellite& s : view.satellites) {
     if (s.elevation && s.azimuth) taken.push_back(SatelliteBox(l, s, small));
   }
   const auto widths = RingMarkWidths(small);
-  double best = 45;
+  RingMarks best{};
   int fewest = std::numeric_limits<int>::max();
   for (double azimuth : {45, 135, 315, 225, 15, 75, 105, 165, 195, 255, 285, 345}) {
+    RingMarks boxes{};
     int overlaps = 0;
     for (std::size_t i = 0; i < widths.size(); ++i) {
-      const QRectF box = RingMarkBox(l, azimuth, kRingElevations[i], widths[i], small);
-      for (const QRectF& t : taken) overlaps += box.intersects(t) ? 1 : 0;
+      boxes[i] = RingMarkBox(l, azimuth, kRingElevations[i], widths[i], small);
+      for (const QRectF& t : taken) overlaps += boxes[i].intersects(t) ? 1 : 0;
     }
     if (overlaps < fewest) {
       fewest = overlaps;
-      best = azimuth;
+      best = boxes;
     }
     if (overlaps == 0) break;
   }
@@ -215,26 +219,21 @@ double RingMarksAzimuth(const SkyPlotLayout& l, const SkyView& view, const Pictu
 
 std::vector<QRectF> RingMarkBoxes(const SkyPlotLayout& layout, const SkyView& view,
                                   const PictureStyle& style) {
-  const double azimuth = RingMarksAzimuth(layout, view, style);
-  const QFontMetricsF small(style.smallFont);
-  const auto widths = RingMarkWidths(small);
-  std::vector<QRectF> boxes;
-  for (std::size_t i = 0; i < widths.size(); ++i) {
-    boxes.push_back(RingMarkBox(layout, azimuth, kRingElevations[i], widths[i], small));
-  }
-  return boxes;
+  const RingMarks boxes = ChooseRingMarks(layout, view, style);
+  return {boxes.begin(), boxes.end()};
 }
 
 namespace {
 
 void PaintRingMarks(QPainter& p, const SkyPlotLayout& l, const SkyView& view,
                     const PictureStyle& style) {
-  const double azimuth = RingMarksAzimuth(l, view, style);
+  const RingMarks boxes = ChooseRingMarks(l, view, style);
   p.setPen(style.text);
   p.setFont(style.smallFont);
-  for (double elevation : kRingElevations) {
-    DrawTextAt(p, SkyPoint(l, azimuth, elevation) + QPointF(3, 0), Qt::AlignLeft | Qt::AlignBottom,
-               ElevationText(elevation));
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    // From the box's foot, by the painter's own measure of the text's height.
+    DrawTextAt(p, boxes[i].bottomLeft(), Qt::AlignLeft | Qt::AlignBottom,
+               ElevationText(kRingElevations[i]));
   }
 }
 
@@ -396,10 +395,6 @@ void SkyBackdrop::Paint(QPainter& p, const SkyPlotLayout& l, const PictureStyle&
   p.resetTransform();
   p.drawImage(t.map(square.topLeft()), image_);
   p.restore();
-}
-
-void PaintSkyPlot(QPainter& p, const QRectF& area, const SkyView& view, const PictureStyle& style) {
-  PaintSkyPlot(p, area, view, style, nullptr);
 }
 
 void PaintSkyPlot(QPainter& p, const QRectF& area, const SkyView& view, const PictureStyle& style,

@@ -66,8 +66,6 @@ class SkyBackdrop {
 
 // Paints the whole picture, background included, into area; with a backdrop, through it.
 void PaintSkyPlot(QPainter& painter, const QRectF& area, const SkyView& view,
-                  const PictureStyle& style);
-void PaintSkyPlot(QPainter& painter, const QRectF& area, const SkyView& view,
-                  const PictureStyle& style, SkyBackdrop* backdrop);
+                  const PictureStyle& style, SkyBackdrop* backdrop = nullptr);
 
 }  // namespace gps::ui

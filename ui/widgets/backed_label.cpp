@@ -30,7 +30,7 @@ void BackedLabel::paintEvent(QPaintEvent* event) {
     QLabel::paintEvent(event);
     return;
   }
-  if (!(looks_.Font() == font())) looks_ = CharLooks(font());
+  looks_.Use(font());
   QPainter painter(this);
   painter.setPen(
       palette().color(isEnabled() ? QPalette::Normal : QPalette::Disabled, foregroundRole()));

@@ -29,8 +29,10 @@ class CharLooks {
 
   const QFont& Font() const { return font_; }
   const QRawFont& RawFont() const { return rawFont_; }
-  qreal Ascent() const { return ascent_; }
-  qreal Height() const { return height_; }
+  // Looks up font's characters from now on; in the font it has, it keeps what it looked up.
+  void Use(const QFont& font) {
+    if (!(font_ == font)) *this = CharLooks(font);
+  }
   const Look& Of(QChar c) const;
 
   // Draws text as one line aligned in rect with the painter's pen, glyph by glyph; too wide,

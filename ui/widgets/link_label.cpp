@@ -9,6 +9,8 @@
 #include <QStyle>
 #include <QStyleOption>
 
+#include "accessible_role.h"
+
 namespace gps::ui {
 
 namespace {
@@ -45,11 +47,7 @@ QAccessibleInterface* LinkAccessibleFactory(const QString& /*className*/, QObjec
 LinkLabel::LinkLabel(QWidget* parent) : LinkLabel(QString(), parent) {}
 
 LinkLabel::LinkLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
-  static const bool factoryInstalled = [] {
-    QAccessible::installFactory(LinkAccessibleFactory);
-    return true;
-  }();
-  (void)factoryInstalled;
+  InstallAccessibleFactory<&LinkAccessibleFactory>();
   setMouseTracking(true);  // moves over the label arrive without a pressed button
   setFocusPolicy(Qt::TabFocus);
 }

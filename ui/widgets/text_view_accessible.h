@@ -8,6 +8,8 @@
 #include <QAccessibleWidget>
 #include <QLatin1String>
 
+#include "accessible_role.h"
+
 namespace gps::ui {
 
 template <class View>
@@ -76,11 +78,7 @@ QAccessibleInterface* TextViewAccessibleFactory(const QString& className, QObjec
 // Installs the factory of the view's accessible interface once per kind of view.
 template <class View, class Accessible = TextViewAccessible<View>>
 void InstallTextViewAccessibility() {
-  static const bool installed = [] {
-    QAccessible::installFactory(&TextViewAccessibleFactory<View, Accessible>);
-    return true;
-  }();
-  (void)installed;
+  InstallAccessibleFactory<&TextViewAccessibleFactory<View, Accessible>>();
 }
 
 }  // namespace gps::ui
