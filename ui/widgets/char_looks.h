@@ -27,7 +27,6 @@ class CharLooks {
 
   explicit CharLooks(const QFont& font = QFont());
 
-  const QFont& Font() const { return font_; }
   const QRawFont& RawFont() const { return rawFont_; }
   // Looks up font's characters from now on; in the font it has, it keeps what it looked up.
   void Use(const QFont& font) {
