@@ -75,7 +75,7 @@ class FixTrackBuilder {
   // The sentence's time of day starts a new epoch when it differs from the current one's.
   void EnterTime(int64_t timeUs);
   void CloseEpoch();
-  void AddFix(const nmea::FieldList& gga, int64_t timeUs);
+  void AddFix(const nmea::Sentence& gga, int64_t timeUs);
   void AddDate(int32_t day);
 
   FixTrackOptions options_;
