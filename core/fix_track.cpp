@@ -94,7 +94,7 @@ void FixTrackBuilder::AddSentence(const nmea::Sentence& s) {
   const auto time = TimeUs(s.Field(1));
   if (s.type == "GGA") {
     if (time) EnterTime(*time);
-    AddFix(s.fields, time.value_or(-1));
+    AddFix(s, time.value_or(-1));
   } else if (s.type == "RMC") {
     if (!time) return;
     EnterTime(*time);
@@ -153,15 +153,12 @@ void FixTrackBuilder::CloseEpoch() {
 
 // GGA: 1 time, 2-3 latitude, 4-5 longitude, 6 quality, 7 satellites, 8 HDOP, 9-10 altitude,
 // 11-12 geoid separation, 13 age of differential data, 14 station.
-void FixTrackBuilder::AddFix(const nmea::FieldList& gga, int64_t timeUs) {
-  auto field = [&gga](std::size_t n) -> std::string_view {
-    return n < gga.size() ? gga[n] : std::string_view();
-  };
-  const auto latitude = nmea::ParseLatitude(field(2), field(3));
-  const auto longitude = nmea::ParseLongitude(field(4), field(5));
+void FixTrackBuilder::AddFix(const nmea::Sentence& gga, int64_t timeUs) {
+  const auto latitude = nmea::ParseLatitude(gga.Field(2), gga.Field(3));
+  const auto longitude = nmea::ParseLongitude(gga.Field(4), gga.Field(5));
   // Some receivers leave the quality empty beside a good position: that fix is kept.
-  const auto quality = nmea::ParseInt(field(6));
-  const bool badQuality = quality ? *quality < 1 || *quality > 8 : !field(6).empty();
+  const auto quality = nmea::ParseInt(gga.Field(6));
+  const bool badQuality = quality ? *quality < 1 || *quality > 8 : !gga.Field(6).empty();
   if (timeUs < 0 || !latitude || !longitude || badQuality) {
     ++track_.skipped;
     return;
@@ -171,14 +168,14 @@ void FixTrackBuilder::AddFix(const nmea::FieldList& gga, int64_t timeUs) {
   fix.latitude = *latitude;
   fix.longitude = *longitude;
   fix.quality = quality;
-  fix.satellites = nmea::ParseInt(field(7));
-  fix.hdop = nmea::ParseNumber(field(8));
-  fix.altitude = Metres(field(9), field(10));
-  fix.geoidSeparation = Metres(field(11), field(12));
-  fix.dgpsAge = nmea::ParseNumber(field(13));
+  fix.satellites = nmea::ParseInt(gga.Field(7));
+  fix.hdop = nmea::ParseNumber(gga.Field(8));
+  fix.altitude = Metres(gga.Field(9), gga.Field(10));
+  fix.geoidSeparation = Metres(gga.Field(11), gga.Field(12));
+  fix.dgpsAge = nmea::ParseNumber(gga.Field(13));
   fix.timeOfDayMs = timeUs / 1000;
   fix.midnightsBefore = midnights_;
-  fix.talker = std::string(gga.empty() ? "" : gga[0].substr(0, gga[0].size() - 3));
+  fix.talker = std::string(gga.talker);
   epoch_->fix = track_.fixes.size();
   track_.fixes.push_back(std::move(fix));
   fixTimed_.push_back(timed_);

@@ -50,6 +50,9 @@ class FixTrackBuilder {
   explicit FixTrackBuilder(FixTrackOptions options = {});
   // Bytes of the capture; a line may be cut between two calls.
   void Add(std::string_view bytes);
+  // One sentence already parsed with its fields (a walk over the capture that also serves
+  // others); nothing of it is kept after the call.
+  void AddSentence(const nmea::Sentence& s);
   // The track, with every fix dated from the nearest RMC or ZDA date when the capture has one.
   FixTrack Finish();
 
@@ -69,11 +72,10 @@ class FixTrackBuilder {
 
   // Every sentence of text, parsed into scratch_; returns where the walk stopped.
   nmea::WalkPoint Walk(std::string_view text, bool final);
-  void AddSentence(const nmea::Sentence& s);
   // The sentence's time of day starts a new epoch when it differs from the current one's.
   void EnterTime(int64_t timeUs);
   void CloseEpoch();
-  void AddFix(const nmea::FieldList& gga, int64_t timeUs);
+  void AddFix(const nmea::Sentence& gga, int64_t timeUs);
   void AddDate(int32_t day);
 
   FixTrackOptions options_;

@@ -202,12 +202,12 @@ void RawFields(const Sentence& s, std::size_t first, FieldValue* values) {
   }
 }
 
-}  // namespace
-
+// The table of s, or nullptr when it has none (proprietary sentences have none).
 const SentenceTable* TableOf(const Sentence& s) {
   return s.Proprietary() ? nullptr : FindTable(s.type);
 }
 
+// The layout of have data fields on table t.
 FieldLayout LayoutOf(const SentenceTable& t, std::size_t have) {
   FieldLayout l;
   l.have = have;
@@ -229,17 +229,19 @@ FieldLayout LayoutOf(const SentenceTable& t, std::size_t have) {
   return l;
 }
 
+}  // namespace
+
 void DecodeValues(const Sentence& s, SentenceValues& out) {
   const std::size_t count = s.fields.size();
   out.fields.resize(count);  // grows only while sentences get longer
   out.faulty = 0;
   out.count = FieldCount::Fits;
-  out.table = TableOf(s);
   if (count == 0) {  // a sentence split by ParseSentenceHead: no fields to decode
     out.table = nullptr;
     out.layout = {};
     return;
   }
+  out.table = TableOf(s);
   FieldValue* const values = out.fields.data();
   values[0].kind = FieldKind::Raw;
   values[0].state = ValueState::Valid;

@@ -62,12 +62,6 @@ struct SentenceValues {
   std::size_t faulty = 0;  // fields whose state is Faulty
 };
 
-// The table of s, or nullptr when it has none (proprietary sentences have none).
-const SentenceTable* TableOf(const Sentence& s);
-
-// The layout of have data fields on table t.
-FieldLayout LayoutOf(const SentenceTable& t, std::size_t have);
-
 // Decodes every field of s into out, reusing its storage.
 void DecodeValues(const Sentence& s, SentenceValues& out);
 

@@ -1,5 +1,8 @@
 #include "nmea_tables.h"
 
+#include <array>
+#include <cstdint>
+
 namespace gps::nmea {
 namespace {
 

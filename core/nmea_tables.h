@@ -3,10 +3,6 @@
 // minFields is what versions 2.x send. In a header so that the decoder of values can be
 // made for each table at compile time.
 
-#include <array>
-#include <cstdint>
-#include <iterator>
-
 #include "nmea_field_kind.h"
 
 namespace gps::nmea::tables {

@@ -6,7 +6,6 @@
 
 #include <array>
 #include <bit>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -38,10 +37,6 @@ bool ParseLongNumber(const char* first, const char* end, double& value);
 
 // ParseIntTo for text of more than eighteen digits: from_chars.
 bool ParseLongInt(std::string_view text, int& value);
-
-}  // namespace detail
-
-namespace detail {
 
 // Eight bytes read as one little-endian word, each digit turned into its value, 0 to 9.
 [[gnu::always_inline]] inline uint64_t DigitWord(const char* p) {

@@ -29,11 +29,9 @@ class PictureFeed {
  private:
   nmea::WalkPoint read_;
   nmea::Sentence scratch_;  // parsed into for each sentence
+  // Both get each sentence of the one walk, which leaves a sentence still arriving for later.
   SkyViewBuilder sky_;
-  // Given the bytes up to the last line end read (all of them when final), so that a
-  // sentence still arriving is never read cut short.
   FixTrackBuilder track_;
-  std::size_t tracked_ = 0;
 };
 
 }  // namespace gps

@@ -10,6 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "nmea_field_values.h"
+#include "nmea_tables.h"
+
 namespace gps::nmea {
 namespace {
 
@@ -233,6 +236,66 @@ TEST(Decode, TitlesNameTheSentence) {
       {"$GPXYZ,1,2*4F", "Предложение XYZ (поля не расшифровываются)"},
   };
   for (const auto& [line, title] : cases) EXPECT_EQ(Decode(*ParseSentence(line)).title, title);
+}
+
+// The letters and numbers a coded field accepts are checked in nmea_field_values.cpp, their
+// words are in nmea_decode.cpp: every value accepted has its word, in every field of every
+// table that has such a kind, and every one refused is shown as faulty. The accepted single
+// characters are listed here, so that a letter dropped on either side shows.
+TEST(Decode, EveryAcceptedCodeHasItsWord) {
+  struct Coded {
+    FieldKind kind;
+    std::string_view accepted;  // of the single printable characters
+  };
+  const Coded coded[] = {
+      {FieldKind::Mode, "ADEFMNPRS"},       {FieldKind::ModePerSystem, "ADEFMNPRS"},
+      {FieldKind::UnitLetter, "KMNT"},      {FieldKind::NavStatus, "CSUV"},
+      {FieldKind::FixQuality, "012345678"}, {FieldKind::SystemId, "123456"},
+  };
+  std::vector<std::string> candidates;
+  for (char c = '!'; c <= '~'; ++c) {
+    if (c != ',' && c != '*' && c != '$') candidates.emplace_back(1, c);
+  }
+  for (const char* more :
+       {"-1", "00", "01", "06", "07", "10", "AA", "ADEFMNPRS", "AX", "NNNNNNN"}) {
+    candidates.push_back(more);
+  }
+
+  for (const Coded& kind : coded) {
+    bool seen = false;
+    for (const SentenceTable& t : tables::kTables) {
+      // The fixed fields and, after no group, the tail fields.
+      std::vector<FieldSpec> specs(t.fields.begin(), t.fields.end());
+      specs.insert(specs.end(), t.tail.begin(), t.tail.end());
+      for (std::size_t i = 1; i <= specs.size(); ++i) {
+        if (specs[i - 1].kind != kind.kind) continue;
+        seen = true;
+        std::string accepted;
+        for (const std::string& candidate : candidates) {
+          std::string line = "$GP" + std::string(t.type);
+          for (std::size_t j = 1; j <= specs.size(); ++j) line += "," + (j == i ? candidate : "");
+          SCOPED_TRACE(line);
+          const auto s = ParseSentence(line);
+          ASSERT_TRUE(s);
+          SentenceValues values;
+          DecodeValues(*s, values);
+          ASSERT_EQ(values.layout.tail, t.tail.size());
+          ASSERT_EQ(values.fields[i].kind, kind.kind);
+          const DecodedField& f = Decode(*s).fields[i];
+          if (values.fields[i].state == ValueState::Valid) {
+            EXPECT_FALSE(f.faulty);
+            EXPECT_FALSE(f.value.empty());
+            if (candidate.size() == 1) accepted += candidate;
+          } else {
+            EXPECT_EQ(values.fields[i].state, ValueState::Faulty);
+            EXPECT_TRUE(f.faulty);
+          }
+        }
+        EXPECT_EQ(accepted, kind.accepted) << t.type << " field " << i;
+      }
+    }
+    EXPECT_TRUE(seen) << static_cast<int>(kind.kind);
+  }
 }
 
 }  // namespace
