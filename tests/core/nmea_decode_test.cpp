@@ -281,7 +281,8 @@ TEST(Decode, EveryAcceptedCodeHasItsWord) {
           DecodeValues(*s, values);
           ASSERT_EQ(values.layout.tail, t.tail.size());
           ASSERT_EQ(values.fields[i].kind, kind.kind);
-          const DecodedField& f = Decode(*s).fields[i];
+          const DecodedSentence decoded = Decode(*s);
+          const DecodedField& f = decoded.fields[i];
           if (values.fields[i].state == ValueState::Valid) {
             EXPECT_FALSE(f.faulty);
             EXPECT_FALSE(f.value.empty());
