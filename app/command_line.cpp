@@ -1,12 +1,13 @@
-#include "command_line.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "app/command_line.h"
 
 #include <QCommandLineParser>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include "port_speed.h"
-#include "utc_text.h"
+#include "core/utc_text.h"
+#include "sources/port_speed.h"
 
 #ifndef GPS_CAPTURE_VERSION
 #define GPS_CAPTURE_VERSION "1.0"

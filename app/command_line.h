@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // The program's command line: which device COM1 is, the port speed, or reading through gpsd
 // instead; the talker of the selection key, the port list, and the export of a recorded file's
@@ -10,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "export_command.h"
-#include "gpsd_address.h"
+#include "app/export_command.h"
+#include "sources/gpsd_address.h"
 
 namespace gps::app {
 

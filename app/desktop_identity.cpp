@@ -1,8 +1,9 @@
-#include "desktop_identity.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "app/desktop_identity.h"
 
 #include <QApplication>
 
-#include "window_icon.h"
+#include "app/window_icon.h"
 
 namespace gps {
 

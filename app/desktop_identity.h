@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // How the desktop knows the program: its window icon and its desktop entry.
 #pragma once
 

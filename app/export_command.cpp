@@ -1,4 +1,5 @@
-#include "export_command.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "app/export_command.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -7,8 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "fix_track.h"
-#include "whole_file_write.h"
+#include "core/fix_track.h"
+#include "sources/whole_file_write.h"
 
 namespace gps::app {
 namespace {

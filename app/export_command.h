@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // `gps-capture --export FORMAT INPUT OUTPUT`: a recorded capture's fixes written as GPX, KML
 // or CSV, without any window.
@@ -7,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "export_format.h"
+#include "core/export_format.h"
 
 namespace gps::app {
 

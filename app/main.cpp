@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Program start: the command line, the application object, the capture store and the
 // receiver's port (or gpsd), the main window and its message loop.
 
@@ -5,16 +6,16 @@
 #include <cstdio>
 #include <optional>
 
-#include "capture_store.h"
-#include "capture_window.h"
-#include "command_line.h"
-#include "gpsd_source.h"
-#include "port_list.h"
-#include "program_application.h"
-#include "program_options.h"
-#include "quit_signals.h"
-#include "serial_port.h"
-#include "summary_command.h"
+#include "app/command_line.h"
+#include "app/program_application.h"
+#include "app/program_options.h"
+#include "app/quit_signals.h"
+#include "app/summary_command.h"
+#include "core/capture_store.h"
+#include "sources/gpsd_source.h"
+#include "sources/port_list.h"
+#include "sources/serial_port.h"
+#include "ui/window/capture_window.h"
 
 namespace {
 

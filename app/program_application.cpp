@@ -1,11 +1,12 @@
-#include "program_application.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "app/program_application.h"
 
 #include <QApplication>
 
-#include "desktop_identity.h"
-#include "form_style.h"
-#include "no_saved_state.h"
-#include "qt_translations.h"
+#include "app/desktop_identity.h"
+#include "ui/support/form_style.h"
+#include "ui/support/no_saved_state.h"
+#include "ui/support/qt_translations.h"
 
 namespace gps::app {
 

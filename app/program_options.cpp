@@ -1,10 +1,11 @@
-#include "program_options.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "app/program_options.h"
 
 #include <string>
 
-#include "capture_window.h"
-#include "port_names.h"
-#include "serial_port.h"
+#include "sources/port_names.h"
+#include "sources/serial_port.h"
+#include "ui/window/capture_window.h"
 
 namespace gps::app {
 

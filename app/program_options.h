@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // Puts the command line's choices into effect: COM1's device and speed before any port is
 // opened, the selection key once the window exists.
 
-#include "command_line.h"
+#include "app/command_line.h"
 
 namespace gps::ui {
 class CaptureWindow;

@@ -1,4 +1,5 @@
-#include "quit_signals.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "app/quit_signals.h"
 
 #include <fcntl.h>
 #include <signal.h>

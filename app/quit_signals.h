@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // SIGTERM, SIGHUP and SIGINT end the program the way its "Выход" command does: the window
 // goes, and with it the reader and the port, whose exclusive mode would otherwise outlive it.

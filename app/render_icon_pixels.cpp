@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Build tool: renders the program's SVG icon at a few sizes and writes the pixels as C++
 // arrays, so that the window icon needs neither the SVG library nor an image-format plugin
 // at run time (loading one image through Qt's reader loads every image-format plugin).

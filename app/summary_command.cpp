@@ -1,9 +1,10 @@
-#include "summary_command.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "app/summary_command.h"
 
 #include <QFile>
 #include <span>
 
-#include "capture_summary.h"
+#include "core/capture_summary.h"
 
 namespace gps::app {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // gps-capture --summary FILE...: what each recorded file holds, checked sentence by
 // sentence, as text for scripts; no window.

@@ -1,4 +1,5 @@
-#include "window_icon.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "app/window_icon.h"
 
 #include <QImage>
 #include <QPixmap>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // The window icon: the installed SVG icon, rendered when the program was built.
 

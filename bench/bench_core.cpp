@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Selection, decoding and file loading over a full store of real sentences, beside the memchr
 // floor.
 
@@ -7,17 +8,17 @@
 #include <filesystem>
 #include <fstream>
 
-#include "capture_store.h"
+#include "core/capture_store.h"
+#include "core/fix_track.h"
+#include "core/nmea_decode.h"
+#include "core/nmea_field_values.h"
+#include "core/picture_feed.h"
+#include "core/selection.h"
+#include "core/sentence_index.h"
 #include "corpus.h"
-#include "fix_track.h"
-#include "gps_file.h"
-#include "nmea_decode.h"
-#include "nmea_field_values.h"
 #include "perf_results.h"
 #include "perf_verdict.h"
-#include "picture_feed.h"
-#include "selection.h"
-#include "sentence_index.h"
+#include "sources/gps_file.h"
 
 namespace {
 

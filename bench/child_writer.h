@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // A receiver for the benchmarks, in a child process of its own so that its work is not counted
 // as the measured process's.

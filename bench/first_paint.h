@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // An application event filter that reports the first paint of a window: the report is queued
 // behind the window's first expose, whose handling paints it. Qt GUI only, so that the shown

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Live capture figures through the real window: how fast a pseudo-terminal writing as fast as
 // it can fills the store and view, and how much CPU the program spends with a silent port
 // while the reader runs. Prints the figures; not a test.
@@ -15,16 +16,16 @@
 #include <string>
 #include <vector>
 
-#include "capture_store.h"
-#include "capture_window.h"
+#include "core/capture_store.h"
 #include "corpus.h"
 #include "find_control.h"
 #include "port_map.h"
 #include "process_cpu.h"
 #include "pseudo_terminal.h"
-#include "raw_text_view.h"
 #include "receiver.h"
 #include "stored_now.h"
+#include "ui/widgets/raw_text_view.h"
+#include "ui/window/capture_window.h"
 
 namespace {
 

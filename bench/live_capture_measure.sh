@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-2-Clause
 # Live capture figures: the capture rate from a pseudo-terminal writing as fast as it can into
 # the store and view of the real window (offscreen), and the CPU the program spends with a
 # silent port while the reader runs. Builds into build-live/ (or $BUILD_DIR) and prints both.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // The window of the live benchmarks: COM1 mapped to a pseudo-terminal, shown offscreen, with
 // the device command and "Запуск" one call away; a receiver at 9600 baud into it.
@@ -7,15 +8,15 @@
 #include <memory>
 #include <vector>
 
-#include "capture_store.h"
-#include "capture_window.h"
 #include "child_writer.h"
+#include "core/capture_store.h"
 #include "perf_qt.h"
 #include "port_map.h"
 #include "process_cpu.h"
 #include "pseudo_terminal.h"
-#include "serial_port.h"
+#include "sources/serial_port.h"
 #include "stored_now.h"
+#include "ui/window/capture_window.h"
 
 namespace gps::bench {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Live capture at 9600 baud (960 bytes/s, byte by byte) through the window for a minute, with
 // the analysis window open against the same capture with it closed:
 //   A1. the analysis window showing its sentence list: process CPU, open / closed;
@@ -23,12 +24,12 @@
 #include <string>
 #include <vector>
 
-#include "analysis_window.h"
+#include "core/sentence_index.h"
 #include "live_window.h"
 #include "perf_recording.h"
 #include "perf_verdict.h"
-#include "picture_view.h"
-#include "sentence_index.h"
+#include "ui/analysis/analysis_window.h"
+#include "ui/pictures/picture_view.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The analysis window over a store growing by a quarter-second of a 9600-baud capture (240
 // bytes) at a time, offscreen: one update and its repaint per step. Counts what an update
 // costs without the noise of a shared machine, under
@@ -14,10 +15,10 @@
 #include <cstdlib>
 #include <memory>
 
-#include "analysis_window.h"
-#include "capture_store.h"
+#include "core/capture_store.h"
 #include "perf_qt.h"
 #include "perf_recording.h"
+#include "ui/analysis/analysis_window.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The yardstick for start-up and memory: a Qt Widgets program that only shows an empty window.
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The program as its main builds it with --gpsd, which then gives the device command and
 // "Запуск" at once, says "ready" on standard output once it is in the state asked for, and
 // closes its window when a line "close" comes on standard input; SIGTERM ends it as it ends
@@ -15,15 +16,15 @@
 #include <cstring>
 #include <optional>
 
-#include "capture_store.h"
-#include "capture_window.h"
-#include "gpsd_address.h"
-#include "gpsd_source.h"
+#include "app/program_application.h"
+#include "app/quit_signals.h"
+#include "core/capture_store.h"
 #include "perf_qt.h"
-#include "program_application.h"
-#include "quit_signals.h"
-#include "serial_port.h"
+#include "sources/gpsd_address.h"
+#include "sources/gpsd_source.h"
+#include "sources/serial_port.h"
 #include "stored_now.h"
+#include "ui/window/capture_window.h"
 
 int main(int argc, char* argv[]) {
   const std::optional<gps::GpsdAddress> address =

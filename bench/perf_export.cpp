@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The command-line export of the suite's 100000-byte recording to GPX, against gpsbabel's same
 // conversion, and its peak memory against the program's --version:
 //   wall time: median of the runs, spawn to exit; target at most gpsbabel's median;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The window's own paths, offscreen, timed on the UI thread's CPU clock: loading a 100000-byte
 // recording through LoadGpsFile beside QPlainTextEdit::setPlainText of the same text, and decoding
 // one GGA sentence into the grid with a nearly empty store and with a full one, in turns.
@@ -14,17 +15,17 @@
 #include <string>
 #include <vector>
 
-#include "capture_store.h"
-#include "capture_window.h"
-#include "cp1251.h"
+#include "core/capture_store.h"
+#include "core/cp1251.h"
 #include "find_control.h"
 #include "perf_qt.h"
 #include "perf_recording.h"
 #include "perf_results.h"
 #include "perf_verdict.h"
-#include "raw_text_view.h"
-#include "serial_port.h"
-#include "string_grid.h"
+#include "sources/serial_port.h"
+#include "ui/widgets/raw_text_view.h"
+#include "ui/widgets/string_grid.h"
+#include "ui/window/capture_window.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Capturing through gpsd against capturing from a pseudo-terminal as COM1, side by side in one
 // run, through the port reader and the capture store (the window's share is the same bytes
 // either way and is left out). Debian's gpsd runs on a pseudo-terminal of its own; the
@@ -34,18 +35,18 @@
 #include <thread>
 #include <vector>
 
-#include "capture_store.h"
 #include "child_writer.h"
+#include "core/capture_store.h"
 #include "corpus.h"
 #include "gpsd_daemon.h"
-#include "gpsd_source.h"
 #include "gpsd_wait.h"
 #include "perf_verdict.h"
-#include "port_names.h"
-#include "port_reader.h"
 #include "process_cpu.h"
 #include "pseudo_terminal.h"
-#include "serial_port.h"
+#include "sources/gpsd_source.h"
+#include "sources/port_names.h"
+#include "sources/port_reader.h"
+#include "sources/serial_port.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The end of the program reading through gpsd, timed from outside: from SIGTERM, or from the
 // request to close its window, to the end of its process (perf_exit_driver, the program as
 // main builds it, having given the device command and "Запуск"), in each state of the

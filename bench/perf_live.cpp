@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Live capture through the window, offscreen, from a pseudo-terminal mapped to COM1. The
 // receiver is a child process, so the process CPU measured is the program's alone.
 //   4, 8, 9: a writer as fast as it can: time and CPU to fill the store, NMEA text and text
@@ -25,7 +26,7 @@
 #include "live_window.h"
 #include "perf_recording.h"
 #include "perf_verdict.h"
-#include "raw_text_view.h"
+#include "ui/widgets/raw_text_view.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The program as its main builds it, which then loads one recorded file through the load
 // button with the file chooser answering, lets the window paint, and ends. Its peak memory is
 // the program's after loading that file.
@@ -17,15 +18,15 @@
 #include <cstring>
 #include <string>
 
-#include "analysis_window.h"
-#include "capture_store.h"
-#include "capture_window.h"
+#include "app/program_application.h"
+#include "core/capture_store.h"
+#include "core/sentence_index.h"
 #include "first_paint.h"
 #include "perf_qt.h"
-#include "port_names.h"
-#include "program_application.h"
-#include "sentence_index.h"
-#include "serial_port.h"
+#include "sources/port_names.h"
+#include "sources/serial_port.h"
+#include "ui/analysis/analysis_window.h"
+#include "ui/window/capture_window.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The position picture painted with the fixes of a full store, beside QPainter::drawPoints of
 // the same points on an image of the same size, in turns in the same run, timed on the UI
 // thread's CPU clock. The points are drawn as round dots as wide as the picture's marks.
@@ -9,15 +10,15 @@
 #include <QPainter>
 #include <vector>
 
-#include "capture_store.h"
+#include "core/capture_store.h"
+#include "core/picture_feed.h"
 #include "perf_qt.h"
 #include "perf_recording.h"
 #include "perf_results.h"
 #include "perf_verdict.h"
-#include "picture_feed.h"
-#include "picture_style.h"
-#include "position_plot.h"
-#include "window_palette.h"
+#include "ui/pictures/picture_style.h"
+#include "ui/pictures/position_plot.h"
+#include "ui/window/window_palette.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // How long the held-port checks take on a busy machine: processes are started until the
 // machine has at least 500, each with 10 descriptors open (about what a desktop's processes
 // have on average; kernel threads have none), then the checks of one free pseudo-terminal,
@@ -23,8 +24,8 @@
 #include <vector>
 
 #include "perf_verdict.h"
-#include "port_in_use.h"
 #include "pseudo_terminal.h"
+#include "sources/port_in_use.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // Small helpers for measuring windows offscreen: clocks, settling the event queue, waiting.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // The 100000-byte recording the suite loads and sends: a real receiver's output (telit-he910,
 // CR LF line ends, 224 GGA sentences per 83 kB), repeated to fill the store exactly.
@@ -11,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "capture_store.h"
+#include "core/capture_store.h"
 #include "corpus.h"
 
 namespace gps::bench {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // Keeps the time per iteration and the counters of each benchmark while the console shows the
 // runs as usual. With repetitions the medians are kept, otherwise the single run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // A Qt generic plugin that any Qt program loads when started with
 //   QT_PLUGIN_PATH=<folder holding generic/> QT_QPA_GENERIC_PLUGINS=perfshownprobe
 // It notes when the first window has been exposed and painted, without touching the program:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Start-up and peak memory of the program beside an empty Qt Widgets window, measured from the
 // outside in the same run:
 //   start-up: from spawning the process to its first window exposed and painted, as the shown

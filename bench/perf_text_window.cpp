@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The toolkit's floor for any window that shows text: an empty window holding one label. Beside
 // perf_empty_window it shows what the font database and the first font cost at start-up.
 // Usage: perf_text_window [WIDTH HEIGHT]   (default: the label's own size). At the program's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // One line per measured figure, in a form scripts/bench.sh collects:
 //   TARGET  <figure>  <value>  <target>  holds|MISSED

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // The CPU time of the whole measured process (all its threads, user and system), with no Qt,
 // for the benchmarks that have none.

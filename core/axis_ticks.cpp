@@ -1,4 +1,5 @@
-#include "axis_ticks.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "core/axis_ticks.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,5 @@
-#include "capture_store.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "core/capture_store.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // The one store of captured receiver bytes and its counters. While the port reader lives it
 // stores into it on its own thread, and the UI thread reaches the store only through the

@@ -1,10 +1,11 @@
-#include "capture_summary.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "core/capture_summary.h"
 
 #include <algorithm>
 #include <numeric>
 #include <vector>
 
-#include "sentence_index.h"
+#include "core/sentence_index.h"
 
 namespace gps::nmea {
 namespace {

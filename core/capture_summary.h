@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // What a capture holds, sentence kind by kind, and which sentences fail their checksum; as
 // stable text for scripts (gps-capture --summary) and for the recorded corpus's golden files.

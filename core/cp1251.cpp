@@ -1,4 +1,5 @@
-#include "cp1251.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "core/cp1251.h"
 
 #include <array>
 #include <cstring>

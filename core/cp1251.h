@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // Captured bytes become text through the Russian ANSI code page, Windows-1251.
 

@@ -1,8 +1,9 @@
-#include "export_csv.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "core/export_csv.h"
 
-#include "export_format.h"
-#include "number_text.h"
-#include "utc_text.h"
+#include "core/export_format.h"
+#include "core/number_text.h"
+#include "core/utc_text.h"
 
 namespace gps {
 namespace {

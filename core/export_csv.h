@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // CSV (RFC 4180): a header row, then one row per fix; UTF-8, CR LF line ends, ISO 8601 UTC
 // times, decimal degrees, a dot as decimal separator.
@@ -5,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "fix_track.h"
+#include "core/fix_track.h"
 
 namespace gps {
 

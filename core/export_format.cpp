@@ -1,8 +1,9 @@
-#include "export_format.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "core/export_format.h"
 
-#include "export_csv.h"
-#include "export_gpx.h"
-#include "export_kml.h"
+#include "core/export_csv.h"
+#include "core/export_gpx.h"
+#include "core/export_kml.h"
 
 namespace gps {
 

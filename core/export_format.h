@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // The file formats a capture's fixes are exported to: GPX 1.1, KML 2.2 and CSV.
 
@@ -5,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "fix_track.h"
+#include "core/fix_track.h"
 
 namespace gps {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // GPX 1.1: one track, one segment, one trkpt per fix.
 
@@ -5,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "fix_track.h"
+#include "core/fix_track.h"
 
 namespace gps {
 

@@ -1,10 +1,11 @@
-#include "export_kml.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "core/export_kml.h"
 
 #include <algorithm>
 
-#include "export_format.h"
-#include "number_text.h"
-#include "utc_text.h"
+#include "core/export_format.h"
+#include "core/number_text.h"
+#include "core/utc_text.h"
 
 namespace gps {
 namespace {

@@ -1,4 +1,5 @@
-#include "fix_series.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "core/fix_series.h"
 
 #include <algorithm>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // The fixes the pictures draw: position, quality and the figures plotted against time.
 
@@ -7,8 +8,8 @@
 #include <span>
 #include <vector>
 
-#include "fix_track.h"
-#include "position_spread.h"
+#include "core/fix_track.h"
+#include "core/position_spread.h"
 
 namespace gps {
 

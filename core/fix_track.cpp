@@ -1,10 +1,11 @@
-#include "fix_track.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "core/fix_track.h"
 
 #include <span>
 
-#include "nmea_sentence.h"
-#include "nmea_values.h"
-#include "utc_text.h"
+#include "core/nmea_sentence.h"
+#include "core/nmea_values.h"
+#include "core/utc_text.h"
 
 namespace gps {
 namespace {

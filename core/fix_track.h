@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // The fixes of a capture: one point per GGA fix, in capture order, with the speed, course and
 // date that the RMC, GNS, GLL, VTG and ZDA sentences of the same epoch add. Dates are only
@@ -9,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "nmea_sentence.h"
+#include "core/nmea_sentence.h"
 
 namespace gps {
 

@@ -1,4 +1,5 @@
-#include "gga_fields.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "core/gga_fields.h"
 
 namespace gps {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // The GGA field table: fifteen labelled rows from one selected sentence.
 

@@ -1,4 +1,5 @@
-#include "gnss_system.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "core/gnss_system.h"
 
 namespace gps {
 

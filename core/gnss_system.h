@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // The satellite systems a receiver reports, and which one a satellite number belongs to.
 

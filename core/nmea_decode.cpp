@@ -1,10 +1,11 @@
-#include "nmea_decode.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "core/nmea_decode.h"
 
 #include <array>
 #include <cstdio>
 
-#include "nmea_field_values.h"
-#include "number_text.h"
+#include "core/nmea_field_values.h"
+#include "core/number_text.h"
 
 namespace gps::nmea {
 namespace {

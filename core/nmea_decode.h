@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // The fields of one sentence, labelled in Russian and interpreted where they carry a value:
 // GGA, RMC, GLL, GSA, GSV, VTG, ZDA, GST, GNS, GBS, HDT and TXT from any talker; other and
@@ -7,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "nmea_sentence.h"
+#include "core/nmea_sentence.h"
 
 namespace gps::nmea {
 

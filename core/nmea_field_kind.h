@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // How the decoder reads one field, and the field tables of the sentence types it knows.
 

@@ -1,4 +1,5 @@
-#include "nmea_field_values.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "core/nmea_field_values.h"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +8,7 @@
 #include <limits>
 #include <utility>
 
-#include "nmea_tables.h"
+#include "core/nmea_tables.h"
 
 namespace gps::nmea {
 namespace {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // The value of every field of a sentence, decoded by the field tables into numbers, times,
 // dates, angles and letter codes: no text is made and, once the storage has grown to the
@@ -7,9 +8,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "nmea_field_kind.h"
-#include "nmea_sentence.h"
-#include "nmea_values.h"
+#include "core/nmea_field_kind.h"
+#include "core/nmea_sentence.h"
+#include "core/nmea_values.h"
 
 namespace gps::nmea {
 

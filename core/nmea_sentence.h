@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // One NMEA 0183 sentence split into its parts, and the walk over the sentences of a byte run.
 // Every view points into the text given; the caller keeps that text alive.

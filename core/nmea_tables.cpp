@@ -1,4 +1,5 @@
-#include "nmea_tables.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "core/nmea_tables.h"
 
 #include <array>
 #include <cstdint>

@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // Field tables of the sentence types the decoder knows, as NMEA 0183 4.11 lays them out;
 // minFields is what versions 2.x send. In a header so that the decoder of values can be
 // made for each table at compile time.
 
-#include "nmea_field_kind.h"
+#include "core/nmea_field_kind.h"
 
 namespace gps::nmea::tables {
 

@@ -1,4 +1,5 @@
-#include "nmea_values.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "core/nmea_values.h"
 
 #include <charconv>
 

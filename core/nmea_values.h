@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // The values inside NMEA 0183 fields: numbers, latitude and longitude, time of day, date.
 // Each parser takes the field text exactly as it stands and returns nothing for an empty

@@ -1,4 +1,5 @@
-#include "number_text.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "core/number_text.h"
 
 #include <charconv>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // Numbers as text for export files: a dot as decimal separator whatever the locale, no
 // exponent (XML decimals and spreadsheets take none).

@@ -1,4 +1,5 @@
-#include "picture_feed.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "core/picture_feed.h"
 
 namespace gps {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // Follows the capture store for the pictures: reads each sentence once, as it arrives, into
 // the sky view and the fix series.
@@ -5,10 +6,10 @@
 #include <cstdint>
 #include <span>
 
-#include "fix_series.h"
-#include "fix_track.h"
-#include "nmea_sentence.h"
-#include "sky_view.h"
+#include "core/fix_series.h"
+#include "core/fix_track.h"
+#include "core/nmea_sentence.h"
+#include "core/sky_view.h"
 
 namespace gps {
 

@@ -1,4 +1,5 @@
-#include "position_spread.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "core/position_spread.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // How much the fixes of a capture wander: their mean position, each fix in metres east and
 // north of it, and the usual precision figures.

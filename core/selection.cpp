@@ -1,8 +1,9 @@
-#include "selection.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "core/selection.h"
 
 #include <cstring>
 
-#include "cp1251.h"
+#include "core/cp1251.h"
 
 namespace gps {
 

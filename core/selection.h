@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // Picks every sentence that starts with the selection key out of the store.
 
@@ -6,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "capture_store.h"
+#include "core/capture_store.h"
 
 namespace gps {
 

@@ -1,4 +1,5 @@
-#include "sentence_index.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "core/sentence_index.h"
 
 #include <bit>
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // Where every sentence of a growing run of captured bytes lies, its kind and checksum state,
 // with counts per kind. Taken piece by piece: each update indexes only the new bytes.
@@ -7,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "nmea_sentence.h"
+#include "core/nmea_sentence.h"
 
 namespace gps::nmea {
 

@@ -1,9 +1,10 @@
-#include "sky_view.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "core/sky_view.h"
 
 #include <algorithm>
 #include <string_view>
 
-#include "nmea_values.h"
+#include "core/nmea_values.h"
 
 namespace gps {
 

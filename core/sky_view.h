@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // What the sky looks like to the receiver: the satellites of the latest complete GSV group of
 // each talker (and signal), and which of them the latest GSA sentences name as used in the fix.
@@ -9,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "gnss_system.h"
-#include "nmea_sentence.h"
+#include "core/gnss_system.h"
+#include "core/nmea_sentence.h"
 
 namespace gps {
 

@@ -1,4 +1,5 @@
-#include "status_texts.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "core/status_texts.h"
 
 namespace gps {
 

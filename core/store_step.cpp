@@ -1,6 +1,7 @@
-#include "store_step.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "core/store_step.h"
 
-#include "cp1251.h"
+#include "core/cp1251.h"
 
 namespace gps {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // The file road's step into the capture store: append what fits, count the line ends, and turn
 // the stored bytes into text at once. (The live road appends with AppendCounting on the port
@@ -7,7 +8,7 @@
 #include <span>
 #include <string>
 
-#include "capture_store.h"
+#include "core/capture_store.h"
 
 namespace gps {
 

@@ -1,4 +1,5 @@
-#include "utc_text.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "core/utc_text.h"
 
 #include <chrono>
 #include <cstdio>

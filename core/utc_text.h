@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // UTC dates and times as days since 1970-01-01 and as ISO 8601 text.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Arbitrary bytes, valid UTF-8 or not, into Utf8ToCp1251, checked against a strict decoder
 // written here: a text is taken exactly when it is well-formed UTF-8 (no overlong forms, no
 // surrogates, no stray or missing continuation bytes) and every character has a byte.
@@ -8,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cp1251.h"
+#include "core/cp1251.h"
 #include "fuzz_support.h"
 
 namespace gps::fuzz {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Loads arbitrary file contents into a store that may already hold earlier bytes, and checks
 // the stored bytes, the counters, the view text and the bytes left out against the file. The
 // contents come as an in-memory file, a file on disk or a named pipe fed by a writer thread;
@@ -24,10 +25,10 @@
 #include <thread>
 #include <vector>
 
-#include "capture_store.h"
-#include "cp1251.h"
+#include "core/capture_store.h"
+#include "core/cp1251.h"
 #include "fuzz_support.h"
-#include "gps_file.h"
+#include "sources/gps_file.h"
 #include "write_all.h"
 
 namespace gps::fuzz {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // What both fuzz targets share: a failing check that aborts, and a capture store that lies
 // between two guard areas so that any byte read or written beside it is noticed.
@@ -11,7 +12,7 @@
 #include <cstring>
 #include <memory>
 
-#include "capture_store.h"
+#include "core/capture_store.h"
 
 namespace gps::fuzz {
 

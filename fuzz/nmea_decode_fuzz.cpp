@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Arbitrary bytes through the sentence walk, the parser, the decoder and the summary: no
 // crash and no read outside the input (the copy is exactly its size), every parsed sentence
 // joins back into its text, every decoded field is a piece of it, the walk that parses gives
@@ -10,13 +11,13 @@
 #include <string_view>
 #include <vector>
 
-#include "capture_summary.h"
+#include "core/capture_summary.h"
+#include "core/nmea_decode.h"
+#include "core/nmea_field_values.h"
+#include "core/nmea_sentence.h"
+#include "core/nmea_values.h"
+#include "core/sentence_index.h"
 #include "fuzz_support.h"
-#include "nmea_decode.h"
-#include "nmea_field_values.h"
-#include "nmea_sentence.h"
-#include "nmea_values.h"
-#include "sentence_index.h"
 
 namespace gps::fuzz {
 namespace {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The port reader's batching against a scripted port: reads of sizes the input chooses,
 // device commands (a new port and a reset), pauses, starts and stretches of UI work at points
 // the input chooses, on a real reader thread. Afterwards the store must hold exactly the bytes
@@ -18,10 +19,10 @@
 #include <thread>
 #include <vector>
 
-#include "capture_store.h"
-#include "cp1251.h"
+#include "core/capture_store.h"
+#include "core/cp1251.h"
 #include "fuzz_support.h"
-#include "port_reader.h"
+#include "sources/port_reader.h"
 #include "stored_now.h"
 
 namespace gps::fuzz {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // The sentence selection and the field split written another way, as plain scans: the oracle
 // the fuzz target checks arbitrary stores against. The tests pin the program's behaviour on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Drives the capture store, the sentence selection and the field split with operations taken
 // from the input, and checks every result against a plain model of the store.
 
@@ -10,11 +11,11 @@
 #include <string_view>
 #include <vector>
 
-#include "capture_store.h"
-#include "cp1251.h"
+#include "core/capture_store.h"
+#include "core/cp1251.h"
+#include "core/gga_fields.h"
+#include "core/selection.h"
 #include "fuzz_support.h"
-#include "gga_fields.h"
-#include "selection.h"
 #include "selection_oracle.h"
 
 namespace gps::fuzz {

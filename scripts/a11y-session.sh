@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-2-Clause
 # Runs a command in an accessibility set-up of its own, as a desktop session has it: a private
 # D-Bus session bus (dbus-run-session) with the AT-SPI bus launcher on it, so that Qt's
 # accessibility bridge finds the AT-SPI bus and talks to it as it does for a screen reader.

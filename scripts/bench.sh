@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-2-Clause
 # Builds the program and its performance suite in Release into build-bench/ (or
 # $BENCH_BUILD_DIR) and runs every measurement, offscreen. Each figure is printed with its
 # target and whether it holds; the summary at the end repeats them. Exits non-zero when a

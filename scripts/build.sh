@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-2-Clause
 # Configures (preset "default") and builds into build/ (or $BUILD_DIR), passing extra
 # arguments to CMake. GPS_WERROR=ON in the environment turns warnings into errors.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-2-Clause
 # Installs the Debian packages that are missing, by set:
 #   run   building and running the program: compiler, CMake, Ninja, Qt, fonts, Qt's translations
 #   test  besides those, what the tests, sanitizers, fuzzers, benchmarks and the package need

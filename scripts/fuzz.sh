@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-2-Clause
 # Builds the libFuzzer targets of fuzz/ with clang into build-fuzz/ (or $FUZZ_BUILD_DIR) and
 # runs each for a bounded time, seeded from the recorded receiver files. The seeds are copied
 # into a corpus folder inside the build folder, so the sources are never written.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-2-Clause
 # Checks the sources without building them:
 # - layout: every C++ file is laid out as clang-format does with the repository's .clang-format
 #   (fix with: clang-format -i FILE);

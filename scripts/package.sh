@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-2-Clause
 # Makes the Debian package with cpack (dependencies from dpkg-shlibdeps) and inspects it:
 # its control data and file list are printed, and the run fails when a file the program
 # needs or a dependency is missing.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-2-Clause
 # Installs what building and running need, builds only the program in Release into
 # build-release/ (or $RUN_BUILD_DIR), and opens its window. Arguments go to the program.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-2-Clause
 # Builds the whole program and its tests with AddressSanitizer and UndefinedBehaviorSanitizer
 # into build-asan/ (or $ASAN_BUILD_DIR) and runs every test there. Any report of either
 # sanitizer, leaks included, fails the run. Extra arguments go to CMake.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-2-Clause
 # Installs what is missing, checks layout and layering (scripts/lint.sh), builds, and runs
 # every test: a short fuzzing pass, the whole suite
 # under AddressSanitizer and UBSan, the threaded tests under ThreadSanitizer, the whole suite

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-2-Clause
 # Builds the port layer, the port reader, the window's live-capture tests and the fault tests
 # with ThreadSanitizer into build-tsan/ (or $TSAN_BUILD_DIR) and runs them (labels reader,
 # serial, live and faults), offscreen, then the window's live tests once more under Xvfb with

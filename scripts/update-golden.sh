@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-2-Clause
 # Writes anew the golden view beside every recording of tests/data/corpus (<name>.golden):
 # what the window shows after loading it. Review the diff before committing it.
 # Usage: scripts/update-golden.sh   (builds build/ first)

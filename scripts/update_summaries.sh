@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-2-Clause
 # Writes the golden summary (gps-capture --summary) of every recording in tests/data/corpus
 # beside it as <name>.summary; the core tests compare against them. Run after a change to
 # the summary's text, then read the diff before committing it.

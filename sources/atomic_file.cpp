@@ -1,4 +1,5 @@
-#include "atomic_file.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "sources/atomic_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,7 +8,7 @@
 #include <cerrno>
 #include <vector>
 
-#include "gps_file.h"
+#include "sources/gps_file.h"
 
 namespace gps {
 namespace {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // Writing a whole file so that its path is never seen half written, for every file the
 // program writes (captures, images, exports). What the user had at the path is respected:

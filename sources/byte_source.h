@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // Where the port reader gets its bytes: a receiver's serial port, or any other source of a
 // receiver's text that reads the same way.

@@ -1,8 +1,9 @@
-#include "capture_save.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "sources/capture_save.h"
 
 #include <span>
 
-#include "atomic_file.h"
+#include "sources/atomic_file.h"
 
 namespace gps {
 

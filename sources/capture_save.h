@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // Writes a capture to a file that the file road loads back byte for byte.
 
 #include <optional>
 #include <string>
 
-#include "capture_store.h"
+#include "core/capture_store.h"
 
 namespace gps {
 

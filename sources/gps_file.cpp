@@ -1,4 +1,5 @@
-#include "gps_file.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "sources/gps_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,7 +11,7 @@
 #include <cstring>
 #include <span>
 
-#include "store_step.h"
+#include "core/store_step.h"
 
 namespace gps {
 

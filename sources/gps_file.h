@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // Reads a recorded receiver file into the capture store.
 
@@ -5,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "capture_store.h"
-#include "stream_read.h"
+#include "core/capture_store.h"
+#include "sources/stream_read.h"
 
 namespace gps {
 

@@ -1,4 +1,5 @@
-#include "gpsd_address.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "sources/gpsd_address.h"
 
 #include <charconv>
 

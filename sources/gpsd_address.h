@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // Where gpsd is reached: HOST[:PORT[:DEVICE]], as gpsd's own clients take it.
 

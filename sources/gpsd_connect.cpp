@@ -1,4 +1,5 @@
-#include "gpsd_connect.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "sources/gpsd_connect.h"
 
 #include <netdb.h>
 #include <poll.h>

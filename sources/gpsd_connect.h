@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // Connecting to gpsd and asking it for NMEA: a non-blocking connect, gpsd's VERSION greeting,
 // then ?WATCH={"enable":true,"nmea":true} (for the named device only, when one is named),
@@ -6,9 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "gpsd_address.h"
-#include "gpsd_failure.h"
-#include "gpsd_lines.h"
+#include "sources/gpsd_address.h"
+#include "sources/gpsd_failure.h"
+#include "sources/gpsd_lines.h"
 
 namespace gps {
 

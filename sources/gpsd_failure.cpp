@@ -1,8 +1,9 @@
-#include "gpsd_failure.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "sources/gpsd_failure.h"
 
 #include <cstring>
 
-#include "gpsd_lines.h"
+#include "sources/gpsd_lines.h"
 
 namespace gps {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // Why reading through gpsd failed, and the one line that tells the user so, with what usually
 // helps: the same form as the port's failures.
@@ -5,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "gpsd_address.h"
+#include "sources/gpsd_address.h"
 
 namespace gps {
 

@@ -1,4 +1,5 @@
-#include "gpsd_lines.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "sources/gpsd_lines.h"
 
 #include <algorithm>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // Sorts what gpsd sends into lines: NMEA sentences, kept byte for byte with their line end;
 // gpsd's JSON reports; and anything else, dropped and counted. Holds at most one unfinished

@@ -1,4 +1,5 @@
-#include "gpsd_source.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "sources/gpsd_source.h"
 
 #include <poll.h>
 #include <pthread.h>
@@ -16,9 +17,9 @@
 #include <thread>
 #include <vector>
 
-#include "gpsd_connect.h"
-#include "gpsd_lines.h"
-#include "read_guard.h"
+#include "sources/gpsd_connect.h"
+#include "sources/gpsd_lines.h"
+#include "sources/read_guard.h"
 
 namespace gps {
 

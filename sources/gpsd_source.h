@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // The receiver read through gpsd: a connection to gpsd that asks for NMEA and hands the reader
 // exactly the sentences gpsd relays, each as gpsd sends it (line end included), in order.
@@ -13,9 +14,9 @@
 #include <memory>
 #include <string>
 
-#include "byte_source.h"
-#include "gpsd_address.h"
-#include "gpsd_failure.h"
+#include "sources/byte_source.h"
+#include "sources/gpsd_address.h"
+#include "sources/gpsd_failure.h"
 
 namespace gps {
 

@@ -1,4 +1,5 @@
-#include "port_claim.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "sources/port_claim.h"
 
 #include <fcntl.h>
 #include <grp.h>
@@ -10,7 +11,7 @@
 #include <cerrno>
 #include <optional>
 
-#include "terminal_identity.h"
+#include "sources/terminal_identity.h"
 
 namespace gps {
 namespace {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // Taking a serial device for this program alone, or learning why it cannot be taken. Nothing
 // on the device is changed before it is ours.
@@ -7,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "port_in_use.h"
+#include "sources/port_in_use.h"
 
 namespace gps {
 

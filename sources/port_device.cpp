@@ -1,12 +1,13 @@
-#include "port_device.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "sources/port_device.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include "port_claim.h"
-#include "port_speed.h"
+#include "sources/port_claim.h"
+#include "sources/port_speed.h"
 
 namespace gps {
 namespace {

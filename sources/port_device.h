@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // Opening, configuring and closing one terminal device; no program-wide state here.
 

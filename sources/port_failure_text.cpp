@@ -1,9 +1,10 @@
-#include "port_failure_text.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "sources/port_failure_text.h"
 
 #include <cstring>
 
-#include "port_names.h"
-#include "printable_text.h"
+#include "sources/port_names.h"
+#include "sources/printable_text.h"
 
 namespace gps {
 namespace {

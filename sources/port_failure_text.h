@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // The one line that tells the user why the receiver's port did not open, or that it went
 // away, with what usually helps.
 
 #include <string>
 
-#include "port_claim.h"
+#include "sources/port_claim.h"
 
 namespace gps {
 

@@ -1,4 +1,5 @@
-#include "port_in_use.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "sources/port_in_use.h"
 
 #include <dirent.h>
 #include <fcntl.h>

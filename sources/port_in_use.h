@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // Who else holds a serial device: another process with it open, a live UUCP lock file, or the
 // kernel's console on it. Looked up without opening the device.

@@ -1,4 +1,5 @@
-#include "port_list.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "sources/port_list.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,8 +9,8 @@
 #include <fstream>
 #include <map>
 
-#include "port_claim.h"
-#include "printable_text.h"
+#include "sources/port_claim.h"
+#include "sources/printable_text.h"
 
 namespace gps {
 namespace {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // The serial devices of this machine, for choosing the receiver's port. Found through sysfs
 // and /dev/serial/by-id; nothing is opened.
@@ -5,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "port_in_use.h"
-#include "terminal_identity.h"
+#include "sources/port_in_use.h"
+#include "sources/terminal_identity.h"
 
 namespace gps {
 

@@ -1,4 +1,5 @@
-#include "port_names.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "sources/port_names.h"
 
 #include <string>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // Where each "COMn" name lives on this machine. A port's map starts empty: until it is
 // given one, no COM name reaches a device (an empty path fails to open).

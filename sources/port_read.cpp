@@ -1,4 +1,5 @@
-#include "port_read.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "sources/port_read.h"
 
 #include <poll.h>
 #include <unistd.h>

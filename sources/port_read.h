@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // One read from a terminal that a second descriptor can interrupt.
 

@@ -1,9 +1,10 @@
-#include "port_reader.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "sources/port_reader.h"
 
 #include <utility>
 
-#include "cp1251.h"
-#include "store_step.h"
+#include "core/cp1251.h"
+#include "core/store_step.h"
 
 namespace gps {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // The port reader: reads a byte source on a thread of its own and puts every batch it reads
 // into the capture store at once. The UI thread asks it, once per frame, for what arrived
@@ -16,8 +17,8 @@
 #include <string>
 #include <thread>
 
-#include "byte_source.h"
-#include "capture_store.h"
+#include "core/capture_store.h"
+#include "sources/byte_source.h"
 
 namespace gps {
 

@@ -1,4 +1,5 @@
-#include "port_speed.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "sources/port_speed.h"
 
 #include <algorithm>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // The speeds the device command can set on the receiver's port: 9600 baud unless the program
 // was started with another one of the speeds receivers use (SerialPort::SetSpeed).

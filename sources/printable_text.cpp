@@ -1,4 +1,5 @@
-#include "printable_text.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "sources/printable_text.h"
 
 namespace gps {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // Text the program did not write itself (device names, USB strings, process names, paths),
 // made safe to print on a terminal: a device or another user cannot clear the screen, move

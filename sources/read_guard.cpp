@@ -1,4 +1,5 @@
-#include "read_guard.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "sources/read_guard.h"
 
 #include <sys/eventfd.h>
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // The hand-off every byte source needs between its one reader thread and the thread that
 // changes it (opens, closes, reconnects): a generation raised by each change, a cancel that

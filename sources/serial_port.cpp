@@ -1,4 +1,5 @@
-#include "serial_port.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "sources/serial_port.h"
 
 #include <termios.h>
 #include <unistd.h>
@@ -7,12 +8,12 @@
 #include <cstring>
 #include <mutex>
 
-#include "port_claim.h"
-#include "port_device.h"
-#include "port_failure_text.h"
-#include "port_read.h"
-#include "port_speed.h"
-#include "read_guard.h"
+#include "sources/port_claim.h"
+#include "sources/port_device.h"
+#include "sources/port_failure_text.h"
+#include "sources/port_read.h"
+#include "sources/port_speed.h"
+#include "sources/read_guard.h"
 
 namespace gps {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // The receiver's serial port: opening and configuring COM1, reading from it, and the probe
 // of COM1 to COM32. One SerialPort object owns the COM-name map, the open descriptor, its
@@ -12,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "byte_source.h"
-#include "port_claim.h"
-#include "port_names.h"
-#include "port_speed.h"
+#include "sources/byte_source.h"
+#include "sources/port_claim.h"
+#include "sources/port_names.h"
+#include "sources/port_speed.h"
 
 namespace gps {
 

@@ -1,4 +1,5 @@
-#include "stream_read.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "sources/stream_read.h"
 
 #include <poll.h>
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // Reading an input that may never end (a pipe, a socket, a terminal) without waiting for it
 // for ever: what it holds now and what follows while it keeps talking.

@@ -1,4 +1,5 @@
-#include "terminal_identity.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "sources/terminal_identity.h"
 
 #include <sys/ioctl.h>
 #include <sys/stat.h>

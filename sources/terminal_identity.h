@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // Which terminal a device node or an open descriptor really is. Some nodes are names for
 // another terminal: /dev/tty is the opener's controlling terminal, /dev/console and /dev/tty0

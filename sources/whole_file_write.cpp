@@ -1,10 +1,11 @@
-#include "whole_file_write.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "sources/whole_file_write.h"
 
 #include <cerrno>
 #include <cstring>
 #include <span>
 
-#include "atomic_file.h"
+#include "sources/atomic_file.h"
 
 namespace gps {
 

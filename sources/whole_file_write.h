@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // Writes a file as a whole or not at all, by WriteFileAtomically (atomic_file.h), with the
 // failure as an errno for texts of the writer's own.

@@ -1,4 +1,5 @@
-#include "command_line.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "app/command_line.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -10,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "utc_text.h"
+#include "core/utc_text.h"
 
 namespace gps::app {
 namespace {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // SIGTERM, SIGHUP and SIGINT end the program like "Выход": it exits normally and lets the
 // port go, so that the terminal is no longer in exclusive mode.
 

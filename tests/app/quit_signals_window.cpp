@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The program's window on COM1 = argv[1], ended by signals as the program's start sets up:
 // it runs the device command, says "ready" on standard output and waits in the event loop.
 
@@ -7,11 +8,11 @@
 #include <memory>
 #include <string>
 
-#include "capture_store.h"
-#include "capture_window.h"
-#include "port_names.h"
-#include "quit_signals.h"
-#include "serial_port.h"
+#include "app/quit_signals.h"
+#include "core/capture_store.h"
+#include "sources/port_names.h"
+#include "sources/serial_port.h"
+#include "ui/window/capture_window.h"
 
 int main(int argc, char* argv[]) {
   if (argc < 2) return 2;

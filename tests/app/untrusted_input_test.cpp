@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Inputs from outside the program: a talker with a trailing newline, a device path that is
 // not valid UTF-8, device and process names with control characters, a dropped URL of
 // another machine.
@@ -9,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "command_line.h"
-#include "file_drop.h"
-#include "port_failure_text.h"
-#include "port_list.h"
-#include "printable_text.h"
+#include "app/command_line.h"
+#include "sources/port_failure_text.h"
+#include "sources/port_list.h"
+#include "sources/printable_text.h"
+#include "ui/window/file_drop.h"
 
 namespace gps {
 namespace {

@@ -1,4 +1,5 @@
-#include "capture_summary.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "core/capture_summary.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +7,8 @@
 #include <iterator>
 #include <string>
 
+#include "core/sentence_index.h"
 #include "corpus.h"
-#include "sentence_index.h"
 
 namespace gps::nmea {
 namespace {

@@ -1,14 +1,15 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "export_csv.h"
-#include "export_format.h"
-#include "export_gpx.h"
-#include "export_kml.h"
-#include "fix_track.h"
-#include "number_text.h"
-#include "utc_text.h"
+#include "core/export_csv.h"
+#include "core/export_format.h"
+#include "core/export_gpx.h"
+#include "core/export_kml.h"
+#include "core/fix_track.h"
+#include "core/number_text.h"
+#include "core/utc_text.h"
 
 namespace gps {
 namespace {

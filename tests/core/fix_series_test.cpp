@@ -1,11 +1,12 @@
-#include "fix_series.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "core/fix_series.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "axis_ticks.h"
+#include "core/axis_ticks.h"
 
 namespace gps {
 namespace {

@@ -1,13 +1,14 @@
-#include "fix_track.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "core/fix_track.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "core/nmea_sentence.h"
+#include "core/utc_text.h"
 #include "corpus.h"
-#include "nmea_sentence.h"
-#include "utc_text.h"
 
 namespace gps {
 namespace {

@@ -1,4 +1,5 @@
-#include "nmea_decode.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "core/nmea_decode.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -10,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "nmea_field_values.h"
-#include "nmea_tables.h"
+#include "core/nmea_field_values.h"
+#include "core/nmea_tables.h"
 
 namespace gps::nmea {
 namespace {

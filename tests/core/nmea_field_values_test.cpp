@@ -1,4 +1,5 @@
-#include "nmea_field_values.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "core/nmea_field_values.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
-#include "nmea_sentence.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "core/nmea_sentence.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,12 @@
-#include "picture_feed.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "core/picture_feed.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "capture_store.h"
+#include "core/capture_store.h"
 #include "corpus.h"
 
 namespace gps {

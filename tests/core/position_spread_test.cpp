@@ -1,13 +1,14 @@
-#include "position_spread.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "core/position_spread.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
+#include "core/fix_series.h"
+#include "core/fix_track.h"
 #include "corpus.h"
-#include "fix_series.h"
-#include "fix_track.h"
 
 namespace gps {
 namespace {

@@ -1,4 +1,5 @@
-#include "selection.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "core/selection.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
-#include "sky_view.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "core/sky_view.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The fixed texts through which the window reports the store and the selection.
 
-#include "status_texts.h"
+#include "core/status_texts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,12 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
-#include "capture_store.h"
-#include "status_texts.h"
-#include "store_step.h"
+#include "core/capture_store.h"
+#include "core/status_texts.h"
+#include "core/store_step.h"
 
 namespace gps {
 namespace {

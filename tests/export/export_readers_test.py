@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: BSD-2-Clause
 """The export read back by real readers of its formats: gpsbabel (GPX, KML), xmllint and
 Python's csv module; side by side with gpsbabel's own reading of the NMEA recording; dates,
 positions on the grid's edges, and writes that fail.

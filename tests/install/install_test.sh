@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-2-Clause
 # Installs the build into a temporary prefix and checks what a desktop, a software centre and
 # `man` will read there: each file in its place, the desktop entry, the metainfo, the icon and
 # the manual page valid, and the installed program answering --version.

@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Saving over what the user already has at a path: the file keeps its mode and owner, a
 // symlink is written through, every name of a file shows the new contents, anything but a
 // regular file is refused with a message, long names work, and a full or read-only file
 // system is named in the message. A full disk is a small tmpfs in a mount namespace of a
 // child process of the test's own.
 
-#include "atomic_file.h"
+#include "sources/atomic_file.h"
 
 #include <gtest/gtest.h>
 #include <sched.h>
@@ -21,8 +22,8 @@
 #include <memory>
 #include <string>
 
-#include "capture_save.h"
-#include "capture_store.h"
+#include "core/capture_store.h"
+#include "sources/capture_save.h"
 
 namespace gps {
 namespace {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Every recorded receiver file against its golden view (<name>.golden beside it): what the
 // window shows after loading it. scripts/update-golden.sh writes the golden files anew; a
 // change of behaviour then shows as their diff.
@@ -13,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "core/selection.h"
 #include "golden_view.h"
-#include "gps_file.h"
-#include "selection.h"
+#include "sources/gps_file.h"
 
 namespace gps {
 namespace {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Files that change while the loader reads them: grown, cut short or refused between two
 // reads, and pipes whose writer goes on while the loader reads. The store must hold exactly
 // the bytes the loader read, with counters to match, and never more than its room.
@@ -16,9 +17,9 @@
 #include <string>
 #include <thread>
 
-#include "cp1251.h"
-#include "gps_file.h"
+#include "core/cp1251.h"
 #include "read_gate.h"
+#include "sources/gps_file.h"
 #include "watchdog.h"
 #include "write_all.h"
 

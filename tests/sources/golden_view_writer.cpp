@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Writes the golden view of each recording given (<name>.golden beside it); used by
 // scripts/update-golden.sh.
 

@@ -1,4 +1,5 @@
-#include "gps_file.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "sources/gps_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -11,8 +12,8 @@
 #include <memory>
 #include <string>
 
+#include "core/cp1251.h"
 #include "corpus.h"
-#include "cp1251.h"
 
 namespace gps {
 namespace {

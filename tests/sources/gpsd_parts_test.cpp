@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The gpsd client's parts that need no gpsd: the address form and the sorting of lines.
 
 #include <gtest/gtest.h>
@@ -5,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "gpsd_address.h"
-#include "gpsd_connect.h"
-#include "gpsd_lines.h"
+#include "sources/gpsd_address.h"
+#include "sources/gpsd_connect.h"
+#include "sources/gpsd_lines.h"
 
 namespace gps {
 namespace {

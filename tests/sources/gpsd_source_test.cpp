@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The gpsd client against Debian's gpsd itself: each test runs its own gpsd on a
 // pseudo-terminal and a free loopback port, feeds a recording through the terminal and checks
 // what the client relays.
 
-#include "gpsd_source.h"
+#include "sources/gpsd_source.h"
 
 #include <gtest/gtest.h>
 #include <netinet/in.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Names for other terminals (/dev/tty, /dev/console, /dev/tty0), this program's own terminal
 // and devices that are no serial line: refused, and left as they were. The cases that could
 // reach a terminal run in a child process whose controlling terminal is a pseudo-terminal of
@@ -19,10 +20,10 @@
 #include <vector>
 
 #include "other_opener.h"
-#include "port_claim.h"
-#include "port_failure_text.h"
 #include "port_use_sources.h"
-#include "terminal_identity.h"
+#include "sources/port_claim.h"
+#include "sources/port_failure_text.h"
+#include "sources/terminal_identity.h"
 
 namespace gps {
 namespace {

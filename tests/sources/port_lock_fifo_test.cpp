@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Lock files another user may plant: a FIFO, or a symlink to one. Neither is a lock, and none of
 // them keeps the device command, the probe or the port list waiting.
 
@@ -9,13 +10,13 @@
 #include <fstream>
 #include <functional>
 
-#include "port_claim.h"
-#include "port_in_use.h"
-#include "port_list.h"
-#include "port_names.h"
 #include "port_use_sources.h"
 #include "pseudo_terminal.h"
-#include "serial_port.h"
+#include "sources/port_claim.h"
+#include "sources/port_in_use.h"
+#include "sources/port_list.h"
+#include "sources/port_names.h"
+#include "sources/serial_port.h"
 #include "watchdog.h"
 
 namespace gps {

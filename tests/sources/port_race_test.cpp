@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // A program that opens and closes the port over and over, as a terminal program or a
 // modem manager probing ports does, while the device command opens it: the command never
 // takes the port while that program has it open.
@@ -13,10 +14,10 @@
 #include <atomic>
 #include <cstdlib>
 
-#include "port_names.h"
 #include "port_use_sources.h"
 #include "pseudo_terminal.h"
-#include "serial_port.h"
+#include "sources/port_names.h"
+#include "sources/serial_port.h"
 
 namespace gps {
 namespace {

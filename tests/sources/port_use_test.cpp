@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Who holds a serial device, why a port did not open, and the list of serial devices; on
 // trees of the test's own standing in for /proc, /sys and /dev, with pseudo-terminals as the
 // devices.
@@ -13,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "port_failure_text.h"
-#include "port_in_use.h"
-#include "port_list.h"
 #include "pseudo_terminal.h"
-#include "terminal_identity.h"
+#include "sources/port_failure_text.h"
+#include "sources/port_in_use.h"
+#include "sources/port_list.h"
+#include "sources/terminal_identity.h"
 
 namespace gps {
 namespace {

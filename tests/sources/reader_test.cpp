@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The port reader against a scripted port and a test-driven UI thread.
 
 #include <gtest/gtest.h>
@@ -13,10 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "core/cp1251.h"
 #include "corpus.h"
-#include "cp1251.h"
 #include "fake_ui.h"
-#include "port_reader.h"
+#include "sources/port_reader.h"
 #include "stored_now.h"
 
 namespace gps {

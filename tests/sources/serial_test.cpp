@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -20,12 +21,12 @@
 #include <vector>
 
 #include "no_new_descriptors.h"
-#include "port_failure_text.h"
 #include "port_map.h"
-#include "port_names.h"
 #include "pseudo_terminal.h"
 #include "read_within.h"
-#include "serial_port.h"
+#include "sources/port_failure_text.h"
+#include "sources/port_names.h"
+#include "sources/serial_port.h"
 #include "stderr_capture.h"
 
 namespace gps {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // A stand-in for the UI thread: the test thread runs the tasks queued for it.
 

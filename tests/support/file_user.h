@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // Opens files on this thread as another user, so that a refusal is real when tests run as root
 // (the file-system user drops root's right to read and write anything).

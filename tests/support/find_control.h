@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // Reaches a window's control by its object name, as named in the window's design (gps1.ui).
 

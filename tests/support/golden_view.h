@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // What the program shows for a recording, as reviewable text: the counters after a load, the
 // "$GPGGA" selection and the fifteen decoded rows of every listed sentence. Kept beside each
@@ -11,12 +12,12 @@
 #include <string>
 #include <string_view>
 
-#include "capture_store.h"
-#include "gga_fields.h"
-#include "gps_file.h"
-#include "selection.h"
+#include "core/capture_store.h"
+#include "core/gga_fields.h"
+#include "core/selection.h"
+#include "core/status_texts.h"
 #include "selection_key.h"
-#include "status_texts.h"
+#include "sources/gps_file.h"
 
 namespace gps::test {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // Debian's gpsd, run by a test on a pseudo-terminal it made and a free loopback port, and
 // ended by the test by its pid (also when the test fails: the object's end kills it).

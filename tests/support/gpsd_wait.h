@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // Waiting for the outcome of GpsdSource::Open, which connects on a thread of its own, and
 // counting those threads.
@@ -8,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "gpsd_source.h"
+#include "sources/gpsd_source.h"
 
 namespace gps::test {
 

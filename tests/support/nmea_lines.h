@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // Sentences written out for tests: the body given, its checksum worked out.
 
@@ -5,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "nmea_sentence.h"
+#include "core/nmea_sentence.h"
 
 namespace gps::test {
 

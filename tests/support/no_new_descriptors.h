@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // While it lives, no new descriptor can be had: the limit is the lowest free number.
 

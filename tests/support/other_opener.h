@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // Another process that has a device open, as a terminal program or a getty keeps a serial
 // port (no lock, no exclusive mode), or as a serial program keeps its port (locked, in

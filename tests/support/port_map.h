@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // The port the window tests build their windows on (TestPort), with its methods under the
 // short names the port tests use, and ScopedPortMap, which points its COM names at test paths
@@ -10,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "port_names.h"
-#include "serial_port.h"
+#include "sources/port_names.h"
+#include "sources/serial_port.h"
 
 namespace gps::test {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // Points the held-port checks at a lock folder and a consoles list of the test's own for one
 // scope; the real /proc stays, so that the test's helper processes are seen.
@@ -9,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "port_in_use.h"
+#include "sources/port_in_use.h"
 
 namespace gps::test {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // Pseudo-terminals standing in for serial ports: the test writes on the master side and the
 // program under test opens the slave's path as if it were a COM port.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // Stops every read of one file before it reaches the file, so that a test can change the file
 // (grow it, cut it) or refuse the read at an exact point of a reader it does not control. Uses

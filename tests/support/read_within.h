@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // A port read with a time limit, for tests: the test waits on a descriptor of its own on the
 // port's terminal until bytes are queued, and only then reads them through the port's own
@@ -10,7 +11,7 @@
 #include <chrono>
 #include <cstdint>
 
-#include "byte_source.h"
+#include "sources/byte_source.h"
 
 namespace gps::test {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // A receiver on the master side of a pseudo-terminal: a thread that sends bytes in chunks
 // of irregular size at a steady pace, as a GPS receiver's output reaches a serial port.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // The selection key of the window's design (Edit1's text), which the recordings are selected by.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // Loopback addresses where a gpsd client waits in vain, on free ports: a listener that accepts
 // every connection and never sends a byte, and one whose full backlog leaves every connect

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // A reader thread for a byte source: keeps calling its ReadGathering and collects the bytes,
 // as the capture's reader would, until the object ends.

@@ -1,11 +1,12 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // The store's byte count as the UI thread reads it while the port reader may be storing:
 // through the reader's hold.
 
 #include <cstdint>
 
-#include "capture_store.h"
-#include "port_reader.h"
+#include "core/capture_store.h"
+#include "sources/port_reader.h"
 
 namespace gps::test {
 

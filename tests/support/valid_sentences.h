@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // What gpsd relays of a recording whose sentences all carry a checksum: the sentences whose
 // checksum is right, byte for byte and in order. gpsd checks each sentence's checksum and

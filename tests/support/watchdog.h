@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // Ends the whole test program when a step hangs, instead of a timed assertion: a test that
 // must merely finish (an exit while a thread waits) fails loudly rather than hanging CI.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // Writes all of a buffer to a descriptor, however the kernel splits the writes; false when a
 // write fails (a reader gone, a full disk).

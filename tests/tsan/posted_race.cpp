@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // A data race on purpose, in the pattern of a queued call from a worker thread: it queues a task
 // for the UI thread with QMetaObject::invokeMethod and then writes what the task reads, with
 // nothing to order the two. ThreadSanitizer must report it with the project's suppressions in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The picture pages inside the analysis window: there beside the sentences, reached from the
 // keyboard, and following the store.
 
@@ -9,10 +10,10 @@
 #include <memory>
 #include <string>
 
-#include "analysis_window.h"
-#include "capture_store.h"
+#include "core/capture_store.h"
 #include "corpus.h"
-#include "picture_view.h"
+#include "ui/analysis/analysis_window.h"
+#include "ui/pictures/picture_view.h"
 
 namespace gps::ui {
 namespace {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The analysis window repaints only what an update changed. What it then shows must be what a
 // whole repaint of it draws: rows appended into an empty list, at its end while it follows
 // the end, below it while the user looks further up, with the row numbers beside them.
@@ -11,9 +12,9 @@
 #include <QTest>
 #include <memory>
 
-#include "analysis_window.h"
-#include "capture_store.h"
+#include "core/capture_store.h"
 #include "corpus.h"
+#include "ui/analysis/analysis_window.h"
 
 namespace gps::ui {
 namespace {

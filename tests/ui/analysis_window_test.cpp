@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The analysis window over a loaded file and over a live capture: sentences, kinds, filters,
 // decoded fields, the checksum's expected and found values, updates that keep the user's
 // place, a fresh capture, keyboard only. Expected counts come from the golden summaries.
 
-#include "analysis_window.h"
+#include "ui/analysis/analysis_window.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -17,12 +18,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "capture_summary.h"
+#include "core/capture_summary.h"
+#include "core/picture_feed.h"
+#include "core/sentence_index.h"
 #include "live_fixture.h"
-#include "picture_feed.h"
-#include "picture_view.h"
-#include "sentence_index.h"
-#include "window_palette.h"
+#include "ui/pictures/picture_view.h"
+#include "ui/window/window_palette.h"
 
 namespace gps::test {
 namespace {

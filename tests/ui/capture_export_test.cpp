@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // "Экспорт...": the fixes of the loaded capture written in the chosen format; the date asked
 // for a capture without one; a cancelled dialog or a failed write leaves the old file as it was.
 
-#include "capture_export.h"
+#include "ui/export/capture_export.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,11 +13,11 @@
 #include <QTimer>
 #include <fstream>
 
-#include "export_dialogs.h"
+#include "core/fix_track.h"
+#include "core/utc_text.h"
 #include "file_user.h"
-#include "fix_track.h"
 #include "form_fixture.h"
-#include "utc_text.h"
+#include "ui/export/export_dialogs.h"
 
 namespace gps::test {
 namespace {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // "Сохранить GPS-файл": a capture written to a file loads back through the file road as it
 // was captured; a save that cannot be made leaves nothing behind.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The command line's choices through the window: COM1 on any device at any receiver speed,
 // and the selection key of another talker.
 
@@ -5,10 +6,10 @@
 
 #include <QLineEdit>
 
-#include "command_line.h"
+#include "app/command_line.h"
+#include "app/program_options.h"
 #include "live_fixture.h"
-#include "port_speed.h"
-#include "program_options.h"
+#include "sources/port_speed.h"
 
 namespace gps::test {
 namespace {

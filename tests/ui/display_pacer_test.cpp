@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The live display's pacer: it asks its source with the next frame after a wake, shows the
 // text each frame and the counters less often, everything at once on Flush, and the counters
 // shown are always the last ones that arrived.
 
-#include "display_pacer.h"
+#include "ui/window/display_pacer.h"
 
 #include <gtest/gtest.h>
 

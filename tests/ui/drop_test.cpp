@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // A recording dropped on the window loads as the file command loads it.
 
 #include <QDropEvent>
@@ -5,9 +6,9 @@
 #include <QTemporaryDir>
 #include <cstring>
 
-#include "file_drop.h"
 #include "find_control.h"
 #include "form_fixture.h"
+#include "ui/window/file_drop.h"
 
 namespace gps::test {
 namespace {

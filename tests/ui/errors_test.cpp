@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Errors inside a command: the standard error box, and the window carrying on.
 
 #include <QDir>
 #include <QTemporaryDir>
 
+#include "core/gga_fields.h"
 #include "form_fixture.h"
-#include "gga_fields.h"
 
 namespace gps::test {
 namespace {

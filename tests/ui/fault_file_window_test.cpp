@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Files the window cannot read, after a capture it already shows: the error box, the capture
 // kept as shown, and the window going on with the next file, the selection and the decoding.
 
@@ -9,10 +10,10 @@
 #include <QTemporaryDir>
 #include <cerrno>
 
+#include "core/status_texts.h"
 #include "file_user.h"
 #include "form_fixture.h"
 #include "read_gate.h"
-#include "status_texts.h"
 
 namespace gps::test {
 namespace {

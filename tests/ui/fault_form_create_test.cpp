@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The window created anew (FormCreate run a second time) while the reader it replaces still
 // has a display update queued: the update must not reach the gone reader, nor the fresh store.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The receiver vanishes while the window captures from it: the pseudo-terminal's master side
 // closes under the running reader.
 
@@ -6,7 +7,7 @@
 #include <chrono>
 
 #include "live_fixture.h"
-#include "port_failure_text.h"
+#include "sources/port_failure_text.h"
 #include "stderr_capture.h"
 
 namespace gps::test {

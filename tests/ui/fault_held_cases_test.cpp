@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // COM1 held in the ways a port is held without this program's lock or exclusive mode: another
 // process with it open, a UUCP lock file, the kernel's console. A held port is not opened, its
 // settings stay as they were, nothing is stored, and one line on standard error says why.

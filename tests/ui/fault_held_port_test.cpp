@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Another program holds COM1: a second process with the terminal locked and in exclusive
 // mode, as a serial program keeps its port.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Inputs that are not regular files, chosen as the file to load: a pipe nobody writes to, a
 // pipe whose writer falls silent, a terminal, an endless device. Each load returns, stores
 // exactly what arrived, and the window takes the next command.
@@ -10,9 +11,9 @@
 #include <chrono>
 #include <functional>
 
+#include "core/status_texts.h"
 #include "form_fixture.h"
 #include "pseudo_terminal.h"
-#include "status_texts.h"
 #include "watchdog.h"
 #include "write_all.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Bytes the receiver sent while no capture ran wait in the terminal's input queue; a device
 // command starts a fresh capture without them, and the lines sent after it arrive whole.
 

@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The recorded-file road: load, select, decode, through the window's own controls.
 
 #include <QScrollBar>
 
+#include "core/gga_fields.h"
+#include "core/status_texts.h"
 #include "form_fixture.h"
-#include "gga_fields.h"
-#include "status_texts.h"
 
 namespace gps::test {
 namespace {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // A shown window on its own store, with the file dialog, message boxes and link opener
 // replaced by recorders.
@@ -16,16 +17,16 @@
 #include <string>
 #include <vector>
 
-#include "capture_store.h"
-#include "capture_window.h"
+#include "core/capture_store.h"
+#include "core/cp1251.h"
+#include "core/selection.h"
 #include "corpus.h"
-#include "cp1251.h"
-#include "error_box.h"
 #include "find_control.h"
 #include "port_map.h"
-#include "raw_text_view.h"
-#include "selection.h"
-#include "string_grid.h"
+#include "ui/support/error_box.h"
+#include "ui/widgets/raw_text_view.h"
+#include "ui/widgets/string_grid.h"
+#include "ui/window/capture_window.h"
 
 namespace gps::test {
 

@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The window's style draws what Fusion draws from PNG images, the same way, without them.
 
-#include "form_style.h"
+#include "ui/support/form_style.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "window_icon.h"
+#include "app/window_icon.h"
 
 namespace gps::test {
 namespace {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The window reading the receiver through Debian's gpsd: each test runs its own gpsd on the
 // pseudo-terminal that plays the receiver and a free loopback port, and ends it by its pid.
 
@@ -7,10 +8,10 @@
 #include <optional>
 
 #include "gpsd_daemon.h"
-#include "gpsd_source.h"
 #include "gpsd_wait.h"
 #include "live_fixture.h"
 #include "silent_listener.h"
+#include "sources/gpsd_source.h"
 #include "stderr_capture.h"
 #include "valid_sentences.h"
 #include "watchdog.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The program as it starts, on a home folder of its own: Qt's dialogs speak Russian, and a
 // load through the real file dialog and a selection leave the home folder empty.
 // Runs in a process of its own: Qt reads HOME and XDG_CONFIG_HOME once.
@@ -18,13 +19,13 @@
 #include <filesystem>
 #include <memory>
 
-#include "capture_store.h"
-#include "capture_window.h"
+#include "core/capture_store.h"
 #include "corpus.h"
 #include "find_control.h"
-#include "no_saved_state.h"
 #include "port_map.h"
-#include "qt_translations.h"
+#include "ui/support/no_saved_state.h"
+#include "ui/support/qt_translations.h"
+#include "ui/window/capture_window.h"
 
 namespace gps::test {
 namespace {

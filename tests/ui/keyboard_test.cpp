@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The keyboard on the window: the tab chain, the sentence list, the grid, links and shortcuts.
 
 #include <QAccessible>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Live capture through the window: a receiver on a pseudo-terminal as COM1.
 
 #include <QAction>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // The window with COM1 mapped to a pseudo-terminal, whose master side plays the receiver.
 // Waits are for conditions, with generous limits; none of them measures speed.
@@ -12,12 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "core/status_texts.h"
 #include "form_fixture.h"
 #include "port_map.h"
 #include "pseudo_terminal.h"
 #include "receiver.h"
-#include "serial_port.h"
-#include "status_texts.h"
+#include "sources/serial_port.h"
 #include "stored_now.h"
 
 namespace gps::test {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // How the window reads: contrast under light and dark desktop palettes, the grid's label
 // tooltips, and the store size never running under the key field.
 
@@ -15,13 +16,13 @@
 #include <cmath>
 #include <fstream>
 
+#include "core/gga_fields.h"
+#include "core/status_texts.h"
 #include "find_control.h"
 #include "form_fixture.h"
-#include "form_look.h"
-#include "gga_fields.h"
-#include "label_fit.h"
-#include "reference_text_view.h"
-#include "status_texts.h"
+#include "ui/widgets/label_fit.h"
+#include "ui/widgets/reference_text_view.h"
+#include "ui/window/form_look.h"
 
 namespace gps::test {
 namespace {

@@ -1,11 +1,12 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The reference texts and the contact panel.
 
 #include <QAccessible>
 #include <QGroupBox>
 
 #include "form_fixture.h"
-#include "link_label.h"
-#include "reference_text_view.h"
+#include "ui/widgets/link_label.h"
+#include "ui/widgets/reference_text_view.h"
 
 namespace gps::test {
 namespace {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Renders the three pictures of a recording as PNG files, in the light palette of the window or
 // a dark one, to look at them; the screenshots in docs/ are of the window itself.
 // Usage: picture_render <recording.gps> <output-prefix> [dark] [WIDTHxHEIGHT]
@@ -10,10 +11,10 @@
 #include <iterator>
 #include <vector>
 
-#include "picture_files.h"
-#include "picture_pages.h"
-#include "picture_view.h"
-#include "window_palette.h"
+#include "ui/pictures/picture_files.h"
+#include "ui/pictures/picture_pages.h"
+#include "ui/pictures/picture_view.h"
+#include "ui/window/window_palette.h"
 
 int main(int argc, char* argv[]) {
   if (argc < 3) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The pictures drawn from fixed input: where things land on the rendered image, the calm text
 // of an empty capture, scaling down, colours in both themes, and the saved files.
 
@@ -15,12 +16,12 @@
 #include <optional>
 #include <tuple>
 
-#include "picture_files.h"
-#include "picture_pages.h"
-#include "picture_view.h"
-#include "position_plot.h"
-#include "sky_plot.h"
-#include "window_palette.h"
+#include "ui/pictures/picture_files.h"
+#include "ui/pictures/picture_pages.h"
+#include "ui/pictures/picture_view.h"
+#include "ui/pictures/position_plot.h"
+#include "ui/pictures/sky_plot.h"
+#include "ui/window/window_palette.h"
 
 namespace gps::ui {
 namespace {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // One application object for every window test, named as the program names itself.
 
 #include <gtest/gtest.h>

@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The raw-text view on its own: the text it keeps, its wrapping, selection and copy, and
 // following the end.
 
-#include "raw_text_view.h"
+#include "ui/widgets/raw_text_view.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "core/cp1251.h"
 #include "corpus.h"
-#include "cp1251.h"
 #include "form_fixture.h"
 
 namespace gps::test {

@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The reference-text view on its own: its lines wrap at its width and follow its font, and a
 // screen reader reads the same text, finding each character where it is drawn.
 
-#include "reference_text_view.h"
+#include "ui/widgets/reference_text_view.h"
 
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Renders the window after a recording was loaded, selected and one sentence decoded.
 // Usage: ui_screenshot <recording.gps> <output.png> [row]
 
@@ -7,11 +8,11 @@
 #include <cstdio>
 #include <memory>
 
-#include "capture_store.h"
-#include "capture_window.h"
+#include "core/capture_store.h"
 #include "find_control.h"
-#include "form_style.h"
-#include "serial_port.h"
+#include "sources/serial_port.h"
+#include "ui/support/form_style.h"
+#include "ui/window/capture_window.h"
 
 int main(int argc, char* argv[]) {
   if (argc < 3) {

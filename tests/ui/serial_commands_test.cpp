@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The device command and the port probe, from the window, on pseudo-terminals.
 
 #include <sys/file.h>

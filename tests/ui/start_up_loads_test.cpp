@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // Showing the window, as the program starts it, loads no image-format or icon-engine plugin
 // and no SVG library: they cost start-up time and memory and draw nothing the window needs.
 // One test per process (the test runner starts each on its own), so nothing else loaded them.
@@ -9,11 +10,11 @@
 #include <fstream>
 #include <string>
 
-#include "capture_store.h"
-#include "capture_window.h"
-#include "form_style.h"
+#include "app/window_icon.h"
+#include "core/capture_store.h"
 #include "port_map.h"
-#include "window_icon.h"
+#include "ui/support/form_style.h"
+#include "ui/window/capture_window.h"
 
 namespace gps::test {
 namespace {

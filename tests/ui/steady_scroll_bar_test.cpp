@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The view's scroll bar: drawn as a plain scroll bar is, and repainted whenever its slider
 // moves, though not for changes that leave the slider where it was.
 
-#include "steady_scroll_bar.h"
+#include "ui/widgets/steady_scroll_bar.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The UI thread's wake from another thread: the handler runs on the UI thread, once for all the
 // wakes given before it answers, after what the waking thread wrote before its wake (under
 // ThreadSanitizer an unordered hand-off is reported here); a wake left when the object goes is
 // dropped. The same holds when the system has no descriptor to give.
 
-#include "thread_wake.h"
+#include "ui/support/thread_wake.h"
 
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The window as it opens: controls, their states, places, looks and the menu.
 
 #include <QApplication>
@@ -7,8 +8,8 @@
 #include <QMenuBar>
 #include <QTimer>
 
+#include "core/gga_fields.h"
 #include "form_fixture.h"
-#include "gga_fields.h"
 
 namespace gps::test {
 namespace {

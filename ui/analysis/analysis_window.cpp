@@ -1,4 +1,5 @@
-#include "analysis_window.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "ui/analysis/analysis_window.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -8,16 +9,16 @@
 #include <QTabWidget>
 #include <algorithm>
 
-#include "accessible_role.h"
-#include "decoded_fields_model.h"
-#include "error_box.h"
-#include "kind_summary_model.h"
-#include "nmea_decode.h"
-#include "plain_text_delegate.h"
-#include "sentence_filter.h"
-#include "sentence_list_model.h"
+#include "core/nmea_decode.h"
+#include "ui/analysis/decoded_fields_model.h"
+#include "ui/analysis/kind_summary_model.h"
+#include "ui/analysis/plain_text_delegate.h"
+#include "ui/analysis/sentence_filter.h"
+#include "ui/analysis/sentence_list_model.h"
+#include "ui/support/error_box.h"
+#include "ui/widgets/accessible_role.h"
+#include "ui/window/window_palette.h"
 #include "ui_analysis_window.h"
-#include "window_palette.h"
 
 namespace gps::ui {
 namespace {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // The analysis window: every sentence of the capture checked and decoded, beside the main
 // window and over the same store. While shown it takes what the store gained at most four
@@ -8,9 +9,9 @@
 #include <functional>
 #include <memory>
 
-#include "capture_mirror.h"
-#include "capture_store.h"
-#include "picture_pages.h"
+#include "core/capture_store.h"
+#include "ui/analysis/capture_mirror.h"
+#include "ui/pictures/picture_pages.h"
 
 namespace Ui {
 class AnalysisWindow;

@@ -1,4 +1,5 @@
-#include "capture_mirror.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "ui/analysis/capture_mirror.h"
 
 #include <algorithm>
 #include <cstring>

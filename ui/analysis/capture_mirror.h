@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // The analysis window's own copy of the store's bytes and the index of their sentences.
 // Taking only what is new keeps the time under the reader's hold short; the sentences are
@@ -8,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "capture_store.h"
-#include "sentence_index.h"
+#include "core/capture_store.h"
+#include "core/sentence_index.h"
 
 namespace gps::ui {
 

@@ -1,4 +1,5 @@
-#include "checksum_words.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "ui/analysis/checksum_words.h"
 
 #include <QApplication>
 #include <QStyle>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // How the analysis window names a checksum state: a word, and for a faulty one an icon too,
 // so that the state never rests on colour alone.
@@ -5,7 +6,7 @@
 #include <QIcon>
 #include <QString>
 
-#include "nmea_sentence.h"
+#include "core/nmea_sentence.h"
 
 namespace gps::ui {
 

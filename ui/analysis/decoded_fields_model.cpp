@@ -1,7 +1,8 @@
-#include "decoded_fields_model.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "ui/analysis/decoded_fields_model.h"
 
-#include "checksum_words.h"
-#include "cp1251.h"
+#include "core/cp1251.h"
+#include "ui/analysis/checksum_words.h"
 
 namespace gps::ui {
 

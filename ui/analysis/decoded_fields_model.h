@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // The decoded fields of one sentence: label, raw text, interpreted value.
 
@@ -5,7 +6,7 @@
 #include <QString>
 #include <vector>
 
-#include "nmea_decode.h"
+#include "core/nmea_decode.h"
 
 namespace gps::ui {
 

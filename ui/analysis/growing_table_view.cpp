@@ -1,10 +1,11 @@
-#include "growing_table_view.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "ui/analysis/growing_table_view.h"
 
 #include <QScrollBar>
 #include <algorithm>
 
-#include "row_number_header.h"
-#include "steady_scroll_bar.h"
+#include "ui/analysis/row_number_header.h"
+#include "ui/widgets/steady_scroll_bar.h"
 
 namespace gps::ui {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // A table over a list that only grows while it is shown, as a live capture's sentences do.
 // Qt's table lays itself out and repaints every row in view whenever its row count changes;

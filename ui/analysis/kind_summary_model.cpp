@@ -1,10 +1,11 @@
-#include "kind_summary_model.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "ui/analysis/kind_summary_model.h"
 
 #include <tuple>
 
-#include "capture_mirror.h"
-#include "checksum_words.h"
-#include "nmea_decode.h"
+#include "core/nmea_decode.h"
+#include "ui/analysis/capture_mirror.h"
+#include "ui/analysis/checksum_words.h"
 
 namespace gps::ui {
 

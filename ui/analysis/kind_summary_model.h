@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // The capture's sentences by kind: kind, count, wrong and missing checksums. Kinds appear
 // in the order they were first seen; counts change in place as sentences arrive.
@@ -6,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "mirror_table_model.h"
+#include "ui/analysis/mirror_table_model.h"
 
 namespace gps::ui {
 

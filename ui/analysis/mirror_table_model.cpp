@@ -1,4 +1,5 @@
-#include "mirror_table_model.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "ui/analysis/mirror_table_model.h"
 
 namespace gps::ui {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // A table of what the capture mirror indexed, read from the mirror on demand: rows are only
 // ever appended as the mirror indexes more, or all replaced when it starts over.

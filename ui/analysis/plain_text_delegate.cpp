@@ -1,4 +1,5 @@
-#include "plain_text_delegate.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "ui/analysis/plain_text_delegate.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // Item delegate for the analysis window's tables, whose cells hold one line of text and
 // perhaps an icon. The style draws background, icon and focus as for any item. The text,
@@ -10,7 +11,7 @@
 
 #include <QStyledItemDelegate>
 
-#include "char_looks.h"
+#include "ui/widgets/char_looks.h"
 
 namespace gps::ui {
 

@@ -1,4 +1,5 @@
-#include "row_number_header.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "ui/analysis/row_number_header.h"
 
 #include <QEvent>
 #include <QPainter>

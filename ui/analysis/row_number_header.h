@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // The row numbers beside a long, growing list. Qt's own header measures two hundred of its
 // sections each time rows are added, to find its width; this one measures the last row's
@@ -6,7 +7,7 @@
 
 #include <QHeaderView>
 
-#include "char_looks.h"
+#include "ui/widgets/char_looks.h"
 
 namespace gps::ui {
 

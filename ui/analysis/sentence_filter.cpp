@@ -1,6 +1,7 @@
-#include "sentence_filter.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "ui/analysis/sentence_filter.h"
 
-#include "sentence_list_model.h"
+#include "ui/analysis/sentence_list_model.h"
 
 namespace gps::ui {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // Narrows the sentence list to one kind, to faulty checksums, or both.
 

@@ -1,11 +1,12 @@
-#include "sentence_list_model.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "ui/analysis/sentence_list_model.h"
 
 #include <QApplication>
 #include <QStyle>
 
-#include "capture_mirror.h"
-#include "checksum_words.h"
-#include "cp1251.h"
+#include "core/cp1251.h"
+#include "ui/analysis/capture_mirror.h"
+#include "ui/analysis/checksum_words.h"
 
 namespace gps::ui {
 

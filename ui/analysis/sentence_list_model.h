@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // Every indexed sentence of the capture in order: offset, kind, checksum state, text. Reads
 // the mirror's index on demand; rows are only ever appended, or all replaced on a restart.
 
-#include "mirror_table_model.h"
+#include "ui/analysis/mirror_table_model.h"
 
 namespace gps::ui {
 

@@ -1,10 +1,11 @@
-#include "capture_export.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "ui/export/capture_export.h"
 
 #include <QFile>
 #include <cerrno>
 
-#include "fix_track.h"
-#include "whole_file_write.h"
+#include "core/fix_track.h"
+#include "sources/whole_file_write.h"
 
 namespace gps::ui {
 namespace {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // "Экспорт...": the fixes of the capture written as GPX, KML or CSV, after the dialogs that
 // choose the file and, for a capture without a date, its date. Each dialog can be replaced,
@@ -8,8 +9,8 @@
 #include <optional>
 #include <string_view>
 
-#include "error_box.h"
-#include "export_dialogs.h"
+#include "ui/export/export_dialogs.h"
+#include "ui/support/error_box.h"
 
 class QWidget;
 

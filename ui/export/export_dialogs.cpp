@@ -1,4 +1,5 @@
-#include "export_dialogs.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "ui/export/export_dialogs.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -10,7 +11,7 @@
 #include <QRegularExpressionValidator>
 #include <array>
 
-#include "utc_text.h"
+#include "core/utc_text.h"
 
 namespace gps::ui {
 namespace {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // The dialogs of "Экспорт...": where to write and in which format, and the date of a capture
 // that has none.
@@ -6,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "export_format.h"
+#include "core/export_format.h"
 
 class QWidget;
 

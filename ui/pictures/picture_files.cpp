@@ -1,4 +1,5 @@
-#include "picture_files.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "ui/pictures/picture_files.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -11,9 +12,9 @@
 #include <cmath>
 #include <span>
 
-#include "atomic_file.h"
-#include "picture_view.h"
-#include "svg_module.h"
+#include "sources/atomic_file.h"
+#include "ui/pictures/picture_view.h"
+#include "ui/pictures/svg_module.h"
 
 namespace gps::ui {
 

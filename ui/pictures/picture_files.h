@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // Saving a picture as a PNG or SVG file. The file is written whole or not at all: into a new
 // file beside it that then replaces it, as the capture is saved. The SVG writer (Qt SVG) lives

@@ -1,8 +1,9 @@
-#include "picture_frame.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "ui/pictures/picture_frame.h"
 
 #include <QFontMetricsF>
 
-#include "picture_style.h"
+#include "ui/pictures/picture_style.h"
 
 namespace gps::ui {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // How every picture divides its area: a margin of half a line of its font all round and
 // between its parts, blocks stacked up from the foot across the whole width inside the margin

@@ -1,4 +1,5 @@
-#include "picture_marks.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "ui/pictures/picture_marks.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // The marks that tell satellite systems and fix qualities apart by shape as well as colour,
 // and the text helpers the pictures share.
@@ -6,7 +7,7 @@
 #include <QRectF>
 #include <QString>
 
-#include "gnss_system.h"
+#include "core/gnss_system.h"
 
 class QColor;
 class QPainter;

@@ -1,12 +1,13 @@
-#include "picture_pages.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "ui/pictures/picture_pages.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "picture_files.h"
-#include "picture_view.h"
+#include "ui/pictures/picture_files.h"
+#include "ui/pictures/picture_view.h"
 
 namespace gps::ui {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // The picture pages of the analysis window: "Спутники", "Положение" and "Во времени", each a
 // picture with its "Сохранить изображение..." button, fed from the capture store.
@@ -8,8 +9,8 @@
 #include <cstdint>
 #include <span>
 
-#include "picture_feed.h"
-#include "picture_files.h"
+#include "core/picture_feed.h"
+#include "ui/pictures/picture_files.h"
 
 namespace gps::ui {
 

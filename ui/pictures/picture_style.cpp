@@ -1,4 +1,5 @@
-#include "picture_style.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "ui/pictures/picture_style.h"
 
 #include <QFontInfo>
 #include <QPalette>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // The colours and fonts every picture is drawn with, taken from the palette and font of the
 // widget that shows it, so light and dark themes both stay readable.

@@ -1,10 +1,11 @@
-#include "picture_text.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "ui/pictures/picture_text.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
 #include <array>
 
-#include "picture_style.h"
+#include "ui/pictures/picture_style.h"
 
 namespace gps::ui {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // Text blocks the pictures share: wrapped captions and the calm "no data" text.
 

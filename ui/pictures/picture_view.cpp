@@ -1,4 +1,5 @@
-#include "picture_view.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "ui/pictures/picture_view.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -6,9 +7,9 @@
 #include <QStyleOptionFocusRect>
 #include <cmath>
 
-#include "accessible_role.h"
-#include "sky_plot.h"
-#include "time_strips.h"
+#include "ui/pictures/sky_plot.h"
+#include "ui/pictures/time_strips.h"
+#include "ui/widgets/accessible_role.h"
 
 namespace gps::ui {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // A widget that shows one picture. The picture is painted by a function that takes any
 // QPainter, so the same code paints the widget, a PNG and an SVG. A widget smaller than the
@@ -8,11 +9,11 @@
 #include <QWidget>
 #include <optional>
 
-#include "fix_series.h"
-#include "picture_style.h"
-#include "position_plot.h"
-#include "sky_plot.h"
-#include "sky_view.h"
+#include "core/fix_series.h"
+#include "core/sky_view.h"
+#include "ui/pictures/picture_style.h"
+#include "ui/pictures/position_plot.h"
+#include "ui/pictures/sky_plot.h"
 
 namespace gps::ui {
 

@@ -1,4 +1,5 @@
-#include "position_plot.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "ui/pictures/position_plot.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -10,9 +11,9 @@
 #include <cmath>
 #include <vector>
 
-#include "picture_frame.h"
-#include "picture_marks.h"
-#include "picture_text.h"
+#include "ui/pictures/picture_frame.h"
+#include "ui/pictures/picture_marks.h"
+#include "ui/pictures/picture_text.h"
 
 namespace gps::ui {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // The "Положение" picture: every fix as a mark in metres east and north of the mean position,
 // shaped and coloured by fix quality, with the CEP50, CEP95 and 2DRMS circles, a scale bar,
@@ -8,10 +9,10 @@
 #include <QString>
 #include <optional>
 
-#include "axis_ticks.h"
-#include "fix_series.h"
-#include "picture_style.h"
-#include "position_spread.h"
+#include "core/axis_ticks.h"
+#include "core/fix_series.h"
+#include "core/position_spread.h"
+#include "ui/pictures/picture_style.h"
 
 class QPainter;
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // The "Спутники" picture: a polar sky plot (north up, azimuth clockwise, rings at 0°, 30° and
 // 60° of elevation, the zenith in the centre), a signal bar per satellite and a caption.
@@ -11,8 +12,8 @@
 #include <optional>
 #include <vector>
 
-#include "picture_style.h"
-#include "sky_view.h"
+#include "core/sky_view.h"
+#include "ui/pictures/picture_style.h"
 
 class QPainter;
 

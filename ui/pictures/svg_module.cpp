@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The SVG module: Qt SVG's generator behind one plain function, loaded on demand.
 
-#include "svg_module.h"
+#include "ui/pictures/svg_module.h"
 
 #include <QBuffer>
 #include <QPainter>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // The one function of the SVG module (gps_picture_svg), as the program looks it up.
 

@@ -1,4 +1,5 @@
-#include "time_strips.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "ui/pictures/time_strips.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -9,9 +10,9 @@
 #include <functional>
 #include <optional>
 
-#include "picture_frame.h"
-#include "picture_marks.h"
-#include "picture_text.h"
+#include "ui/pictures/picture_frame.h"
+#include "ui/pictures/picture_marks.h"
+#include "ui/pictures/picture_text.h"
 
 namespace gps::ui {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // The "Во времени" picture: satellites used, HDOP, altitude and fix quality against UTC time,
 // each on its own strip with labelled axes; the lines break where the receiver sent no fix.
@@ -6,9 +7,9 @@
 #include <QString>
 #include <vector>
 
-#include "axis_ticks.h"
-#include "fix_series.h"
-#include "picture_style.h"
+#include "core/axis_ticks.h"
+#include "core/fix_series.h"
+#include "ui/pictures/picture_style.h"
 
 class QPainter;
 

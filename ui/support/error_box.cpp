@@ -1,4 +1,5 @@
-#include "error_box.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "ui/support/error_box.h"
 
 #include <QApplication>
 

@@ -1,4 +1,5 @@
-#include "form_style.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "ui/support/form_style.h"
 
 #include <QApplication>
 #include <QIconEngine>

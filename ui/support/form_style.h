@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // The style the window is drawn in: the application's own, except for what Fusion draws from
 // PNG images. Reading one image through Qt's image reader loads every image-format plugin

@@ -1,4 +1,5 @@
-#include "gps_file_dialog.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "ui/support/gps_file_dialog.h"
 
 #include <QFileDialog>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // The file dialogs of recorded receiver files: open one, and save a capture as one.
 

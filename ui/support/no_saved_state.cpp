@@ -1,4 +1,5 @@
-#include "no_saved_state.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "ui/support/no_saved_state.h"
 
 #include <QCoreApplication>
 #include <QSettings>

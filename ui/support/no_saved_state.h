@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // The program keeps nothing between runs, and neither does Qt on its behalf.
 

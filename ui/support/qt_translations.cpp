@@ -1,4 +1,5 @@
-#include "qt_translations.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "ui/support/qt_translations.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // Qt's own dialogs and buttons in Russian, like the rest of the window.
 

@@ -1,4 +1,5 @@
-#include "thread_wake.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "ui/support/thread_wake.h"
 
 #include <sys/eventfd.h>
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // Wakes the UI thread from another thread through a descriptor: the waking thread adds to an
 // eventfd, a QSocketNotifier on the UI thread sees it readable, reads it and calls the

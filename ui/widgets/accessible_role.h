@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // Screen-reader access to widgets Qt reads as a plain client area ("filler" to a screen reader):
 // the accessibility factory of such a kind of widget gives Qt's own widget interface with a

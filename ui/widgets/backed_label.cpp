@@ -1,4 +1,5 @@
-#include "backed_label.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "ui/widgets/backed_label.h"
 
 #include <QEvent>
 #include <QImage>

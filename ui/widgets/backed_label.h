@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // A label whose text changes often, on a background of one colour: it fills its background
 // with that colour itself, taken from what is drawn behind it, so that a new text repaints the
@@ -7,7 +8,7 @@
 
 #include <QLabel>
 
-#include "char_looks.h"
+#include "ui/widgets/char_looks.h"
 
 namespace gps::ui {
 

@@ -1,4 +1,5 @@
-#include "char_looks.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "ui/widgets/char_looks.h"
 
 #include <QFontMetricsF>
 #include <QGlyphRun>

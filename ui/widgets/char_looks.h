@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // Each character's width and glyph in one font, looked up once. Captured receiver text is
 // measured and drawn glyph by glyph at the positions these give, without shaping a run of it

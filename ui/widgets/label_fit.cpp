@@ -1,4 +1,5 @@
-#include "label_fit.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "ui/widgets/label_fit.h"
 
 #include <QEvent>
 #include <QFontMetricsF>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // Keeps a self-sizing label clear of the control to its right.
 

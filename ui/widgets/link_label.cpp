@@ -1,4 +1,5 @@
-#include "link_label.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "ui/widgets/link_label.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -9,7 +10,7 @@
 #include <QStyle>
 #include <QStyleOption>
 
-#include "accessible_role.h"
+#include "ui/widgets/accessible_role.h"
 
 namespace gps::ui {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // A label that works as a link: the contact panel's e-mail address and web site.
 

@@ -1,4 +1,5 @@
-#include "list_box.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "ui/widgets/list_box.h"
 
 #include <QStyledItemDelegate>
 

@@ -1,4 +1,5 @@
-#include "raw_text_view.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "ui/widgets/raw_text_view.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -16,9 +17,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "char_looks.h"
-#include "steady_scroll_bar.h"
-#include "text_view_accessible.h"
+#include "ui/widgets/char_looks.h"
+#include "ui/widgets/steady_scroll_bar.h"
+#include "ui/widgets/text_view_accessible.h"
 
 namespace gps::ui {
 namespace {

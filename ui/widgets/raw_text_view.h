@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // The raw-text view: a read-only, word-wrapped view of captured text that grows at its end.
 //
@@ -11,7 +12,7 @@
 #include <QString>
 #include <vector>
 
-#include "char_looks.h"
+#include "ui/widgets/char_looks.h"
 
 namespace gps::ui {
 

@@ -1,11 +1,12 @@
-#include "reference_text_view.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "ui/widgets/reference_text_view.h"
 
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTextOption>
 #include <algorithm>
 
-#include "text_view_accessible.h"
+#include "ui/widgets/text_view_accessible.h"
 
 namespace gps::ui {
 

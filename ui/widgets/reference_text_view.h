@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // A framed view of a few fixed lines of text, for the reference texts. It lays them out once
 // for its width and font and draws them in the palette's text colour, greyed when disabled,

@@ -1,4 +1,5 @@
-#include "steady_scroll_bar.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "ui/widgets/steady_scroll_bar.h"
 
 #include <QImage>
 #include <QPaintEvent>

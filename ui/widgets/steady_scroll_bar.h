@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // A scroll bar that repaints only when what it shows changes. A view that grows while it
 // follows its end changes the range and value many times a second, while the slider moves by

@@ -1,4 +1,5 @@
-#include "string_grid.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "ui/widgets/string_grid.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // A text grid with fixed leading rows and columns drawn like header cells; a fixed cell shows
 // its whole text as a tooltip.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // Screen-reader access to the program's own read-only text views: a screen reader reads their
 // text as multi-line read-only text and finds each character where it is drawn. A view gives
@@ -8,7 +9,7 @@
 #include <QAccessibleWidget>
 #include <QLatin1String>
 
-#include "accessible_role.h"
+#include "ui/widgets/accessible_role.h"
 
 namespace gps::ui {
 

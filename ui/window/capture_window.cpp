@@ -1,4 +1,5 @@
-#include "capture_window.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "ui/window/capture_window.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -6,20 +7,20 @@
 #include <optional>
 #include <string>
 
-#include "analysis_window.h"
-#include "capture_export.h"
-#include "capture_save.h"
-#include "file_drop.h"
-#include "form_look.h"
-#include "gps_file.h"
-#include "gps_file_dialog.h"
-#include "gpsd_source.h"
-#include "label_fit.h"
-#include "serial_port.h"
-#include "status_texts.h"
-#include "thread_wake.h"
+#include "core/status_texts.h"
+#include "sources/capture_save.h"
+#include "sources/gps_file.h"
+#include "sources/gpsd_source.h"
+#include "sources/serial_port.h"
+#include "ui/analysis/analysis_window.h"
+#include "ui/export/capture_export.h"
+#include "ui/support/gps_file_dialog.h"
+#include "ui/support/thread_wake.h"
+#include "ui/widgets/label_fit.h"
+#include "ui/window/file_drop.h"
+#include "ui/window/form_look.h"
+#include "ui/window/window_palette.h"
 #include "ui_gps1.h"
-#include "window_palette.h"
 
 namespace gps::ui {
 

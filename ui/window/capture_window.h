@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // The program's one window: capture view, selection, field grid, reference texts, contacts.
 // Its controls are designed in gps1.ui (their object names are the design's: Memo1, ListBox1,
@@ -9,10 +10,10 @@
 #include <functional>
 #include <memory>
 
-#include "capture_store.h"
-#include "display_pacer.h"
-#include "error_box.h"
-#include "port_reader.h"
+#include "core/capture_store.h"
+#include "sources/port_reader.h"
+#include "ui/support/error_box.h"
+#include "ui/window/display_pacer.h"
 
 namespace gps {
 class GpsdSource;

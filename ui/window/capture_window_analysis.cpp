@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // "Анализ предложений...": the analysis window over the capture store.
 
-#include "analysis_window.h"
-#include "capture_window.h"
+#include "ui/analysis/analysis_window.h"
+#include "ui/window/capture_window.h"
 
 namespace gps::ui {
 

@@ -1,14 +1,15 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The window's device commands: a fresh capture from the receiver (COM1, or gpsd when the
 // program was given it) and the port probe.
 
 #include <cstdio>
 #include <string>
 
-#include "analysis_window.h"
-#include "capture_window.h"
-#include "gpsd_source.h"
-#include "port_failure_text.h"
-#include "serial_port.h"
+#include "sources/gpsd_source.h"
+#include "sources/port_failure_text.h"
+#include "sources/serial_port.h"
+#include "ui/analysis/analysis_window.h"
+#include "ui/window/capture_window.h"
 #include "ui_gps1.h"
 
 namespace gps::ui {

@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // "Экспорт...": the fixes of the capture as GPX, KML or CSV.
 
 #include <string>
 
-#include "capture_export.h"
-#include "capture_window.h"
+#include "ui/export/capture_export.h"
+#include "ui/window/capture_window.h"
 
 namespace gps::ui {
 

@@ -1,17 +1,18 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The window's selection commands: the sentences with the key into the list, and the one the
 // user selects decoded into the field grid.
 
 #include <QListWidget>
 #include <string>
 
-#include "capture_window.h"
-#include "cp1251.h"
-#include "field_table.h"
-#include "form_look.h"
-#include "gga_fields.h"
-#include "selection.h"
-#include "sentence_list.h"
-#include "status_texts.h"
+#include "core/cp1251.h"
+#include "core/gga_fields.h"
+#include "core/selection.h"
+#include "core/status_texts.h"
+#include "ui/window/capture_window.h"
+#include "ui/window/field_table.h"
+#include "ui/window/form_look.h"
+#include "ui/window/sentence_list.h"
 #include "ui_gps1.h"
 
 namespace gps::ui {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 // The window's commands: each control's signal to its slot; a button and its menu item run the
 // same command. The contact links open what their captions in the design show.
 
@@ -5,8 +6,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "capture_window.h"
-#include "link_label.h"
+#include "ui/widgets/link_label.h"
+#include "ui/window/capture_window.h"
 #include "ui_gps1.h"
 
 namespace gps::ui {

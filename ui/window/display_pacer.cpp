@@ -1,4 +1,5 @@
-#include "display_pacer.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "ui/window/display_pacer.h"
 
 #include <algorithm>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // Paces what a live capture shows. When woken, it asks its source for what arrived (text and
 // counters, by value) with the next frame: the text at most 20 times a second (as often as a
@@ -12,7 +13,7 @@
 #include <functional>
 #include <optional>
 
-#include "port_reader.h"
+#include "sources/port_reader.h"
 
 namespace gps::ui {
 

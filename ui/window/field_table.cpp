@@ -1,8 +1,9 @@
-#include "field_table.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "ui/window/field_table.h"
 
 #include <QScrollBar>
 
-#include "string_grid.h"
+#include "ui/widgets/string_grid.h"
 
 namespace gps::ui {
 

@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // The field grid: the fifteen labelled GGA rows of one decoded sentence.
 
-#include "gga_fields.h"
+#include "core/gga_fields.h"
 
 namespace gps::ui {
 

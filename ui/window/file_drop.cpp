@@ -1,4 +1,5 @@
-#include "file_drop.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "ui/window/file_drop.h"
 
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>

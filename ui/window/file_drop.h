@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // Takes a recording dropped on the window: exactly one local file named *.gps.
 

@@ -1,4 +1,5 @@
-#include "form_look.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "ui/window/form_look.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -10,10 +11,10 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "list_box.h"
-#include "reference_text_view.h"
-#include "reference_texts.h"
-#include "string_grid.h"
+#include "ui/widgets/list_box.h"
+#include "ui/widgets/reference_text_view.h"
+#include "ui/widgets/string_grid.h"
+#include "ui/window/reference_texts.h"
 #include "ui_gps1.h"
 
 namespace gps::ui {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // What the window's design file cannot hold: pixel-size fonts, the greyed palette, the grid's
 // row heights and fixed cells, list item heights, the reference texts, self-sizing labels.

@@ -1,4 +1,5 @@
-#include "reference_texts.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "ui/window/reference_texts.h"
 
 namespace gps::ui {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // The two fixed NMEA 0183 reference texts on the right half of the window.
 

@@ -1,4 +1,5 @@
-#include "sentence_list.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "ui/window/sentence_list.h"
 
 #include <QListWidget>
 

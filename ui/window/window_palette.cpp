@@ -1,4 +1,5 @@
-#include "window_palette.h"
+// SPDX-License-Identifier: BSD-2-Clause
+#include "ui/window/window_palette.h"
 
 #include <QMenu>
 #include <QWidget>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // The window's own colours: a light face with dark text, whatever the desktop's theme.
 
