@@ -30,12 +30,19 @@ CoarseningSeries::CoarseningSeries(std::size_t maxBuckets, double firstWidthS)
 void CoarseningSeries::Add(double t, double value) {
   // Past about 30 years a time is no session's: refused rather than folded into one bucket.
   if (!(t >= 0) || t > 1e9 || !std::isfinite(value)) return;
-  auto index = static_cast<std::size_t>(t / width_);
-  while (index >= maxBuckets_) {
-    Coarsen();
+  std::size_t index = buckets_.size() - 1;
+  if (!(t >= lastStart_ && t < lastEnd_)) {
     index = static_cast<std::size_t>(t / width_);
+    while (index >= maxBuckets_) {
+      Coarsen();
+      index = static_cast<std::size_t>(t / width_);
+    }
+    if (index >= buckets_.size()) buckets_.resize(index + 1);
+    if (index + 1 == buckets_.size()) {
+      lastStart_ = static_cast<double>(index) * width_;
+      lastEnd_ = lastStart_ + width_;
+    }
   }
-  if (index >= buckets_.size()) buckets_.resize(index + 1);
   SeriesBucket& b = buckets_[index];
   if (b.count == 0) {
     b.min = b.max = value;
@@ -53,6 +60,7 @@ void CoarseningSeries::Coarsen() {
   for (std::size_t i = 0; i < buckets_.size(); ++i) Merge(merged[i / 2], buckets_[i]);
   buckets_ = std::move(merged);
   width_ *= 2;
+  lastEnd_ = -1;
 }
 
 }  // namespace gps

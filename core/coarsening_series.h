@@ -39,6 +39,8 @@ class CoarseningSeries {
   std::size_t maxBuckets_;
   double width_;
   std::vector<SeriesBucket> buckets_;
+  // The time the last bucket covers: most values fall in it, found without a division.
+  double lastStart_ = 0, lastEnd_ = -1;
 };
 
 }  // namespace gps

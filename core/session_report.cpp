@@ -63,6 +63,17 @@ std::string Count(uint64_t n) {
   return std::to_string(n);
 }
 
+// " 250.0 m", or nothing without a height. Built by appending: GCC 12 warns of overlapping
+// copies, wrongly, where a literal is added in front of a temporary string.
+std::string SpacedMetres(const std::optional<double>& height) {
+  std::string out;
+  if (!height) return out;
+  out += ' ';
+  out += Number(*height, 1);
+  out += " m";
+  return out;
+}
+
 }  // namespace
 
 std::string JsonString(std::string_view text) {
@@ -116,7 +127,7 @@ std::string SessionReportText(std::string_view fileName, const SessionStats& s) 
   }
   if (s.mean) {
     line("mean", Number(s.mean->latitude, 7) + " " + Number(s.mean->longitude, 7) +
-                     (s.meanAltitude ? " " + Number(*s.meanAltitude, 1) + " m" : ""));
+                     SpacedMetres(s.meanAltitude));
     line("cep50_m", Number(s.cep50M, 2));
     line("cep95_m", Number(s.cep95M, 2));
     line("drms2_m", Number(s.drms2M, 2));
@@ -126,7 +137,7 @@ std::string SessionReportText(std::string_view fileName, const SessionStats& s) 
   if (s.reference) {
     const ReferenceStats& r = *s.reference;
     line("reference", Number(r.point.latitude, 7) + " " + Number(r.point.longitude, 7) +
-                          (r.point.altitude ? " " + Number(*r.point.altitude, 1) + " m" : ""));
+                          SpacedMetres(r.point.altitude));
     line("reference_bias_m", "east " + Number(r.eastM, 2) + " north " + Number(r.northM, 2) +
                                  " up " + Optional(r.upM, 2, "unknown"));
     line("reference_cep50_m", Number(r.cep50M, 2));

@@ -205,6 +205,8 @@ void SessionStatsBuilder::AddGsv(const nmea::Sentence& s) {
   SkyReport& report = sky_[key];
   if (*number == 1 || clockS_ - report.atS > kReportLifeS) report.satellites.clear();
   report.atS = clockS_;
+  const std::size_t slash = key.find('/');
+  if (slash != std::string::npos) report.signal.assign(key, slash + 1);
   for (std::size_t first = 4; first + 3 <= 3 + satelliteFields; first += 4) {
     const auto prn = IntField(s, first);
     if (!prn || *prn <= 0) continue;
@@ -213,7 +215,14 @@ void SessionStatsBuilder::AddGsv(const nmea::Sentence& s) {
     heard.azimuth = InRange(IntField(s, first + 2), 0, 360);
     if (heard.azimuth == 360) heard.azimuth = 0;
     heard.cnr = InRange(IntField(s, first + 3), 0, 99);
-    report.satellites[{SystemOfSatellite(s.talker, *prn), *prn}] = heard;
+    const SatelliteKey id{SystemOfSatellite(s.talker, *prn), *prn};
+    const auto known = std::find_if(report.satellites.begin(), report.satellites.end(),
+                                    [&id](const auto& entry) { return entry.first == id; });
+    if (known != report.satellites.end()) {
+      known->second = heard;
+    } else {
+      report.satellites.emplace_back(id, heard);
+    }
   }
 }
 
@@ -254,6 +263,16 @@ void SessionStatsBuilder::AddGsa(const nmea::Sentence& s) {
     if (!prn || *prn <= 0) continue;
     report.satellites.push_back({identified ? idSystem : SystemOfSatellite(s.talker, *prn), *prn});
   }
+}
+
+SessionStatsBuilder::Heard& SessionStatsBuilder::HeardOf(SatelliteKey id) {
+  // An epoch hears a few dozen satellites at most: a look along them beats a tree.
+  for (Heard& h : heard_) {
+    if (h.id == id) return h;
+  }
+  Heard& fresh = heard_.emplace_back();
+  fresh.id = id;
+  return fresh;
 }
 
 void SessionStatsBuilder::CloseEpoch() {
@@ -321,21 +340,15 @@ void SessionStatsBuilder::CloseEpoch() {
 
   // The sky of this epoch: every GSV group still fresh, each satellite with its strongest
   // signal.
-  struct Heard {
-    std::optional<int> elevation, azimuth, cnr;
-    bool used = false;
-  };
-  std::map<SatelliteKey, Heard> heard;
+  heard_.clear();
   for (auto it = sky_.begin(); it != sky_.end();) {
     if (clockS_ - it->second.atS > kReportLifeS) {
       it = sky_.erase(it);
       continue;
     }
-    const std::string_view key = it->first;
-    const auto slash = key.find('/');
-    const std::string signal(slash == std::string_view::npos ? "" : key.substr(slash + 1));
+    const std::string& signal = it->second.signal;
     for (const auto& [id, signalHeard] : it->second.satellites) {
-      Heard& h = heard[id];
+      Heard& h = HeardOf(id);
       if (!h.elevation) h.elevation = signalHeard.elevation;
       if (!h.azimuth) h.azimuth = signalHeard.azimuth;
       if (signalHeard.cnr && (!h.cnr || *signalHeard.cnr > *h.cnr)) h.cnr = signalHeard.cnr;
@@ -354,18 +367,19 @@ void SessionStatsBuilder::CloseEpoch() {
       continue;
     }
     for (const SatelliteKey& id : it->second.satellites) {
-      Heard& h = heard[id];
+      Heard& h = HeardOf(id);
       if (!h.used) ++usedCount;
       h.used = true;
     }
     ++it;
   }
-  std::vector<double> strengths;
+  std::vector<double>& strengths = strengths_;
+  strengths.clear();
   int inViewCount = 0;
-  for (const auto& [id, h] : heard) {
-    SatelliteStats& sat = satellites_[id];
-    sat.system = id.system;
-    sat.prn = id.prn;
+  for (const Heard& h : heard_) {
+    SatelliteStats& sat = satellites_[h.id];
+    sat.system = h.id.system;
+    sat.prn = h.id.prn;
     const bool inView = h.elevation || h.azimuth || h.cnr;
     if (inView) {
       ++sat.epochsInView;

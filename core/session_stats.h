@@ -163,7 +163,14 @@ class SessionStatsBuilder {
   // them in the epochs between, for a few seconds.
   struct SkyReport {
     double atS = 0;
-    std::map<SatelliteKey, HeardSignal> satellites;
+    std::string signal;  // the signal identifier of NMEA 0183 4.10, "" when none is named
+    std::vector<std::pair<SatelliteKey, HeardSignal>> satellites;
+  };
+  // One satellite of the epoch being closed, with its strongest signal.
+  struct Heard {
+    SatelliteKey id;
+    std::optional<int> elevation, azimuth, cnr;
+    bool used = false;
   };
   struct UsedReport {
     double atS = 0;
@@ -188,6 +195,7 @@ class SessionStatsBuilder {
   void AddPosition(std::optional<double> lat, std::optional<double> lon, bool fix);
   void AddGsv(const nmea::Sentence& s);
   void AddGsa(const nmea::Sentence& s);
+  Heard& HeardOf(SatelliteKey id);
   void NoteDate(int32_t day);
   SessionUtc UtcNow() const;
 
@@ -209,6 +217,8 @@ class SessionStatsBuilder {
 
   std::map<std::string, SkyReport> sky_;      // keyed by talker and signal
   std::map<std::string, UsedReport> usedBy_;  // keyed as the sky view keys GSA sets
+  std::vector<Heard> heard_;                  // reused by every epoch
+  std::vector<double> strengths_;             // likewise
   bool inCombinedGsaRun_ = false;
   std::optional<int> lastGsaMode_;
   double lastGsaModeAtS_ = 0;
