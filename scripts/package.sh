@@ -57,7 +57,7 @@ dpkg-deb -c "$deb"
 problems=0
 files=$(dpkg-deb -c "$deb" | awk '{print $6}')
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
-id=org.example.GpsCapture
+id=org.example.gps_capture
 expected=(./usr/bin/gps-capture "./usr/lib/$multiarch/gps-capture/libgps_picture_svg.so"
   "./usr/share/applications/$id.desktop" "./usr/share/icons/hicolor/scalable/apps/$id.svg"
   "./usr/share/metainfo/$id.metainfo.xml" ./usr/share/man/man1/gps-capture.1.gz
