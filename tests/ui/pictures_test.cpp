@@ -21,7 +21,7 @@
 #include "ui/pictures/picture_view.h"
 #include "ui/pictures/position_plot.h"
 #include "ui/pictures/sky_plot.h"
-#include "ui/window/window_palette.h"
+#include "ui/support/window_palette.h"
 
 namespace gps::ui {
 namespace {
