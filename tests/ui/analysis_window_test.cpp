@@ -23,7 +23,7 @@
 #include "core/sentence_index.h"
 #include "live_fixture.h"
 #include "ui/pictures/picture_view.h"
-#include "ui/window/window_palette.h"
+#include "ui/support/window_palette.h"
 
 namespace gps::test {
 namespace {
