@@ -73,30 +73,32 @@ std::vector<Epoch> CorpusEpochs() {
   for (const auto& path : gps::test::CorpusFiles()) {
     const auto bytes = gps::test::ReadBytes(path);
     std::string lastTime;
-    gps::nmea::ForEachSentence(bytes, [&](const gps::nmea::SentenceSpan& span) {
-      const auto s = gps::nmea::ParseSentence(span.text);
-      if (!s || s->checksum != gps::nmea::ChecksumState::Good || s->lead != '$') return true;
-      Line line;
-      const std::string_view text = span.text.substr(1, span.text.find('*') - 1);
-      line.fields = Split(text);
-      const std::string_view type = s->type;
-      if (type == "GGA" || type == "RMC" || type == "GNS" || type == "ZDA") line.timeField = 1;
-      if (type == "GLL") line.timeField = 5;
-      if (type == "RMC") line.dateField = 9;
-      line.zda = type == "ZDA";
-      if (line.timeField > 0 && static_cast<std::size_t>(line.timeField) < line.fields.size()) {
-        const std::string& time = line.fields[static_cast<std::size_t>(line.timeField)];
-        if (!gps::nmea::ParseTime(time)) return true;
-        if (time != lastTime || epochs.empty()) epochs.emplace_back();
-        lastTime = time;
-      } else {
-        line.timeField = -1;
-        if (epochs.empty()) return true;
-      }
-      epochs.back().bytes += span.text.size() + 2;
-      epochs.back().lines.push_back(std::move(line));
-      return true;
-    });
+    gps::nmea::Sentence scratch;
+    gps::nmea::ForEachParsedSentenceFrom(
+        bytes, {}, true, gps::nmea::Split::Head, scratch,
+        [&](const gps::nmea::SentenceSpan& span, const gps::nmea::Sentence* s) {
+          if (!s || s->checksum != gps::nmea::ChecksumState::Good || s->lead != '$') return true;
+          Line line;
+          const std::string_view text = span.text.substr(1, span.text.find('*') - 1);
+          line.fields = Split(text);
+          const std::string_view type = s->type;
+          if (type == "GGA" || type == "RMC" || type == "GNS" || type == "ZDA") line.timeField = 1;
+          if (type == "GLL") line.timeField = 5;
+          if (type == "RMC") line.dateField = 9;
+          line.zda = type == "ZDA";
+          if (line.timeField > 0 && static_cast<std::size_t>(line.timeField) < line.fields.size()) {
+            const std::string& time = line.fields[static_cast<std::size_t>(line.timeField)];
+            if (!gps::nmea::ParseTime(time)) return true;
+            if (time != lastTime || epochs.empty()) epochs.emplace_back();
+            lastTime = time;
+          } else {
+            line.timeField = -1;
+            if (epochs.empty()) return true;
+          }
+          epochs.back().bytes += span.text.size() + 2;
+          epochs.back().lines.push_back(std::move(line));
+          return true;
+        });
   }
   return epochs;
 }

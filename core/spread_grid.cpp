@@ -11,8 +11,7 @@ namespace gps {
 namespace {
 
 // The plane's offsets back to degrees, through the projection's own scale near its origin.
-GeoPoint FromLocal(const LocalProjection& projection, LocalOffset o) {
-  const GeoPoint origin = projection.Origin();
+GeoPoint FromLocal(const LocalProjection& projection, GeoPoint origin, LocalOffset o) {
   // One degree north and east of the origin, measured by the projection itself.
   const LocalOffset northDegree = projection.ToLocal({origin.latitude + 1e-3, origin.longitude});
   const LocalOffset eastDegree = projection.ToLocal({origin.latitude, origin.longitude + 1e-3});
@@ -38,7 +37,10 @@ LocalOffset SpreadGrid::OffsetOf(GeoPoint point) const {
 
 void SpreadGrid::Add(GeoPoint point) {
   if (!std::isfinite(point.latitude) || !std::isfinite(point.longitude)) return;
-  if (!projection_) projection_.emplace(point);
+  if (!projection_) {
+    projection_.emplace(point);
+    origin_ = point;
+  }
   const LocalOffset o = projection_->ToLocal(point);
   ++count_;
   sumEast_ += o.east;
@@ -66,7 +68,7 @@ LocalOffset SpreadGrid::MeanOffset() const {
 
 std::optional<GeoPoint> SpreadGrid::Mean() const {
   if (count_ == 0 || !projection_) return std::nullopt;
-  return FromLocal(*projection_, MeanOffset());
+  return FromLocal(*projection_, origin_, MeanOffset());
 }
 
 double SpreadGrid::Drms2() const {

@@ -52,6 +52,7 @@ class SpreadGrid {
   std::size_t maxCells_;
   double cell_ = 0.01;  // metres
   std::optional<LocalProjection> projection_;
+  GeoPoint origin_;  // the first point, where the plane touches
   std::unordered_map<Key, uint64_t, KeyHash> cells_;
   std::size_t count_ = 0;
   double sumEast_ = 0, sumNorth_ = 0, sumEast2_ = 0, sumNorth2_ = 0;
