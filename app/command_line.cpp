@@ -204,8 +204,14 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
   }
   if (parser.isSet(version)) {
     line.action = CommandLine::Action::kVersion;
-    line.text =
-        program + QLatin1Char(' ') + QStringLiteral(GPS_CAPTURE_VERSION) + QLatin1Char('\n');
+    // As GNU programs print it: name and version, then the copyright and the licence.
+    line.text = program + QLatin1Char(' ') + QStringLiteral(GPS_CAPTURE_VERSION) +
+                QStringLiteral(
+                    "\nCopyright (c) 2026-2027, the gps-capture developers\n"
+                    "License BSD-2-Clause: BSD 2-Clause License "
+                    "<https://spdx.org/licenses/BSD-2-Clause.html>.\n"
+                    "This is free software: you are free to change and redistribute it.\n"
+                    "There is NO WARRANTY, to the extent permitted by law.\n");
     return line;
   }
   if (parser.isSet(date) && !parser.isSet(exportAs)) {

@@ -172,7 +172,12 @@ TEST(CommandLineTest, HelpAndVersion) {
   }
   const CommandLine version = Parse({"--version", "--baud", "1"});
   EXPECT_EQ(version.action, Action::kVersion);
-  EXPECT_TRUE(version.text.startsWith(QStringLiteral("gps-capture ")));
+  const QStringList lines = version.text.split(QLatin1Char('\n'));
+  ASSERT_GE(lines.size(), 3);
+  EXPECT_EQ(lines[0], QStringLiteral("gps-capture 1.0.0"));
+  EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Copyright (c) "))) << lines[1].toStdString();
+  EXPECT_TRUE(lines[2].startsWith(QStringLiteral("License BSD-2-Clause: ")))
+      << lines[2].toStdString();
 }
 
 struct ProgramRun {
@@ -222,7 +227,8 @@ TEST(ProgramCommandLineTest, EndsBeforeAnyWindow) {
 
   const ProgramRun version = RunProgram("--version");
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out.rfind("gps-capture ", 0), 0u) << version.out;
+  EXPECT_EQ(version.out.rfind("gps-capture 1.0.0\n", 0), 0u) << version.out;
+  EXPECT_NE(version.out.find("\nLicense BSD-2-Clause: "), std::string::npos) << version.out;
 }
 
 std::string ReadText(const std::filesystem::path& p) {

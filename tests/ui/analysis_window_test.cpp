@@ -26,7 +26,7 @@
 #include "model_testers.h"
 #include "ui/analysis/sentence_list_model.h"
 #include "ui/pictures/picture_view.h"
-#include "ui/window/window_palette.h"
+#include "ui/support/window_palette.h"
 
 namespace gps::test {
 namespace {

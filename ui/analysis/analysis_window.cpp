@@ -16,8 +16,8 @@
 #include "ui/analysis/sentence_filter.h"
 #include "ui/analysis/sentence_list_model.h"
 #include "ui/support/error_box.h"
+#include "ui/support/window_palette.h"
 #include "ui/widgets/accessible_role.h"
-#include "ui/window/window_palette.h"
 #include "ui_analysis_window.h"
 
 namespace gps::ui {

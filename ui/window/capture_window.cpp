@@ -16,10 +16,10 @@
 #include "ui/export/capture_export.h"
 #include "ui/support/gps_file_dialog.h"
 #include "ui/support/thread_wake.h"
+#include "ui/support/window_palette.h"
 #include "ui/widgets/label_fit.h"
 #include "ui/window/file_drop.h"
 #include "ui/window/form_look.h"
-#include "ui/window/window_palette.h"
 #include "ui_gps1.h"
 
 namespace gps::ui {
