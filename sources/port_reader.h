@@ -144,7 +144,7 @@ class PortReader {
   std::optional<SessionLogStatus> logFailure_;
   std::string untaken_;  // stored bytes the UI has not yet taken (Arrived::bytes)
   uint64_t untakenLost_ = 0;
-  bool woken_ = false;      // the UI was woken and has not asked since
+  bool woken_ = false;  // the UI was woken and has not asked since
   std::atomic<uint64_t> passes_{0};
   // The reads' buffer, used only by the reader's thread: a batch stays in it until stored.
   std::array<uint8_t, kReceiveSize> receive_{};
