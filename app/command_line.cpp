@@ -249,7 +249,7 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     }
     line.reportJob.json = parser.isSet(json);
     if (parser.isSet(reference)) {
-      line.reportJob.reference = ParseReferencePoint(parser.value(reference));
+      line.reportJob.reference = ParseReferencePoint(parser.value(reference).toStdString());
       if (!line.reportJob.reference) {
         return Refused(program, QStringLiteral("--reference '%1' is not LAT,LON[,ALT] in decimal "
                                                "degrees and metres, e.g. 49.2741667,16.45,250")
