@@ -13,6 +13,7 @@
 #include "ui/analysis/decoded_fields_model.h"
 #include "ui/analysis/kind_summary_model.h"
 #include "ui/analysis/plain_text_delegate.h"
+#include "ui/analysis/problem_words.h"
 #include "ui/analysis/sentence_filter.h"
 #include "ui/analysis/sentence_list_model.h"
 #include "ui/support/error_box.h"
@@ -285,8 +286,9 @@ void AnalysisWindow::ShowSelected() {
                                   .arg(indexed.offset));
   QString details = ChecksumDetails(*s);
   QStringList others;
-  for (const std::string& p : decoded.problems) {
-    if (!p.starts_with("контрольная сумма")) others << QString::fromStdString(p);
+  // The checksum's problem is worded in full above.
+  for (const nmea::Problem& p : decoded.problems) {
+    if (!p.Checksum()) others << ProblemText(p);
   }
   if (!others.isEmpty())
     details +=
