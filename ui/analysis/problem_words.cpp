@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: BSD-2-Clause
 #include "ui/analysis/problem_words.h"
 
+#include "ui/support/utf8_text.h"
+
 namespace gps::ui {
 
 QString ProblemText(const nmea::Problem& problem) {
@@ -17,8 +19,7 @@ QString ProblemText(const nmea::Problem& problem) {
           .arg(problem.have)
           .arg(problem.limit);
     case Kind::kFaultyField:
-      return QStringLiteral("неверное значение: ") +
-             QString::fromUtf8(problem.field.data(), static_cast<qsizetype>(problem.field.size()));
+      return QStringLiteral("неверное значение: ") + FromUtf8(problem.field);
     case Kind::kChecksumBad:
       return QStringLiteral("контрольная сумма неверна");
     case Kind::kChecksumMissing:
