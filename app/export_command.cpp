@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: BSD-2-Clause
 #include "app/export_command.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -47,8 +46,7 @@ bool OutputIsInput(const ExportJob& job, const FileIdentity& input) {
     const auto output = IdentityOf(job.output);
     return output && *output == input;
   }
-  struct stat st {};
-  return ::fstat(STDOUT_FILENO, &st) == 0 && FileIdentity{st.st_dev, st.st_ino} == input;
+  return IdentityOfDescriptor(STDOUT_FILENO) == input;
 }
 
 }  // namespace

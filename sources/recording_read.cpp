@@ -96,10 +96,4 @@ std::span<const uint8_t> RecordingReader::Next() {
   return {piece_.data(), n};
 }
 
-std::optional<FileIdentity> IdentityOf(const std::string& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
-  return FileIdentity{st.st_dev, st.st_ino};
-}
-
 }  // namespace gps

@@ -5,8 +5,6 @@
 // device for as long as it keeps talking and no further than the store takes), but in pieces
 // of a fixed size, so that a file of any size costs the same memory.
 
-#include <sys/types.h>
-
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -15,16 +13,10 @@
 #include <string>
 
 #include "core/capture_store.h"
+#include "sources/file_identity.h"
 #include "sources/stream_read.h"
 
 namespace gps {
-
-// Which file a name leads to, after its symbolic links.
-struct FileIdentity {
-  dev_t device = 0;
-  ino_t inode = 0;
-  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
-};
 
 class RecordingReader {
  public:
@@ -65,8 +57,5 @@ class RecordingReader {
   int64_t read_ = 0;
   std::array<uint8_t, kPiece> piece_{};
 };
-
-// The identity of the file path leads to, after its links; none when it does not exist.
-std::optional<FileIdentity> IdentityOf(const std::string& path);
 
 }  // namespace gps

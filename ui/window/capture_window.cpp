@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFile>
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -150,6 +151,10 @@ void CaptureWindow::LoadFile(const QString& path) {
     const auto hold = HoldStore();
     load = LoadGpsFileInto(store_, QFile::encodeName(path).toStdString());
     if (load.stored > 0) loadedUpTo_ = store_.Stored();
+    if (load.identity && std::find(loadedFiles_.begin(), loadedFiles_.end(), *load.identity) ==
+                             loadedFiles_.end()) {
+      loadedFiles_.push_back(*load.identity);
+    }
     // What was stored is shown, also when reading stopped on an error.
     ui_->Memo1->Append(FromUtf8(load.viewText));
     ui_->Memo1->ScrollToStart();
@@ -180,6 +185,7 @@ PortReader::Hold CaptureWindow::HoldStore() {
 void CaptureWindow::EmptyStore() {
   Reset(store_);
   loadedUpTo_ = 0;
+  loadedFiles_.clear();
 }
 
 void CaptureWindow::ReportError(const QString& message) {

@@ -9,8 +9,10 @@
 #include <QUrl>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "core/capture_store.h"
+#include "sources/file_identity.h"
 #include "sources/port_reader.h"
 #include "ui/support/error_box.h"
 #include "ui/window/display_pacer.h"
@@ -121,6 +123,8 @@ class CaptureWindow : public QMainWindow {
   // The store's bytes up to the end of the last file loaded into it: whole, their last
   // sentence ended by the file's end; live bytes after them may still be arriving.
   int32_t loadedUpTo_ = 0;
+  // The files loaded into the store since it was emptied: an export must not replace one.
+  std::vector<FileIdentity> loadedFiles_;
   std::unique_ptr<CaptureExport> exporter_;
 };
 

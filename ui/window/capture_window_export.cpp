@@ -16,7 +16,7 @@ void CaptureWindow::ExportCapture() {
     capture.assign(reinterpret_cast<const char*>(store_.CaptureBuffer.data()),
                    static_cast<std::size_t>(store_.Stored()));
   }
-  exporter_->Run(capture);
+  exporter_->Run(capture, loadedFiles_);
 }
 
 }  // namespace gps::ui
