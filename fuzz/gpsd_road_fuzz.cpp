@@ -87,8 +87,8 @@ void CheckJson(std::string_view text, uint8_t seed) {
   GPS_CHECK(value.find('\n') == std::string::npos && value.find('\r') == std::string::npos);
   const std::string space = std::string(seed % 3, ' ') + std::string(seed % 2, '\t');
   const std::string first = "{" + space + R"("release")" + space + ":" + space +
-                            R"({"a":["}",1,{"b":"\"x"}]},)" + space + R"("class")" + space +
-                            ":" + space + value + space + "}";
+                            R"({"a":["}",1,{"b":"\"x"}]},)" + space + R"("class")" + space + ":" +
+                            space + value + space + "}";
   GPS_CHECK(JsonStringMember(first, "class") == text);
   const std::string last = "{" + space + R"("class":)" + value + R"(,"x":1})";
   GPS_CHECK(JsonStringMember(last, "class") == text);

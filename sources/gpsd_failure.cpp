@@ -52,8 +52,8 @@ std::string GpsdFailureText(const GpsdAddress& address, const GpsdFailure& f) {
 namespace gps {
 
 std::string GpsdDroppedText(const GpsdAddress& address, uint64_t dropped) {
-  return "gpsd on " + Printable(GpsdEndpointText(address)) + ": dropped " + std::to_string(dropped) +
-         (dropped == 1 ? " line" : " lines") +
+  return "gpsd on " + Printable(GpsdEndpointText(address)) + ": dropped " +
+         std::to_string(dropped) + (dropped == 1 ? " line" : " lines") +
          " that were neither NMEA nor gpsd JSON, or longer than " + std::to_string(kMaxGpsdLine) +
          " bytes";
 }

@@ -151,8 +151,8 @@ void CaptureWindow::LoadFile(const QString& path) {
     const auto hold = HoldStore();
     load = LoadGpsFileInto(store_, QFile::encodeName(path).toStdString());
     if (load.stored > 0) loadedUpTo_ = store_.Stored();
-    if (load.identity && std::find(loadedFiles_.begin(), loadedFiles_.end(), *load.identity) ==
-                             loadedFiles_.end()) {
+    if (load.identity &&
+        std::find(loadedFiles_.begin(), loadedFiles_.end(), *load.identity) == loadedFiles_.end()) {
       loadedFiles_.push_back(*load.identity);
     }
     // What was stored is shown, also when reading stopped on an error.
