@@ -181,9 +181,21 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
                      "kind and every sentence whose checksum is wrong or missing (byte offset, "
                      "line, expected and found value), and exit: 0 when every checksum is "
                      "good, 1 when any is wrong or missing, 2 when a file cannot be read."));
-  parser.addOptions({help, version, com1, baud, gpsd, talker, listPorts, exportAs, date, summary});
+  const QCommandLineOption check(
+      QStringLiteral("check"),
+      QStringLiteral("Check each recorded FILE sentence by sentence and the sentences against "
+                     "each other (checksums, line length, fields out of range, GSV sets, GSA "
+                     "against GSV, GGA against RMC, UTC and dates, talkers) and print every "
+                     "finding as FILE:LINE: error|warning: RULE: text, and exit: 0 when there "
+                     "is none, 1 when there are findings, 2 when a file cannot be read."));
+  const QCommandLineOption json(
+      QStringLiteral("json"),
+      QStringLiteral("With --check: print the findings as a JSON list of objects with file, "
+                     "line, severity, rule and message."));
+  parser.addOptions(
+      {help, version, com1, baud, gpsd, talker, listPorts, exportAs, date, summary, check, json});
   parser.addPositionalArgument(QStringLiteral("FILE"),
-                               QStringLiteral("With --summary: the recorded files."),
+                               QStringLiteral("With --summary or --check: the recorded files."),
                                QStringLiteral("[FILE...]"));
 
   if (!parser.parse(WithGpsdValue(WithoutQtOptions(arguments)))) {
@@ -211,6 +223,21 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
   if (parser.isSet(date) && !parser.isSet(exportAs)) {
     return Refused(program, QStringLiteral("--date goes with --export"));
   }
+  if (parser.isSet(json) && !parser.isSet(check)) {
+    return Refused(program, QStringLiteral("--json goes with --check"));
+  }
+  if (parser.isSet(check)) {
+    if (parser.isSet(summary) || parser.isSet(exportAs) || parser.isSet(listPorts)) {
+      return Refused(program, QStringLiteral("--check goes on a line of its own"));
+    }
+    line.files = parser.positionalArguments();
+    if (line.files.isEmpty()) {
+      return Refused(program, QStringLiteral("--check needs at least one file name"));
+    }
+    line.action = CommandLine::Action::kCheck;
+    line.json = parser.isSet(json);
+    return line;
+  }
   if (parser.isSet(summary)) {
     if (parser.isSet(exportAs) || parser.isSet(listPorts)) {
       return Refused(program, QStringLiteral("--summary goes on a line of its own"));
@@ -224,7 +251,7 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
   }
   if (!parser.isSet(exportAs) && !parser.positionalArguments().isEmpty()) {
     return Refused(program, QStringLiteral("unexpected argument '%1'; file names are taken "
-                                           "only with --summary or --export")
+                                           "only with --summary, --check or --export")
                                 .arg(parser.positionalArguments().first()));
   }
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "app/check_command.h"
 #include "app/command_line.h"
 #include "app/program_application.h"
 #include "app/program_options.h"
@@ -51,6 +52,9 @@ int main(int argc, char* argv[]) {
       std::fputs(run.err.c_str(), stderr);
       return run.exitStatus;
     }
+    case Action::kCheck:
+      return gps::app::RunCheck(line.files, line.json, QStringLiteral("gps-capture"), stdout,
+                                stderr);
     case Action::kHelp:
     case Action::kVersion:
       std::fputs(line.text.toLocal8Bit().constData(), stdout);
