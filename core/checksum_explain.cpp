@@ -175,7 +175,8 @@ std::string DiagnosisText(ChecksumDiagnosis d, char lead) {
 std::string ChecksumMessage(const ChecksumExplanation& e) {
   std::string out;
   if (e.hasStar) {
-    out = "transmitted " + (e.transmitted.empty() ? std::string("nothing") : Printable(e.transmitted)) +
+    out = "transmitted " +
+          (e.transmitted.empty() ? std::string("nothing") : Printable(e.transmitted)) +
           ", computed " + HexByte(e.computed);
   } else {
     out = "no checksum, computed " + HexByte(e.computed);

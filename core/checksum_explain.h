@@ -42,7 +42,7 @@ enum class ChecksumDiagnosis : uint8_t {
 struct ChecksumExplanation {
   std::string_view sentence;  // the line up to a second lead, if any
   std::vector<ChecksumStep> steps;
-  uint8_t computed = 0;          // XOR of the characters between the lead and "*"
+  uint8_t computed = 0;  // XOR of the characters between the lead and "*"
   bool hasStar = false;
   std::string_view transmitted;  // the text after "*"
   bool good = false;             // two upper- or lower-case hex digits equal to computed

@@ -5,6 +5,11 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#include <cstring>
 #include <numbers>
 #include <optional>
 
@@ -52,6 +57,84 @@ constexpr int64_t kHalfDayUs = kDayUs / 2;
 constexpr int32_t kRolloverDays = 1024 * 7;
 constexpr double kEarthRadiusM = 6371008.8;
 
+// A short text kept by value (an address, a field), so that what the checks remember costs no
+// allocation; longer text is cut.
+struct SmallText {
+  std::array<char, 15> c{};
+  uint8_t n = 0;
+  SmallText() = default;
+  explicit SmallText(std::string_view text) { Append(text); }
+  void Append(std::string_view text) {
+    const std::size_t k = std::min(text.size(), c.size() - n);
+    std::copy_n(text.data(), k, c.data() + n);
+    n = static_cast<uint8_t>(n + k);
+  }
+  std::string_view View() const { return {c.data(), n}; }
+  std::string Text() const { return std::string(View()); }
+  friend bool operator==(const SmallText&, const SmallText&) = default;
+};
+
+// The kinds the checks read, told apart once per sentence.
+enum class Kind : uint8_t { Other, Gga, Rmc, Gns, Gll, Zda, Vtg, Gsa, Gsv };
+
+Kind KindOf(std::string_view type) {
+  if (type.size() != 3) return Kind::Other;
+  switch (type[0]) {
+    case 'G':
+      if (type == "GGA") return Kind::Gga;
+      if (type == "GNS") return Kind::Gns;
+      if (type == "GLL") return Kind::Gll;
+      if (type == "GSA") return Kind::Gsa;
+      if (type == "GSV") return Kind::Gsv;
+      return Kind::Other;
+    case 'R':
+      return type == "RMC" ? Kind::Rmc : Kind::Other;
+    case 'Z':
+      return type == "ZDA" ? Kind::Zda : Kind::Other;
+    case 'V':
+      return type == "VTG" ? Kind::Vtg : Kind::Other;
+    default:
+      return Kind::Other;
+  }
+}
+
+// The characters NMEA 0183 allows inside a sentence, and "*", looked up.
+constexpr auto kAllowed = [] {
+  std::array<bool, 256> allowed{};
+  for (int c = 0x20; c <= 0x7E; ++c) allowed[static_cast<std::size_t>(c)] = true;
+  for (const char c : {'!', '$', '\\', '~'}) allowed[static_cast<uint8_t>(c)] = false;
+  return allowed;
+}();
+
+// True when every character of text is one kAllowed takes; sixteen at a time where the
+// processor can.
+bool AllAllowed(std::string_view text) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i space = _mm_set1_epi8(0x20);
+  const __m128i del = _mm_set1_epi8(0x7F);
+  const __m128i bang = _mm_set1_epi8('!');
+  const __m128i dollar = _mm_set1_epi8('$');
+  const __m128i backslash = _mm_set1_epi8('\\');
+  const __m128i tilde = _mm_set1_epi8('~');
+  for (; i + 16 <= text.size(); i += 16) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+    // Signed: bytes from 0x80 up are below 0x20 too.
+    __m128i bad = _mm_cmplt_epi8(b, space);
+    bad = _mm_or_si128(bad, _mm_cmpeq_epi8(b, del));
+    bad = _mm_or_si128(bad, _mm_cmpeq_epi8(b, bang));
+    bad = _mm_or_si128(bad, _mm_cmpeq_epi8(b, dollar));
+    bad = _mm_or_si128(bad, _mm_cmpeq_epi8(b, backslash));
+    bad = _mm_or_si128(bad, _mm_cmpeq_epi8(b, tilde));
+    if (_mm_movemask_epi8(bad) != 0) return false;
+  }
+#endif
+  for (; i < text.size(); ++i) {
+    if (!kAllowed[static_cast<uint8_t>(text[i])]) return false;
+  }
+  return true;
+}
+
 std::string Num(double v, int decimals) {
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%.*f", decimals, v);
@@ -90,65 +173,98 @@ std::optional<int64_t> TimeUs(std::string_view field) {
 double Resolution(std::string_view field) {
   const std::size_t point = field.find('.');
   const std::size_t decimals = point == std::string_view::npos ? 0 : field.size() - point - 1;
-  return std::pow(10.0, -static_cast<double>(decimals)) / 60.0;
+  static constexpr std::array<double, 10> kTenths = {1,    1e-1, 1e-2, 1e-3, 1e-4,
+                                                     1e-5, 1e-6, 1e-7, 1e-8, 1e-9};
+  return kTenths[std::min<std::size_t>(decimals, kTenths.size() - 1)] / 60.0;
 }
 
+// Tells two sentences of the same second apart: eight bytes a step.
 uint64_t Hash(std::string_view text) {
-  uint64_t h = 1469598103934665603ull;
-  for (const char c : text) h = (h ^ static_cast<uint8_t>(c)) * 1099511628211ull;
+  uint64_t h = 1469598103934665603ull ^ text.size();
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    uint64_t w = 0;
+    std::memcpy(&w, text.data() + i, 8);
+    h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 29;
+  }
+  for (; i < text.size(); ++i) h = (h ^ static_cast<uint8_t>(text[i])) * 1099511628211ull;
   return h;
+}
+
+// A whole number field, read inline: the checks read tens of them a second.
+// Digits and an optional "-", at most nine of them (more are left to ParseIntTo).
+inline std::optional<int> Int(std::string_view field) {
+  const std::size_t n = field.size();
+  if (n == 0) return std::nullopt;
+  const bool negative = field[0] == '-';
+  if (n > 9 + (negative ? 1 : 0)) {
+    int v = 0;
+    if (!ParseIntTo(field, v)) return std::nullopt;
+    return v;
+  }
+  int v = 0;
+  for (std::size_t i = negative ? 1 : 0; i < n; ++i) {
+    const unsigned d = static_cast<unsigned char>(field[i]) - unsigned{'0'};
+    if (d > 9) return std::nullopt;
+    v = v * 10 + static_cast<int>(d);
+  }
+  if (negative && n == 1) return std::nullopt;
+  return negative ? -v : v;
 }
 
 // Where the fields of a kind of sentence tell its time and position.
 struct KindPlace {
-  std::string_view type;
+  Kind kind;
   std::size_t time;      // 0: none
   std::size_t latitude;  // 0: none; the longitude is two fields on
 };
 constexpr std::array<KindPlace, 5> kTimed = {{
-    {"GGA", 1, 2},
-    {"RMC", 1, 3},
-    {"GNS", 1, 2},
-    {"GLL", 5, 1},
-    {"ZDA", 1, 0},
+    {Kind::Gga, 1, 2},
+    {Kind::Rmc, 1, 3},
+    {Kind::Gns, 1, 2},
+    {Kind::Gll, 5, 1},
+    {Kind::Zda, 1, 0},
 }};
 
 // Kinds that carry the receiver's one solution: one talker for each in a second, or GN.
-constexpr std::array<std::string_view, 6> kSolutionKinds = {"GGA", "RMC", "GNS",
-                                                            "GLL", "VTG", "ZDA"};
+bool IsSolutionKind(Kind k) {
+  return k == Kind::Gga || k == Kind::Rmc || k == Kind::Gns || k == Kind::Gll || k == Kind::Vtg ||
+         k == Kind::Zda;
+}
 
 enum class RangeKind { Latitude, Longitude, Dop, FixQuality, FixType, Status, Unit };
 struct RangeCheck {
-  std::string_view type;
+  Kind type;
   std::size_t field;
   RangeKind kind;
   char unit;  // Unit: the letter the standard gives
   std::string_view name;
 };
 constexpr std::array<RangeCheck, 23> kRanges = {{
-    {"GGA", 2, RangeKind::Latitude, 0, "latitude"},
-    {"GGA", 4, RangeKind::Longitude, 0, "longitude"},
-    {"GGA", 6, RangeKind::FixQuality, 0, "fix quality"},
-    {"GGA", 8, RangeKind::Dop, 0, "HDOP"},
-    {"GGA", 10, RangeKind::Unit, 'M', "altitude unit"},
-    {"GGA", 12, RangeKind::Unit, 'M', "geoid separation unit"},
-    {"RMC", 2, RangeKind::Status, 0, "status"},
-    {"RMC", 3, RangeKind::Latitude, 0, "latitude"},
-    {"RMC", 5, RangeKind::Longitude, 0, "longitude"},
-    {"GLL", 1, RangeKind::Latitude, 0, "latitude"},
-    {"GLL", 3, RangeKind::Longitude, 0, "longitude"},
-    {"GLL", 6, RangeKind::Status, 0, "status"},
-    {"GNS", 2, RangeKind::Latitude, 0, "latitude"},
-    {"GNS", 4, RangeKind::Longitude, 0, "longitude"},
-    {"GNS", 8, RangeKind::Dop, 0, "HDOP"},
-    {"GSA", 2, RangeKind::FixType, 0, "fix type"},
-    {"GSA", 15, RangeKind::Dop, 0, "PDOP"},
-    {"GSA", 16, RangeKind::Dop, 0, "HDOP"},
-    {"GSA", 17, RangeKind::Dop, 0, "VDOP"},
-    {"VTG", 2, RangeKind::Unit, 'T', "true course unit"},
-    {"VTG", 4, RangeKind::Unit, 'M', "magnetic course unit"},
-    {"VTG", 6, RangeKind::Unit, 'N', "speed unit"},
-    {"VTG", 8, RangeKind::Unit, 'K', "speed unit"},
+    {Kind::Gga, 2, RangeKind::Latitude, 0, "latitude"},
+    {Kind::Gga, 4, RangeKind::Longitude, 0, "longitude"},
+    {Kind::Gga, 6, RangeKind::FixQuality, 0, "fix quality"},
+    {Kind::Gga, 8, RangeKind::Dop, 0, "HDOP"},
+    {Kind::Gga, 10, RangeKind::Unit, 'M', "altitude unit"},
+    {Kind::Gga, 12, RangeKind::Unit, 'M', "geoid separation unit"},
+    {Kind::Rmc, 2, RangeKind::Status, 0, "status"},
+    {Kind::Rmc, 3, RangeKind::Latitude, 0, "latitude"},
+    {Kind::Rmc, 5, RangeKind::Longitude, 0, "longitude"},
+    {Kind::Gll, 1, RangeKind::Latitude, 0, "latitude"},
+    {Kind::Gll, 3, RangeKind::Longitude, 0, "longitude"},
+    {Kind::Gll, 6, RangeKind::Status, 0, "status"},
+    {Kind::Gns, 2, RangeKind::Latitude, 0, "latitude"},
+    {Kind::Gns, 4, RangeKind::Longitude, 0, "longitude"},
+    {Kind::Gns, 8, RangeKind::Dop, 0, "HDOP"},
+    {Kind::Gsa, 2, RangeKind::FixType, 0, "fix type"},
+    {Kind::Gsa, 15, RangeKind::Dop, 0, "PDOP"},
+    {Kind::Gsa, 16, RangeKind::Dop, 0, "HDOP"},
+    {Kind::Gsa, 17, RangeKind::Dop, 0, "VDOP"},
+    {Kind::Vtg, 2, RangeKind::Unit, 'T', "true course unit"},
+    {Kind::Vtg, 4, RangeKind::Unit, 'M', "magnetic course unit"},
+    {Kind::Vtg, 6, RangeKind::Unit, 'N', "speed unit"},
+    {Kind::Vtg, 8, RangeKind::Unit, 'K', "speed unit"},
 }};
 
 std::string Quoted(std::string_view text) {
@@ -197,22 +313,23 @@ std::string FindingLine(std::string_view file, const Finding& f) {
 std::string FindingJson(std::string_view file, const Finding& f) {
   return "{\"file\": " + JsonString(file) + ", \"line\": " + std::to_string(f.at.line) +
          ", \"severity\": " + (f.severity == Severity::Error ? "\"error\"" : "\"warning\"") +
-         ", \"rule\": " + JsonString(RuleOf(f.rule).name) + ", \"message\": " +
-         JsonString(f.message) + "}";
+         ", \"rule\": " + JsonString(RuleOf(f.rule).name) +
+         ", \"message\": " + JsonString(f.message) + "}";
 }
 
 // Everything the checks remember between sentences.
 struct SentenceChecker::State {
   struct Position {
-    std::string address;
+    SmallText address;
     std::optional<double> latitude, longitude;
-    double resolution = 0;  // degrees, the coarser of latitude and longitude
-    int fix = -1;           // 1 a fix, 0 none, -1 not told
-    std::string fixText;
+    double resolution = 0;      // degrees, the coarser of latitude and longitude
+    int fix = -1;               // 1 a fix, 0 none, -1 not told
+    const char* fixLabel = "";  // "fix quality ", "status ", "mode "
+    SmallText fixField;
     SentenceRef ref;
   };
   struct Timed {
-    std::string address;
+    SmallText address;
     uint64_t content = 0;
     SentenceRef ref;
   };
@@ -229,7 +346,7 @@ struct SentenceChecker::State {
     std::vector<Used> used;
   };
   struct GsvSet {
-    std::string key;  // talker, and "/" with the signal of NMEA 0183 4.10
+    SmallText key;  // talker, and "/" with the signal of NMEA 0183 4.10
     bool active = false;
     bool seen = false;  // a set began before
     int total = 0;
@@ -246,7 +363,7 @@ struct SentenceChecker::State {
   struct DateSeen {
     int32_t day = 0;
     SentenceRef ref;
-    std::string address;
+    SmallText address;
   };
 
   explicit State(Report r) : report(std::move(r)) {}
@@ -265,7 +382,7 @@ struct SentenceChecker::State {
   void Line(const SentenceSpan& span, const Sentence* s, std::string_view line,
             const SentenceRef& ref);
   void Content(const nmea::Sentence& s, const SentenceRef& ref);
-  void Ranges(const nmea::Sentence& s, const SentenceRef& ref);
+  void Ranges(const nmea::Sentence& s, Kind kind, const SentenceRef& ref);
   void Gsv(const nmea::Sentence& s, const SentenceRef& ref);
   void Gsa(const nmea::Sentence& s, const SentenceRef& ref);
   void AddDate(int32_t day, const nmea::Sentence& s, const SentenceRef& ref);
@@ -275,7 +392,7 @@ struct SentenceChecker::State {
 
   // The last time of each timed kind, and the shortest step between two of its times.
   struct AddressTime {
-    std::string address;
+    SmallText address;
     int64_t timeUs = 0;
     int64_t interval = 0;
     uint64_t content = 0;
@@ -286,6 +403,9 @@ struct SentenceChecker::State {
   Epoch epoch;
   std::vector<AddressTime> times;
   std::vector<GsvSet> gsv;
+  // The position of the sentence being read, as Ranges found it.
+  std::optional<double> rangeLatitude, rangeLongitude;
+  std::vector<std::pair<GnssSystem, int>> gsvRows;  // scratch: the satellites of one message
   std::vector<std::pair<GnssSystem, int>> reportedUnlisted;
   std::optional<DateSeen> lastDate;
 };
@@ -296,14 +416,10 @@ void SentenceChecker::State::Line(const SentenceSpan& span, const nmea::Sentence
   const bool good = s != nullptr && s->checksum == ChecksumState::Good;
   bool lowerCase = false;
   if (good) {
-    lowerCase = std::any_of(s->found.begin(), s->found.end(),
-                            [](char c) { return c >= 'a' && c <= 'f'; });
+    lowerCase =
+        std::any_of(s->found.begin(), s->found.end(), [](char c) { return c >= 'a' && c <= 'f'; });
   }
-  bool charsOk = true;
-  for (std::size_t i = 1; i < span.text.size() && charsOk; ++i) {
-    const char c = span.text[i];
-    charsOk = IsSentenceChar(c) || c == '*';
-  }
+  const bool charsOk = AllAllowed(span.text.substr(1));
   const bool glued = line.size() > span.text.size();
   if (good && lengthOk && charsOk && !lowerCase && !glued) return;
 
@@ -331,21 +447,25 @@ void SentenceChecker::State::Line(const SentenceSpan& span, const nmea::Sentence
   }
 }
 
-void SentenceChecker::State::Ranges(const nmea::Sentence& s, const SentenceRef& ref) {
+void SentenceChecker::State::Ranges(const nmea::Sentence& s, Kind kind, const SentenceRef& ref) {
+  rangeLatitude.reset();
+  rangeLongitude.reset();
   for (const RangeCheck& r : kRanges) {
-    if (r.type != s.type) continue;
+    if (r.type != kind) continue;
     const std::string_view v = s.Field(r.field);
     if (v.empty()) continue;
     std::string problem;
     switch (r.kind) {
       case RangeKind::Latitude:
-        if (!ParseLatitude(v, s.Field(r.field + 1))) {
+        rangeLatitude = ParseLatitude(v, s.Field(r.field + 1));
+        if (!rangeLatitude) {
           problem = Quoted(std::string(v) + "," + std::string(s.Field(r.field + 1))) +
                     " is no latitude (0 to 90 degrees, N or S)";
         }
         break;
       case RangeKind::Longitude:
-        if (!ParseLongitude(v, s.Field(r.field + 1))) {
+        rangeLongitude = ParseLongitude(v, s.Field(r.field + 1));
+        if (!rangeLongitude) {
           problem = Quoted(std::string(v) + "," + std::string(s.Field(r.field + 1))) +
                     " is no longitude (0 to 180 degrees, E or W)";
         }
@@ -356,12 +476,12 @@ void SentenceChecker::State::Ranges(const nmea::Sentence& s, const SentenceRef& 
         break;
       }
       case RangeKind::FixQuality: {
-        const auto q = ParseInt(v);
+        const auto q = Int(v);
         if (!q || *q < 0 || *q > 8) problem = Quoted(v) + " is not 0 to 8";
         break;
       }
       case RangeKind::FixType: {
-        const auto t = ParseInt(v);
+        const auto t = Int(v);
         if (!t || *t < 1 || *t > 3) problem = Quoted(v) + " is not 1, 2 or 3";
         break;
       }
@@ -384,42 +504,45 @@ void SentenceChecker::State::Ranges(const nmea::Sentence& s, const SentenceRef& 
 
 void SentenceChecker::State::Gsv(const nmea::Sentence& s, const SentenceRef& ref) {
   const std::size_t dataFields = s.fields.empty() ? 0 : s.fields.size() - 1;
-  const auto total = ParseInt(s.Field(1));
-  const auto number = ParseInt(s.Field(2));
-  const auto count = ParseInt(s.Field(3));
+  const auto total = Int(s.Field(1));
+  const auto number = Int(s.Field(2));
+  const auto count = Int(s.Field(3));
   if (!total || !number || dataFields < 3) return;
-  std::string key(s.talker);
+  SmallText key(s.talker);
   std::size_t satelliteFields = dataFields - 3;
   if (satelliteFields % 4 == 1) {
-    key += "/";
-    key += s.Field(dataFields);
+    key.Append("/");
+    key.Append(s.Field(dataFields));
     --satelliteFields;
   }
-  const std::string address(s.address);
+  const std::string_view address = s.address;
   // Rows: the satellites of this message, with their ranges.
   int rows = 0;
-  std::vector<std::pair<GnssSystem, int>> here;
+  std::vector<std::pair<GnssSystem, int>>& here = gsvRows;
+  here.clear();
   for (std::size_t first = 4; first + 3 <= 3 + satelliteFields; first += 4) {
-    const auto prn = ParseInt(s.Field(first));
+    const auto prn = Int(s.Field(first));
     if (!prn) continue;
     ++rows;
     here.push_back({SystemOfSatellite(s.talker, *prn), *prn});
-    const auto elevation = ParseInt(s.Field(first + 1));
-    const auto azimuth = ParseInt(s.Field(first + 2));
-    const auto cnr = ParseInt(s.Field(first + 3));
-    const std::string sat = "satellite " + std::to_string(*prn);
+    const auto elevation = Int(s.Field(first + 1));
+    const auto azimuth = Int(s.Field(first + 2));
+    const auto cnr = Int(s.Field(first + 3));
+    auto satText = [&] { return "satellite " + std::to_string(*prn); };
     if (elevation && (*elevation > 90 || *elevation < -90)) {
       Emit(RuleId::OutOfRange, ref,
-           address + " " + sat + ": elevation " + std::to_string(*elevation) +
+           std::string(address) + " " + satText() + ": elevation " + std::to_string(*elevation) +
                " is over 90 degrees");
     }
     if (azimuth && (*azimuth < 0 || *azimuth > 359)) {
       Emit(RuleId::OutOfRange, ref,
-           address + " " + sat + ": azimuth " + std::to_string(*azimuth) + " is not 0 to 359");
+           std::string(address) + " " + satText() + ": azimuth " + std::to_string(*azimuth) +
+               " is not 0 to 359");
     }
     if (cnr && (*cnr < 0 || *cnr > 99)) {
       Emit(RuleId::OutOfRange, ref,
-           address + " " + sat + ": C/N0 " + std::to_string(*cnr) + " is not 0 to 99 dB-Hz");
+           std::string(address) + " " + satText() + ": C/N0 " + std::to_string(*cnr) +
+               " is not 0 to 99 dB-Hz");
     }
   }
 
@@ -431,18 +554,18 @@ void SentenceChecker::State::Gsv(const nmea::Sentence& s, const SentenceRef& ref
     it->system = SystemOfTalker(s.talker);
   }
   GsvSet& g = *it;
-  const std::string of = " of " + std::to_string(*total);
+  auto of = [&] { return " of " + std::to_string(*total); };
   if (*number < 1 || *number > *total) {
     Emit(RuleId::GsvSequence, ref,
-         address + " message " + std::to_string(*number) + of + " cannot be");
+         std::string(address) + " message " + std::to_string(*number) + of() + " cannot be");
     g.active = false;
     return;
   }
   if (*number == 1) {
     if (g.active) {
       Emit(RuleId::GsvSequence, g.last,
-           address + " set of " + std::to_string(g.total) + " messages ends after message " +
-               std::to_string(g.next - 1),
+           std::string(address) + " set of " + std::to_string(g.total) +
+               " messages ends after message " + std::to_string(g.next - 1),
            {g.first, ref});
     }
     g.active = true;
@@ -457,25 +580,27 @@ void SentenceChecker::State::Gsv(const nmea::Sentence& s, const SentenceRef& ref
     // A set whose first message went before: at the capture's start that is no fault.
     if (g.seen && g.next != *number) {
       Emit(RuleId::GsvSequence, ref,
-           address + " message " + std::to_string(*number) + of + " without message 1");
+           std::string(address) + " message " + std::to_string(*number) + of() +
+               " without message 1");
     }
     g.next = *number + 1;
     return;
   } else if (*total != g.total) {
     Emit(RuleId::GsvSequence, ref,
-         address + " message " + std::to_string(*number) + of + " inside a set of " +
+         std::string(address) + " message " + std::to_string(*number) + of() + " inside a set of " +
              std::to_string(g.total),
          {g.first});
     g.active = false;
     return;
   } else if (*number == g.next - 1) {
     Emit(RuleId::GsvSequence, ref,
-         address + " message " + std::to_string(*number) + of + " repeated", {g.last});
+         std::string(address) + " message " + std::to_string(*number) + of() + " repeated",
+         {g.last});
     return;
   } else if (*number != g.next) {
     const std::string what = *number > g.next ? "missing" : "out of order";
     Emit(RuleId::GsvSequence, ref,
-         address + " message " + std::to_string(*number) + of + " follows message " +
+         std::string(address) + " message " + std::to_string(*number) + of() + " follows message " +
              std::to_string(g.next - 1) + ": " + what,
          {g.last});
     g.active = false;
@@ -490,8 +615,8 @@ void SentenceChecker::State::Gsv(const nmea::Sentence& s, const SentenceRef& ref
     g.active = false;
     if (g.count >= 0 && g.rows != g.count) {
       Emit(RuleId::GsvSequence, ref,
-           address + " set says " + std::to_string(g.count) + " satellites in view but lists " +
-               std::to_string(g.rows),
+           std::string(address) + " set says " + std::to_string(g.count) +
+               " satellites in view but lists " + std::to_string(g.rows),
            {g.first});
     }
     g.listed.swap(g.listing);
@@ -507,20 +632,19 @@ void SentenceChecker::State::Gsv(const nmea::Sentence& s, const SentenceRef& ref
 void SentenceChecker::State::Gsa(const nmea::Sentence& s, const SentenceRef& ref) {
   std::optional<GnssSystem> idSystem;
   if (s.fields.size() > 18) {
-    if (const auto id = ParseInt(s.Field(18))) idSystem = SystemOfGsaId(*id);
+    if (const auto id = Int(s.Field(18))) idSystem = SystemOfGsaId(*id);
   }
-  const auto type = ParseInt(s.Field(2));
+  const auto type = Int(s.Field(2));
   if (type && *type < 2) return;
   for (std::size_t n = 3; n <= 14; ++n) {
-    const auto prn = ParseInt(s.Field(n));
+    const auto prn = Int(s.Field(n));
     if (!prn || *prn <= 0) continue;
     epoch.used.push_back({idSystem.value_or(SystemOfSatellite(s.talker, *prn)), *prn, ref});
   }
 }
 
-void SentenceChecker::State::AddDate(int32_t day, const nmea::Sentence& s,
-                                     const SentenceRef& ref) {
-  DateSeen seen{day, ref, std::string(s.address)};
+void SentenceChecker::State::AddDate(int32_t day, const nmea::Sentence& s, const SentenceRef& ref) {
+  DateSeen seen{day, ref, SmallText(s.address)};
   if (!lastDate) {
     lastDate = seen;
     return;
@@ -528,8 +652,8 @@ void SentenceChecker::State::AddDate(int32_t day, const nmea::Sentence& s,
   const int32_t diff = day - lastDate->day;
   const int32_t away = diff < 0 ? -diff : diff;
   if (away > 1) {
-    const std::string text = seen.address + " date " + DayText(day);
-    const std::string other = lastDate->address + " date " + DayText(lastDate->day) + " (" +
+    const std::string text = seen.address.Text() + " date " + DayText(day);
+    const std::string other = lastDate->address.Text() + " date " + DayText(lastDate->day) + " (" +
                               LineText(lastDate->ref) + ")";
     const std::string side = diff < 0 ? " before " : " after ";
     // A day either way: the two dates may stand on either side of a midnight.
@@ -557,7 +681,7 @@ void SentenceChecker::State::EnterTime(int64_t timeUs, const nmea::Sentence& s,
   }
   // Each kind against its own last time: kinds may stand for different moments (a ZDA
   // names the coming second), a kind cannot go back.
-  const std::string address(s.address);
+  const SmallText address(s.address);
   const uint64_t content = Hash(s.text);
   auto it = std::find_if(times.begin(), times.end(),
                          [&](const AddressTime& t) { return t.address == address; });
@@ -569,20 +693,20 @@ void SentenceChecker::State::EnterTime(int64_t timeUs, const nmea::Sentence& s,
   int64_t step = timeUs - last.timeUs;
   if (step <= -kHalfDayUs) step += kDayUs;  // past midnight
   if (step > kHalfDayUs) step -= kDayUs;
-  const std::string from = "UTC " + TimeText(last.timeUs) + " of " + LineText(last.ref);
+  auto from = [&] { return "UTC " + TimeText(last.timeUs) + " of " + LineText(last.ref); };
   if (step < 0) {
     Emit(RuleId::TimeBackwards, ref,
-         address + " UTC " + TimeText(timeUs) + " comes after its " + from, {last.ref});
+         address.Text() + " UTC " + TimeText(timeUs) + " comes after its " + from(), {last.ref});
   } else if (step == 0) {
     if (content != last.content) {
       Emit(RuleId::TimeRepeat, ref,
-           address + " repeats the " + from + " with other content", {last.ref});
+           address.Text() + " repeats the " + from() + " with other content", {last.ref});
     }
   } else {
     if (last.interval > 0 && step > 3 * last.interval && step > 2 * kSecondUs) {
       Emit(RuleId::TimeJump, ref,
-           address + " UTC " + TimeText(timeUs) + " comes " +
-               Num(static_cast<double>(step) / 1e6, 2) + " s after its " + from +
+           address.Text() + " UTC " + TimeText(timeUs) + " comes " +
+               Num(static_cast<double>(step) / 1e6, 2) + " s after its " + from() +
                "; it is sent every " + Num(static_cast<double>(last.interval) / 1e6, 2) + " s",
            {last.ref});
     }
@@ -595,28 +719,30 @@ void SentenceChecker::State::EnterTime(int64_t timeUs, const nmea::Sentence& s,
 
 void SentenceChecker::State::CloseEpoch() {
   // Positions and fix states: each against the first of its talker (GGA first when there).
-  std::stable_sort(epoch.positions.begin(), epoch.positions.end(),
-                   [](const Position& a, const Position& b) {
-                     return (a.address.substr(2) == "GGA") > (b.address.substr(2) == "GGA");
-                   });
+  std::stable_sort(
+      epoch.positions.begin(), epoch.positions.end(), [](const Position& a, const Position& b) {
+        return (a.address.View().substr(2) == "GGA") > (b.address.View().substr(2) == "GGA");
+      });
   for (std::size_t i = 0; i < epoch.positions.size(); ++i) {
     const Position& b = epoch.positions[i];
     const Position* a = nullptr;
     for (std::size_t j = 0; j < i && a == nullptr; ++j) {
-      if (epoch.positions[j].address.substr(0, 2) == b.address.substr(0, 2)) {
+      if (epoch.positions[j].address.View().substr(0, 2) == b.address.View().substr(0, 2)) {
         a = &epoch.positions[j];
       }
     }
     if (a == nullptr || a->address == b.address) continue;
-    const std::string pair =
-        a->address + " and " + b.address + " of UTC " + TimeText(epoch.timeUs);
+    auto pair = [&] {
+      return a->address.Text() + " and " + b.address.Text() + " of UTC " + TimeText(epoch.timeUs);
+    };
     if (a->fix >= 0 && b.fix >= 0 && a->fix != b.fix) {
       Emit(RuleId::GgaRmcDisagree, b.ref,
-           pair + " disagree on the fix: " + a->fixText + ", " + b.fixText, {a->ref});
+           pair() + " disagree on the fix: " + a->fixLabel + a->fixField.Text() + ", " +
+               b.fixLabel + b.fixField.Text(),
+           {a->ref});
       continue;
     }
-    if (a->fix == 0 || b.fix == 0 || !a->latitude || !b.latitude || !a->longitude ||
-        !b.longitude) {
+    if (a->fix == 0 || b.fix == 0 || !a->latitude || !b.latitude || !a->longitude || !b.longitude) {
       continue;
     }
     // Two senders may round the last digit each their own way; a metre is below any fix's
@@ -624,31 +750,32 @@ void SentenceChecker::State::CloseEpoch() {
     const double tolerance = 2 * std::max(a->resolution, b.resolution) * 1.001;
     const double dLat = std::abs(*a->latitude - *b.latitude);
     const double dLon = std::abs(*a->longitude - *b.longitude);
+    if (dLat <= tolerance && dLon <= tolerance) continue;
     const double rad = std::numbers::pi / 180.0;
     const double metres =
         std::hypot(dLon * rad * std::cos(*a->latitude * rad), dLat * rad) * kEarthRadiusM;
-    if ((dLat > tolerance || dLon > tolerance) && metres > 1.0) {
-      Emit(RuleId::GgaRmcDisagree, b.ref,
-           pair + " give positions " + Num(metres, 1) + " m apart", {a->ref});
+    if (metres > 1.0) {
+      Emit(RuleId::GgaRmcDisagree, b.ref, pair() + " give positions " + Num(metres, 1) + " m apart",
+           {a->ref});
     }
   }
 
   // One solution kind from two talkers, with no combined GN one.
   for (std::size_t i = 0; i < epoch.solutions.size(); ++i) {
     const Timed& b = epoch.solutions[i];
-    const std::string_view type = std::string_view(b.address).substr(2);
+    const std::string_view type = b.address.View().substr(2);
     bool firstOfTalker = true, combined = false;
     const Timed* other = nullptr;
     for (std::size_t j = 0; j < epoch.solutions.size(); ++j) {
       const Timed& a = epoch.solutions[j];
-      if (std::string_view(a.address).substr(2) != type) continue;
-      if (a.address.starts_with("GN")) combined = true;
+      if (a.address.View().substr(2) != type) continue;
+      if (a.address.View().starts_with("GN")) combined = true;
       if (j < i && a.address == b.address) firstOfTalker = false;
       if (j < i && a.address != b.address && other == nullptr) other = &a;
     }
     if (!combined && firstOfTalker && other != nullptr) {
       Emit(RuleId::TalkerMix, b.ref,
-           b.address + " beside " + other->address + " (" + LineText(other->ref) +
+           b.address.Text() + " beside " + other->address.Text() + " (" + LineText(other->ref) +
                ") in one second, without a GN" + std::string(type),
            {other->ref});
     }
@@ -662,17 +789,15 @@ void SentenceChecker::State::CloseEpoch() {
     for (const GsvSet& g : gsv) {
       if (!g.whole) continue;
       const bool speaks =
-          g.system == u.system ||
-          std::any_of(g.listed.begin(), g.listed.end(),
-                      [&](const auto& l) { return l.first == u.system; });
+          g.system == u.system || std::any_of(g.listed.begin(), g.listed.end(),
+                                              [&](const auto& l) { return l.first == u.system; });
       if (!speaks) continue;
       covered = true;
       where = g.listedAt;
       if (std::find(g.listed.begin(), g.listed.end(), id) != g.listed.end()) listed = true;
     }
     if (!covered || listed) continue;
-    if (std::find(reportedUnlisted.begin(), reportedUnlisted.end(), id) !=
-        reportedUnlisted.end()) {
+    if (std::find(reportedUnlisted.begin(), reportedUnlisted.end(), id) != reportedUnlisted.end()) {
       continue;
     }
     reportedUnlisted.push_back(id);
@@ -689,65 +814,69 @@ void SentenceChecker::State::CloseEpoch() {
 }
 
 void SentenceChecker::State::Content(const nmea::Sentence& s, const SentenceRef& ref) {
-  if (s.Proprietary() || s.type.size() != 3) return;
-  Ranges(s, ref);
-  const std::string_view type = s.type;
-  if (type == "GSV") {
+  if (s.Proprietary()) return;
+  const Kind kind = KindOf(s.type);
+  if (kind == Kind::Other) return;
+  Ranges(s, kind, ref);
+  if (kind == Kind::Gsv) {
     Gsv(s, ref);
     return;
   }
   for (const KindPlace& k : kTimed) {
-    if (k.type != type) continue;
+    if (k.kind != kind) continue;
     // A sentence without its time belongs to no second for sure: it is compared with none.
     const auto t = TimeUs(s.Field(k.time));
     if (!t) break;
     EnterTime(*t, s, ref);
     if (k.latitude != 0) {
       Position p;
-      p.address = s.address;
+      p.address = SmallText(s.address);
       p.ref = ref;
       const std::string_view lat = s.Field(k.latitude);
       const std::string_view lon = s.Field(k.latitude + 2);
-      p.latitude = ParseLatitude(lat, s.Field(k.latitude + 1));
-      p.longitude = ParseLongitude(lon, s.Field(k.latitude + 3));
+      p.latitude = rangeLatitude;  // read by Ranges
+      p.longitude = rangeLongitude;
       p.resolution = std::max(Resolution(lat), Resolution(lon));
-      if (type == "GGA") {
-        const auto q = ParseInt(s.Field(6));
+      if (kind == Kind::Gga) {
+        const auto q = Int(s.Field(6));
         // 6 (dead reckoning), 7 (manual) and 8 (simulator) say nothing of a fix.
         if (q && *q <= 5) p.fix = *q == 0 ? 0 : 1;
-        p.fixText = "fix quality " + std::string(s.Field(6));
-      } else if (type == "RMC" || type == "GLL") {
-        const std::string_view status = s.Field(type == "RMC" ? 2 : 6);
+        p.fixLabel = "fix quality ";
+        p.fixField = SmallText(s.Field(6));
+      } else if (kind == Kind::Rmc || kind == Kind::Gll) {
+        const std::string_view status = s.Field(kind == Kind::Rmc ? 2 : 6);
         if (status == "A") p.fix = 1;
         if (status == "V") p.fix = 0;
-        p.fixText = "status " + std::string(status);
-      } else if (type == "GNS") {
+        p.fixLabel = "status ";
+        p.fixField = SmallText(status);
+      } else if (kind == Kind::Gns) {
         const std::string_view mode = s.Field(6);
         if (!mode.empty()) {
           p.fix = mode.find_first_not_of('N') == std::string_view::npos ? 0 : 1;
         }
-        p.fixText = "mode " + std::string(mode);
+        p.fixLabel = "mode ";
+        p.fixField = SmallText(mode);
       }
-      if (p.fix >= 0 || p.latitude) epoch.positions.push_back(std::move(p));
+      if (p.fix >= 0 || p.latitude) epoch.positions.push_back(p);
     }
     break;
   }
-  if (std::find(kSolutionKinds.begin(), kSolutionKinds.end(), type) != kSolutionKinds.end()) {
-    const std::string address(s.address);
+  if (IsSolutionKind(kind) && epoch.open) {
+    const SmallText address(s.address);
     if (std::none_of(epoch.solutions.begin(), epoch.solutions.end(),
                      [&](const Timed& t) { return t.address == address; })) {
       epoch.solutions.push_back({address, 0, ref});
     }
   }
-  if (type == "GSA") Gsa(s, ref);
-  if (type == "RMC") {
+  if (kind == Kind::Gsa) Gsa(s, ref);
+  if (kind == Kind::Rmc) {
     if (const auto d = ParseDate(s.Field(9))) {
       if (const auto day = DayNumber(d->year, d->month, d->day)) AddDate(*day, s, ref);
     }
-  } else if (type == "ZDA") {
-    const auto day = ParseInt(s.Field(2));
-    const auto month = ParseInt(s.Field(3));
-    const auto year = ParseInt(s.Field(4));
+  } else if (kind == Kind::Zda) {
+    const auto day = Int(s.Field(2));
+    const auto month = Int(s.Field(3));
+    const auto year = Int(s.Field(4));
     if (day && month && year) {
       if (const auto n = DayNumber(*year, *month, *day)) AddDate(*n, s, ref);
     }
@@ -793,8 +922,8 @@ void SentenceChecker::Walk(std::span<const uint8_t> bytes, bool final) {
         const std::size_t after = span.offset + span.text.size();
         if (after < all.size() && (all[after] == '$' || all[after] == '!')) {
           const std::size_t end = all.find_first_of("\r\n", after);
-          line = all.substr(span.offset, (end == std::string_view::npos ? all.size() : end) -
-                                             span.offset);
+          line = all.substr(span.offset,
+                            (end == std::string_view::npos ? all.size() : end) - span.offset);
         }
         if (s == nullptr) return true;
         state_->Line(span, s, line, ref);

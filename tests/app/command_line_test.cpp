@@ -322,8 +322,9 @@ TEST(ProgramCheckTest, PrintsFindingsAsACompilerDoesWithItsExitStatus) {
 
   const ProgramRun json = RunProgram("--check --json " + faulty.string());
   EXPECT_EQ(json.status, 1);
-  EXPECT_EQ(json.out.rfind("[\n  {\"file\": \"" + faulty.string() + "\", \"line\": 1, "
-                           "\"severity\": \"error\", \"rule\": \"out-of-range\", ",
+  EXPECT_EQ(json.out.rfind("[\n  {\"file\": \"" + faulty.string() +
+                               "\", \"line\": 1, "
+                               "\"severity\": \"error\", \"rule\": \"out-of-range\", ",
                            0),
             0u)
       << json.out;

@@ -18,7 +18,7 @@ constexpr std::string_view kGga =
     "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,";  // sum 47
 constexpr std::string_view kRmc =
     "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W";  // sum 6A
-constexpr std::string_view kRmb = "$GPRMB,V,,,,,,,,,,,,A,S";                 // sum 0E
+constexpr std::string_view kRmb = "$GPRMB,V,,,,,,,,,,,,A,S";              // sum 0E
 
 std::string Join(std::string_view a, std::string_view b) {
   return std::string(a) + std::string(b);
@@ -45,7 +45,11 @@ TEST(ChecksumExplain, DiagnosesTheUsualMistakes) {
       {"* included", Join(kGga, "*6D"), 14, 0x47, false, {D::StarIncluded}},
       {"$ and * included", Join(kGga, "*49"), 14, 0x47, false, {D::LeadAndStarIncluded}},
       {"lower case", Join(kRmc, "*6a"), 11, 0x6A, true, {D::LowerCase}},
-      {"lower case of a wrong sum", Join(kRmc, "*4e"), 11, 0x6A, false,
+      {"lower case of a wrong sum",
+       Join(kRmc, "*4e"),
+       11,
+       0x6A,
+       false,
        {D::LeadIncluded, D::LowerCase}},
       {"one hex digit", Join(kRmb, "*E"), 0, 0x0E, false, {D::OneDigit}},
       {"no checksum", std::string(kGga), 14, 0x47, false, {D::NoChecksum}},
@@ -53,15 +57,26 @@ TEST(ChecksumExplain, DiagnosesTheUsualMistakes) {
       {"cut after the first digit", Join(kGga, "*4"), 14, 0x47, false, {D::CutShort}},
       {"cut after the *", Join(kGga, "*"), 14, 0x47, false, {D::CutShort}},
       {"cut inside the fields", "$GPGGA,123519,4807.038,N,011", 14, 0, false, {D::CutShort}},
-      {"two lines glued", Join("$GPGGA,123519,4807.0", Join(kRmc, "*6A")), 14, 0, false,
+      {"two lines glued",
+       Join("$GPGGA,123519,4807.0", Join(kRmc, "*6A")),
+       14,
+       0,
+       false,
        {D::Glued}},
       {"characters after the sum", Join(kGga, "*470"), 14, 0x47, false, {D::TrailingText}},
-      {"a character NMEA does not allow", "$GPGLL,4916.45,N,12311.12,W,225444,A~*4F", 0, 0x4F,
-       true, {D::BadCharacter}},
-      {"a control byte changed on the way", Join("$GPGLL,4916.45,N,12311.12,W,225444,\x01", "*31"),
-       0, 0x31 ^ 'A' ^ 0x01, false, {D::Mismatch, D::BadCharacter}},
-      {"over 82 characters", longBody + "*" + HexByte(longSum), 14, longSum, true,
-       {D::TooLong}},
+      {"a character NMEA does not allow",
+       "$GPGLL,4916.45,N,12311.12,W,225444,A~*4F",
+       0,
+       0x4F,
+       true,
+       {D::BadCharacter}},
+      {"a control byte changed on the way",
+       Join("$GPGLL,4916.45,N,12311.12,W,225444,\x01", "*31"),
+       0,
+       0x31 ^ 'A' ^ 0x01,
+       false,
+       {D::Mismatch, D::BadCharacter}},
+      {"over 82 characters", longBody + "*" + HexByte(longSum), 14, longSum, true, {D::TooLong}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -62,8 +62,9 @@ TEST(SentenceChecks, EachRuleTripsOnItsFaultAndOnlyThere) {
       {"checksum", Lines({Gga("123519")}) + "$GPGGA,123520,,,,,0,00,,,M,,M,,*00\r\n",
        Lines({Gga("123519"), Gga("123520")}), 2},
       {"line-too-long",
-       Lines({Gga("123519"), "GPGGA,123520.000000,4807.0380000000,N,01131.0000000000,E,1,08,0.9,"
-                             "545.4,M,46.9,M,,"}),
+       Lines({Gga("123519"),
+              "GPGGA,123520.000000,4807.0380000000,N,01131.0000000000,E,1,08,0.9,"
+              "545.4,M,46.9,M,,"}),
        Lines({Gga("123519"), Gga("123520")}), 2},
       {"bad-character", Lines({"GPTXT,01,01,02,receiver ~ ready"}),
        Lines({"GPTXT,01,01,02,receiver - ready"}), 1},
@@ -71,8 +72,8 @@ TEST(SentenceChecks, EachRuleTripsOnItsFaultAndOnlyThere) {
        Lines({Gga("123519"), Gga("123520", "GP", "8959.999")}), 2},
       {"out-of-range", Lines({"GPGSV,1,1,01,07,95,083,46"}), Lines({"GPGSV,1,1,01,07,90,083,46"}),
        1},
-      {"out-of-range", Lines({"GPGSV,1,1,01,07,45,083,120"}),
-       Lines({"GPGSV,1,1,01,07,45,083,99"}), 1},
+      {"out-of-range", Lines({"GPGSV,1,1,01,07,45,083,120"}), Lines({"GPGSV,1,1,01,07,45,083,99"}),
+       1},
       {"out-of-range", Lines({"GPGGA,123519,4807.038,N,01131.000,E,1,08,0.0,545.4,M,46.9,M,,"}),
        Lines({Gga("123519")}), 1},
       {"out-of-range", Lines({"GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,F,46.9,M,,"}),
@@ -125,9 +126,9 @@ TEST(SentenceChecks, EveryRuleHasAFixedNameAndOneEntry) {
     EXPECT_EQ(&RuleOf(r.id), &r);
     names.emplace_back(r.name);
   }
-  for (const char* required : {"checksum", "line-too-long", "gga-rmc-disagree", "gsa-not-in-gsv",
-                               "gsv-sequence", "time-backwards", "time-jump", "week-rollover",
-                               "talker-mix", "out-of-range"}) {
+  for (const char* required :
+       {"checksum", "line-too-long", "gga-rmc-disagree", "gsa-not-in-gsv", "gsv-sequence",
+        "time-backwards", "time-jump", "week-rollover", "talker-mix", "out-of-range"}) {
     EXPECT_NE(std::find(names.begin(), names.end(), required), names.end()) << required;
   }
 }
