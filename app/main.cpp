@@ -55,6 +55,13 @@ int main(int argc, char* argv[]) {
     case Action::kCheck:
       return gps::app::RunCheck(line.files, line.json, QStringLiteral("gps-capture"), stdout,
                                 stderr);
+    case Action::kReport: {
+      const gps::app::ReportRun run =
+          gps::app::RunReport(line.reportJob, QStringLiteral("gps-capture"));
+      std::fputs(run.out.c_str(), stdout);
+      std::fputs(run.err.c_str(), stderr);
+      return run.exitStatus;
+    }
     case Action::kHelp:
     case Action::kVersion:
       std::fputs(line.text.toLocal8Bit().constData(), stdout);
