@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "app/check_command.h"
 #include "app/command_line.h"
 #include "app/output_check.h"
 #include "app/program_application.h"
@@ -40,6 +41,17 @@ int main(int argc, char* argv[]) {
       return 0;
     case Action::kSummary:
       return gps::app::RunSummary(line.files, stdout, stderr);
+    case Action::kCheck: {
+      const int status = gps::app::RunCheck(line.files, line.json, stdout, stderr);
+      return gps::app::Flushed(stdout) ? status : gps::app::OutputFailed(stderr);
+    }
+    case Action::kReport: {
+      const gps::app::ReportRun run =
+          gps::app::RunReport(line.reportJob, QStringLiteral("gps-capture"));
+      std::fputs(run.err.c_str(), stderr);
+      if (!gps::app::WriteAll(stdout, run.out)) return gps::app::OutputFailed(stderr);
+      return run.exitStatus;
+    }
     case Action::kHelp:
     case Action::kVersion:
       if (!gps::app::WriteAll(stdout, line.text.toLocal8Bit().toStdString())) {

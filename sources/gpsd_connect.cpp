@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/session_report.h"
 #include "sources/gpsd_json.h"
 
 namespace gps {

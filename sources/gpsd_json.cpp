@@ -7,8 +7,6 @@
 namespace gps {
 namespace {
 
-constexpr char kHex[] = "0123456789abcdef";
-
 class Reader {
  public:
   explicit Reader(std::string_view text) : text_(text) {}
@@ -157,24 +155,6 @@ std::optional<std::string> JsonStringMember(std::string_view json, std::string_v
     if (r.Take('}')) return std::nullopt;
     if (!r.Take(',')) return std::nullopt;
   }
-}
-
-std::string JsonString(std::string_view text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    const auto b = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (b < 0x20 || b == 0x7f) {
-      out += "\\u00";
-      out += kHex[b >> 4];
-      out += kHex[b & 0xf];
-    } else {
-      out += c;
-    }
-  }
-  return out + '"';
 }
 
 }  // namespace gps

@@ -9,6 +9,7 @@
 #include <QUrl>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/capture_store.h"
@@ -103,8 +104,13 @@ class CaptureWindow : public QMainWindow {
   void OpenSource();
   // The store for the window's own use, with all live text stored so far shown first.
   PortReader::Hold HoldStore();
-  // Empties the store, and with it the mark of what a file loaded into it.
-  void EmptyStore();
+  // What arrived since the pacer last asked.
+  Arrived TakeArrived();
+  // The store changed: the analysis window, when open, looks at it again soon.
+  void TellAnalysis();
+  // Notes a file loaded into the current capture, and gives those of the current capture.
+  void RememberLoaded(const std::optional<FileIdentity>& file);
+  std::vector<FileIdentity> LoadedFiles() const;
 
   std::unique_ptr<Ui::CaptureWindow> ui_;
   CaptureStore& store_;
@@ -120,11 +126,10 @@ class CaptureWindow : public QMainWindow {
   MessageReporter report_;
   UrlOpener openUrl_;
   gps::ui::AnalysisWindow* analysis_ = nullptr;  // made when first opened
-  // The store's bytes up to the end of the last file loaded into it: whole, their last
-  // sentence ended by the file's end; live bytes after them may still be arriving.
-  int32_t loadedUpTo_ = 0;
-  // The files loaded into the store since it was emptied: an export must not replace one.
+  // The files loaded into the capture of generation loadedGeneration_: an export must not
+  // replace one.
   std::vector<FileIdentity> loadedFiles_;
+  uint64_t loadedGeneration_ = 0;
   std::unique_ptr<CaptureExport> exporter_;
 };
 

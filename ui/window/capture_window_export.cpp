@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: BSD-2-Clause
 // "Экспорт...": the fixes of the capture as GPX, KML or CSV.
 
+#include <span>
 #include <string>
+#include <vector>
 
 #include "ui/export/capture_export.h"
 #include "ui/window/capture_window.h"
@@ -11,12 +13,14 @@ namespace gps::ui {
 // The fixes of the capture as it is stored, copied so that no dialog holds up the reader.
 void CaptureWindow::ExportCapture() {
   std::string capture;
+  std::vector<FileIdentity> loaded;
   {
     const auto hold = HoldStore();
-    capture.assign(reinterpret_cast<const char*>(store_.CaptureBuffer.data()),
-                   static_cast<std::size_t>(store_.Stored()));
+    const std::span<const uint8_t> bytes = store_.Bytes();
+    capture.assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    loaded = LoadedFiles();
   }
-  exporter_->Run(capture, loadedFiles_);
+  exporter_->Run(capture, loaded);
 }
 
 }  // namespace gps::ui
