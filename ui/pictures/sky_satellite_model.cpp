@@ -1,0 +1,97 @@
+// SPDX-License-Identifier: BSD-2-Clause
+#include "ui/pictures/sky_satellite_model.h"
+
+#include <algorithm>
+
+#include "ui/pictures/picture_marks.h"
+
+namespace gps::ui {
+
+namespace {
+
+QVariant Whole(const std::optional<int>& value) {
+  if (!value) return QStringLiteral("—");
+  return QString::number(*value);
+}
+
+bool SameSatellites(const std::vector<SkySatellite>& a, const std::vector<SkySatellite>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](const SkySatellite& x, const SkySatellite& y) {
+                      return x.system == y.system && x.prn == y.prn;
+                    });
+}
+
+}  // namespace
+
+SkySatelliteModel::SkySatelliteModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void SkySatelliteModel::Show(const std::vector<SkySatellite>& satellites) {
+  if (satellites == satellites_) return;
+  if (SameSatellites(satellites, satellites_)) {
+    satellites_ = satellites;
+    emit dataChanged(index(0, 0), index(rowCount() - 1, kColumnCount - 1));
+    return;
+  }
+  beginResetModel();
+  satellites_ = satellites;
+  endResetModel();
+}
+
+int SkySatelliteModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(satellites_.size());
+}
+
+int SkySatelliteModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : kColumnCount;
+}
+
+QVariant SkySatelliteModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= rowCount()) return {};
+  const SkySatellite& s = satellites_[static_cast<std::size_t>(index.row())];
+  if (role == Qt::TextAlignmentRole) {
+    return QVariant::fromValue(index.column() == kSystem || index.column() == kUsed
+                                   ? Qt::AlignLeft | Qt::AlignVCenter
+                                   : Qt::AlignRight | Qt::AlignVCenter);
+  }
+  if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole) return {};
+  switch (index.column()) {
+    case kSystem:
+      return SystemName(s.system);
+    case kNumber:
+      return s.prn;
+    case kElevation:
+      return Whole(s.elevation);
+    case kAzimuth:
+      return Whole(s.azimuth);
+    case kSignal:
+      return Whole(s.snr);
+    case kUsed:
+      return s.used ? QStringLiteral("да") : QStringLiteral("нет");
+    default:
+      return {};
+  }
+}
+
+QVariant SkySatelliteModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
+    return QAbstractTableModel::headerData(section, orientation, role);
+  }
+  switch (section) {
+    case kSystem:
+      return QStringLiteral("Система");
+    case kNumber:
+      return QStringLiteral("Номер");
+    case kElevation:
+      return QStringLiteral("Возвышение, °");
+    case kAzimuth:
+      return QStringLiteral("Азимут, °");
+    case kSignal:
+      return QStringLiteral("C/N0, дБ·Гц");
+    case kUsed:
+      return QStringLiteral("В решении");
+    default:
+      return {};
+  }
+}
+
+}  // namespace gps::ui
