@@ -7,6 +7,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -55,6 +56,8 @@ TEST(SkySatelliteModel, OneRowASatelliteKeptWhileTheSameOnesMove) {
   EXPECT_EQ(Row(model, 1), (QStringList{"ГЛОНАСС", "70", "45", "270", "—", "нет"}));
   EXPECT_EQ(model.headerData(SkySatelliteModel::kSignal, Qt::Horizontal).toString(),
             QStringLiteral("C/N0, дБ·Гц"));
+  EXPECT_EQ(model.headerData(SkySatelliteModel::kElevation, Qt::Horizontal, Qt::AccessibleTextRole),
+            QStringLiteral("Возвышение, °"));
   // The same satellites with new values: the rows stay.
   model.Show(
       {Satellite(GnssSystem::Gps, 5, 41, false), Satellite(GnssSystem::Glonass, 70, 30, true)});
@@ -127,6 +130,7 @@ TEST(SkyPage, LatestFixAndSatellitesOfAnIncompleteGroup) {
 
   QTableView& table = page->Table();
   EXPECT_EQ(table.accessibleName(), QStringLiteral("Спутники в обзоре"));
+  EXPECT_LE(table.horizontalHeader()->length(), table.viewport()->width());  // every column
   ASSERT_EQ(table.model()->rowCount(), 8);
   EXPECT_EQ(Row(*table.model(), 0), (QStringList{"GPS", "18", "50", "135", "50", "да"}));
   SkyPlotView* plot = nullptr;

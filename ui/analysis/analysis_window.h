@@ -53,6 +53,8 @@ class AnalysisWindow : public QWidget {
  private:
   void Restart();
   void AddPicturePages();
+  // Opens at the size at which each pane shows its content, as far as the screen allows.
+  void FitPanes();
   void AddNewKinds();
   void ShowCount();
   void ShowSelected();

@@ -7,9 +7,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <cmath>
+#include <vector>
 
 #include "ui/pictures/picture_marks.h"
 #include "ui/pictures/picture_view.h"
@@ -114,6 +116,26 @@ SkyPage::SkyPage(SkyPlotView* plot, const SaveFailureReport& report, QWidget* pa
   // The headers set the widths: every value is narrower than its column's title.
   table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   table_->horizontalHeader()->setStretchLastSection(true);
+
+  // Wide enough for every column with its title and its widest values, measured on a row of
+  // each system, and for the scroll bar of a crowded sky.
+  std::vector<SkySatellite> widest;
+  for (int system = 0; system < kGnssSystemCount; ++system) {
+    SkySatellite s;
+    s.system = static_cast<GnssSystem>(system);
+    s.prn = 463;
+    s.elevation = 90;
+    s.azimuth = 359;
+    s.snr = 99;
+    widest.push_back(s);
+  }
+  model_->Show(widest);
+  table_->resizeColumnsToContents();
+  int columns = 0;
+  for (int c = 0; c < SkySatelliteModel::kColumnCount; ++c) columns += table_->columnWidth(c);
+  model_->Show({});
+  table_->setMinimumWidth(columns + 2 * table_->frameWidth() +
+                          table_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2);
 
   auto* split = new QSplitter(Qt::Horizontal, this);
   split->setChildrenCollapsible(false);

@@ -73,25 +73,20 @@ QVariant SkySatelliteModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant SkySatelliteModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
+  if (orientation != Qt::Horizontal || section < 0 || section >= kColumnCount) {
     return QAbstractTableModel::headerData(section, orientation, role);
   }
-  switch (section) {
-    case kSystem:
-      return QStringLiteral("Система");
-    case kNumber:
-      return QStringLiteral("Номер");
-    case kElevation:
-      return QStringLiteral("Возвышение, °");
-    case kAzimuth:
-      return QStringLiteral("Азимут, °");
-    case kSignal:
-      return QStringLiteral("C/N0, дБ·Гц");
-    case kUsed:
-      return QStringLiteral("В решении");
-    default:
-      return {};
+  // Short titles keep the table narrow beside the plot; the full ones are the tips and what a
+  // screen reader says.
+  static const char* const kShort[] = {"Система",  "№",           "Возв., °",
+                                       "Азим., °", "C/N0, дБ·Гц", "В решении"};
+  static const char* const kFull[] = {"Система",   "Номер",       "Возвышение, °",
+                                      "Азимут, °", "C/N0, дБ·Гц", "В решении"};
+  if (role == Qt::DisplayRole) return QString::fromUtf8(kShort[section]);
+  if (role == Qt::ToolTipRole || role == Qt::AccessibleTextRole) {
+    return QString::fromUtf8(kFull[section]);
   }
+  return {};
 }
 
 }  // namespace gps::ui
