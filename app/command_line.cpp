@@ -181,10 +181,37 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
                      "kind and every sentence whose checksum is wrong or missing (byte offset, "
                      "line, expected and found value), and exit: 0 when every checksum is "
                      "good, 1 when any is wrong or missing, 2 when a file cannot be read."));
-  parser.addOptions({help, version, com1, baud, gpsd, talker, listPorts, exportAs, date, summary});
-  parser.addPositionalArgument(QStringLiteral("FILE"),
-                               QStringLiteral("With --summary: the recorded files."),
-                               QStringLiteral("[FILE...]"));
+  const QCommandLineOption check(
+      QStringLiteral("check"),
+      QStringLiteral("Check each recorded FILE sentence by sentence and the sentences against "
+                     "each other (checksums, line length, fields out of range, GSV sets, GSA "
+                     "against GSV, GGA against RMC, UTC and dates, talkers) and print every "
+                     "finding as FILE:LINE: error|warning: RULE: text, and exit: 0 when there "
+                     "is none, 1 when there are findings, 2 when a file cannot be read."));
+  const QCommandLineOption report(
+      QStringLiteral("report"),
+      QStringLiteral("Print for each recorded FILE what the whole session shows: time to the "
+                     "first fix and the first 3D fix, fix availability and every outage, the "
+                     "mean position with CEP50, CEP95 and 2DRMS, each satellite's time in view "
+                     "and in use and its mean C/N0, and a verdict on the antenna; and exit: 0, "
+                     "or 2 when a file cannot be read."));
+  const QCommandLineOption json(
+      QStringLiteral("json"),
+      QStringLiteral("With --report: one JSON array, an object per file, instead of text. With "
+                     "--check: the findings as a JSON list of objects with file, line, "
+                     "severity, rule and message."));
+  const QCommandLineOption reference(
+      QStringLiteral("reference"),
+      QStringLiteral("With --report: the surveyed position of the antenna, in decimal degrees "
+                     "and metres above mean sea level; the report adds the mean position's "
+                     "offset east, north and up from it and the CEP about it."),
+      QStringLiteral("LAT,LON[,ALT]"));
+  parser.addOptions({help, version, com1, baud, gpsd, talker, listPorts, exportAs, date, summary,
+                     check, report, json, reference});
+  parser.addPositionalArgument(
+      QStringLiteral("FILE"),
+      QStringLiteral("With --summary, --check or --report: the recorded files."),
+      QStringLiteral("[FILE...]"));
 
   if (!parser.parse(WithGpsdValue(WithoutQtOptions(arguments)))) {
     return Refused(program, parser.errorText());
@@ -217,6 +244,45 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
   if (parser.isSet(date) && !parser.isSet(exportAs)) {
     return Refused(program, QStringLiteral("--date goes with --export"));
   }
+  if (parser.isSet(json) && !parser.isSet(report) && !parser.isSet(check)) {
+    return Refused(program, QStringLiteral("--json goes with --report or --check"));
+  }
+  if (parser.isSet(reference) && !parser.isSet(report)) {
+    return Refused(program, QStringLiteral("--reference goes with --report"));
+  }
+  if (parser.isSet(check)) {
+    if (parser.isSet(summary) || parser.isSet(report) || parser.isSet(exportAs) ||
+        parser.isSet(listPorts)) {
+      return Refused(program, QStringLiteral("--check goes on a line of its own"));
+    }
+    line.files = parser.positionalArguments();
+    if (line.files.isEmpty()) {
+      return Refused(program, QStringLiteral("--check needs at least one file name"));
+    }
+    line.action = CommandLine::Action::kCheck;
+    line.json = parser.isSet(json);
+    return line;
+  }
+  if (parser.isSet(report)) {
+    if (parser.isSet(summary) || parser.isSet(exportAs) || parser.isSet(listPorts)) {
+      return Refused(program, QStringLiteral("--report goes on a line of its own"));
+    }
+    line.reportJob.files = parser.positionalArguments();
+    if (line.reportJob.files.isEmpty()) {
+      return Refused(program, QStringLiteral("--report needs at least one file name"));
+    }
+    line.reportJob.json = parser.isSet(json);
+    if (parser.isSet(reference)) {
+      line.reportJob.reference = ParseReferencePoint(parser.value(reference));
+      if (!line.reportJob.reference) {
+        return Refused(program, QStringLiteral("--reference '%1' is not LAT,LON[,ALT] in decimal "
+                                               "degrees and metres, e.g. 49.2741667,16.45,250")
+                                    .arg(parser.value(reference)));
+      }
+    }
+    line.action = CommandLine::Action::kReport;
+    return line;
+  }
   if (parser.isSet(summary)) {
     if (parser.isSet(exportAs) || parser.isSet(listPorts)) {
       return Refused(program, QStringLiteral("--summary goes on a line of its own"));
@@ -230,7 +296,8 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
   }
   if (!parser.isSet(exportAs) && !parser.positionalArguments().isEmpty()) {
     return Refused(program, QStringLiteral("unexpected argument '%1'; file names are taken "
-                                           "only with --summary or --export")
+                                           "only with --summary, --check, --report or "
+                                           "--export")
                                 .arg(parser.positionalArguments().first()));
   }
 

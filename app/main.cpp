@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "app/check_command.h"
 #include "app/command_line.h"
 #include "app/program_application.h"
 #include "app/program_options.h"
@@ -47,6 +48,16 @@ int main(int argc, char* argv[]) {
     case Action::kSummary: {
       const gps::app::SummaryRun run =
           gps::app::RunSummary(line.files, QStringLiteral("gps-capture"));
+      std::fputs(run.out.c_str(), stdout);
+      std::fputs(run.err.c_str(), stderr);
+      return run.exitStatus;
+    }
+    case Action::kCheck:
+      return gps::app::RunCheck(line.files, line.json, QStringLiteral("gps-capture"), stdout,
+                                stderr);
+    case Action::kReport: {
+      const gps::app::ReportRun run =
+          gps::app::RunReport(line.reportJob, QStringLiteral("gps-capture"));
       std::fputs(run.out.c_str(), stdout);
       std::fputs(run.err.c_str(), stderr);
       return run.exitStatus;

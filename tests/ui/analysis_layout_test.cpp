@@ -56,8 +56,8 @@ int RowsShown(const QTableView& view) {
 TEST(AnalysisLayout, PanesShowTheirContentAtTheOpeningSize) {
   ASSERT_EQ(QGuiApplication::primaryScreen()->size(), QSize(1280, 1024));
   auto store = std::make_unique<CaptureStore>();
-  AnalysisWindow window([&](const AnalysisWindow::StoreLook& look) { look(*store, 0); });
-  AppendCounting(*store, test::ReadBytes(test::CorpusDir() / "garmin17n.gps"), '\n');
+  AnalysisWindow window([&](const AnalysisWindow::StoreLook& look) { look(*store); });
+  store->Append(test::ReadBytes(test::CorpusDir() / "garmin17n.gps"), '\n');
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(window.geometry()));

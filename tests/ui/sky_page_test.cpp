@@ -106,13 +106,13 @@ TEST(SkyPage, EpochTexts) {
 // satellites of the two that came, says so, and tells the fix of the latest epoch.
 TEST(SkyPage, LatestFixAndSatellitesOfAnIncompleteGroup) {
   auto store = std::make_unique<CaptureStore>();
-  AnalysisWindow window([&](const AnalysisWindow::StoreLook& look) { look(*store, 0); });
+  AnalysisWindow window([&](const AnalysisWindow::StoreLook& look) { look(*store); });
   auto* pages = window.findChild<QTabWidget*>(QStringLiteral("pages"));
   ASSERT_TRUE(pages);
   pages->setCurrentIndex(1);
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-  AppendCounting(*store, test::ReadBytes(test::CorpusDir() / "garmin17n.gps"), '\n');
+  store->Append(test::ReadBytes(test::CorpusDir() / "garmin17n.gps"), '\n');
   window.Refresh();
 
   auto* page = dynamic_cast<SkyPage*>(pages->widget(1));
@@ -160,7 +160,8 @@ TEST(SkyPage, LatestFixAndSatellitesOfAnIncompleteGroup) {
   EXPECT_FALSE(page->isAncestorOf(QApplication::focusWidget()));
 
   // A fresh capture empties the glance and the table.
-  window.StartFresh();
+  store->StartFresh();
+  window.Refresh();
   EXPECT_EQ(table.model()->rowCount(), 0);
   for (QLabel* label : page->findChildren<QLabel*>()) {
     if (label->accessibleName() == QStringLiteral("Решение")) {

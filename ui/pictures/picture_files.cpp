@@ -30,7 +30,9 @@ SvgRenderFunction LoadSvgModule(QString* error) {
   const QStringList places = {
       QCoreApplication::applicationDirPath() +
           QStringLiteral("/../" GPS_INSTALL_LIBDIR "/gps-capture"),
+#ifdef GPS_BUILD_MODULE_DIR
       QStringLiteral(GPS_BUILD_MODULE_DIR),
+#endif
   };
   QString reasons;
   for (const QString& place : places) {
@@ -58,6 +60,9 @@ std::optional<QByteArray> PictureBytes(const PictureView& view, const QSizeF& si
   if (format == PictureFormat::Png) {
     QImage image(static_cast<int>(std::ceil(size.width())),
                  static_cast<int>(std::ceil(size.height())), QImage::Format_RGB32);
+    // The picture covers the last row and column only in part: they start as its background,
+    // not as whatever memory the image was given.
+    image.fill(view.Style().background);
     {
       QPainter painter(&image);
       view.Render(painter, size);

@@ -53,7 +53,7 @@ CaptureWindow::CaptureWindow(CaptureStore& store, SerialPort& port, GpsdSource* 
     ui_->setupUi(this);
     ApplyFormLook(*ui_, *this);
   }
-  pacer_ = new DisplayPacer([this] { return reader_->TakeArrived(); },
+  pacer_ = new DisplayPacer([this] { return TakeArrived(); },
                             [this](const DisplayPacer::Frame& frame) { ShowFrame(frame); }, this);
   readerWake_ = new ThreadWake([pacer = pacer_] { pacer->Wake(); }, this);
   ConnectCommands();
@@ -80,9 +80,9 @@ void CaptureWindow::StartFreshCapture() {
   // The reader being replaced ends first. A wake it gave that is not yet answered only makes
   // the pacer ask the new reader, which has nothing yet.
   reader_.reset();
-  EmptyStore();
-  if (analysis_) analysis_->StartFresh();
+  store_.StartFresh();
   reader_ = std::make_unique<PortReader>(store_, Source(), [wake = readerWake_] { wake->Wake(); });
+  TellAnalysis();
 }
 
 void CaptureWindow::LoadRecordedFile() {
@@ -133,7 +133,7 @@ void CaptureWindow::ShowFrame(const DisplayPacer::Frame& frame) {
 }
 
 void CaptureWindow::ShowCounters(StoreCounters counters) {
-  SetLabelText(ui_->Label1, FromUtf8(StoreSizeText(counters.writePos)));
+  SetLabelText(ui_->Label1, FromUtf8(StoreSizeText(counters.size)));
   SetLabelText(ui_->Label3, FromUtf8(LineCountText(counters.lineCount)));
 }
 
@@ -149,12 +149,13 @@ void CaptureWindow::LoadFile(const QString& path) {
     // Live text the dialog let in goes before the file's.
     const auto hold = HoldStore();
     load = LoadGpsFileInto(store_, QFile::encodeName(path).toStdString());
-    if (load.stored > 0) loadedUpTo_ = store_.Stored();
+    if (load.stored > 0) store_.MarkLoaded();
     // What was stored is shown, also when reading stopped on an error.
     ui_->Memo1->Append(FromUtf8(load.viewText));
     ui_->Memo1->ScrollToStart();
-    if (!load.error) ShowCounters({store_.WritePos, store_.LineCount});
+    if (!load.error) ShowCounters({store_.Size(), store_.LineCount()});
   }
+  TellAnalysis();
   if (load.error) return ReportError(FromUtf8(*load.error));
   EnableSelectionCommands();
   if (load.leftOut > 0) {
@@ -173,13 +174,20 @@ void CaptureWindow::EnableSelectionCommands() {
 
 PortReader::Hold CaptureWindow::HoldStore() {
   auto hold = reader_->HoldStore();
-  pacer_->ShowNow(hold.TakeArrived());  // what arrived before the hold, before anything changes
+  Arrived arrived = hold.TakeArrived();
+  if (arrived.stored) TellAnalysis();
+  pacer_->ShowNow(std::move(arrived));  // what arrived before the hold, before anything changes
   return hold;
 }
 
-void CaptureWindow::EmptyStore() {
-  Reset(store_);
-  loadedUpTo_ = 0;
+Arrived CaptureWindow::TakeArrived() {
+  Arrived arrived = reader_->TakeArrived();
+  if (arrived.stored) TellAnalysis();
+  return arrived;
+}
+
+void CaptureWindow::TellAnalysis() {
+  if (analysis_) analysis_->StoreChanged();
 }
 
 void CaptureWindow::ReportError(const QString& message) {
