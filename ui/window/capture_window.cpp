@@ -7,9 +7,11 @@
 #include <QFile>
 #include <QListWidget>
 #include <QPushButton>
+#include <algorithm>
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "core/status_texts.h"
 #include "sources/capture_save.h"
@@ -167,12 +169,14 @@ void CaptureWindow::DecodeSelectedSentence() {
 // The fixes of the capture as it is stored, copied so that no dialog holds up the reader.
 void CaptureWindow::ExportCapture() {
   std::string capture;
+  std::vector<FileIdentity> loaded;
   {
     const auto hold = HoldStore();
     const std::span<const uint8_t> bytes = store_.Bytes();
     capture.assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    loaded = LoadedFiles();
   }
-  exporter_->Run(capture);
+  exporter_->Run(capture, loaded);
 }
 
 void CaptureWindow::LoadRecordedFile() {
@@ -240,6 +244,7 @@ void CaptureWindow::LoadFile(const QString& path) {
     const auto hold = HoldStore();
     load = LoadGpsFileInto(store_, QFile::encodeName(path).toStdString());
     if (load.stored > 0) store_.MarkLoaded();
+    RememberLoaded(load.identity);
     // What was stored is shown, also when reading stopped on an error.
     ui_->Memo1->Append(FromUtf8(load.viewText));
     ui_->Memo1->ScrollToStart();
@@ -274,6 +279,20 @@ Arrived CaptureWindow::TakeArrived() {
   Arrived arrived = reader_->TakeArrived();
   if (arrived.stored) analysis_->StoreChanged();
   return arrived;
+}
+
+void CaptureWindow::RememberLoaded(const std::optional<FileIdentity>& file) {
+  // A fresh capture holds none of the files loaded before it.
+  if (loadedGeneration_ != store_.Generation()) loadedFiles_.clear();
+  loadedGeneration_ = store_.Generation();
+  if (file && std::find(loadedFiles_.begin(), loadedFiles_.end(), *file) == loadedFiles_.end()) {
+    loadedFiles_.push_back(*file);
+  }
+}
+
+std::vector<FileIdentity> CaptureWindow::LoadedFiles() const {
+  if (loadedGeneration_ != store_.Generation()) return {};
+  return loadedFiles_;
 }
 
 void CaptureWindow::ReportError(const QString& message) {

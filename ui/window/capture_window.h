@@ -9,8 +9,11 @@
 #include <QUrl>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "core/capture_store.h"
+#include "sources/file_identity.h"
 #include "sources/port_reader.h"
 #include "ui/support/error_box.h"
 #include "ui/window/display_pacer.h"
@@ -100,6 +103,9 @@ class CaptureWindow : public QMainWindow {
   PortReader::Hold HoldStore();
   // What arrived since the pacer last asked; the analysis window hears of it.
   Arrived TakeArrived();
+  // Notes a file loaded into the current capture, and gives those of the current capture.
+  void RememberLoaded(const std::optional<FileIdentity>& file);
+  std::vector<FileIdentity> LoadedFiles() const;
 
   std::unique_ptr<Ui::CaptureWindow> ui_;
   CaptureStore& store_;
@@ -114,6 +120,10 @@ class CaptureWindow : public QMainWindow {
   FileChooser chooseSaveFile_;
   MessageReporter report_;
   UrlOpener openUrl_;
+  // The files loaded into the capture of generation loadedGeneration_: an export must not
+  // replace one.
+  std::vector<FileIdentity> loadedFiles_;
+  uint64_t loadedGeneration_ = 0;
   std::unique_ptr<CaptureExport> exporter_;
   std::unique_ptr<SentenceSelection> selection_;
   std::unique_ptr<AnalysisHandOff> analysis_;
