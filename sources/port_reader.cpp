@@ -141,6 +141,7 @@ Arrived PortReader::TakeArrived() {
   Arrived arrived = TakeTextAndCounters();
   arrived.storeFull = std::exchange(storeFull_, false);
   arrived.logFailure = std::exchange(logFailure_, std::nullopt);
+  if (log_ != nullptr) arrived.logWritten = log_->Status().written;
   return arrived;
 }
 
@@ -149,6 +150,7 @@ Arrived PortReader::TakeTextAndCounters() {
   const StoreChange change = shown_.Follow(store_);
   arrived.stored = change.Any();
   arrived.bytes = std::exchange(untaken_, {});
+  arrived.storeSize = store_.Size();
   arrived.bytesLost = std::exchange(untakenLost_, 0);
   // Bytes dropped from the front: the view starts again from what the store holds.
   arrived.rebuilt = change.dropped;

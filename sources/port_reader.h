@@ -49,6 +49,10 @@ struct Arrived {
   // in bytesLost.
   std::string bytes;
   uint64_t bytesLost = 0;
+  // The store's size when the UI asked: what it holds now, for a UI that may not look itself.
+  int32_t storeSize = 0;
+  // Bytes in the session log so far (see SetLog).
+  uint64_t logWritten = 0;
   // The session log failed since the UI last asked (see SetLog); reported once.
   std::optional<SessionLogStatus> logFailure;
 };

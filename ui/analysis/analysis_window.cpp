@@ -18,6 +18,7 @@
 #include "ui/analysis/problem_words.h"
 #include "ui/analysis/sentence_filter.h"
 #include "ui/analysis/sentence_list_model.h"
+#include "ui/analysis/session_page.h"
 #include "ui/support/error_box.h"
 #include "ui/support/window_palette.h"
 #include "ui/widgets/accessible_role.h"
@@ -226,6 +227,26 @@ void AnalysisWindow::FitPanes() {
   ui_->splitter->setSizes(panes);
 }
 
+void AnalysisWindow::SetSession(SessionAccess session) {
+  session_ = std::move(session);
+  auto* pages = findChild<QTabWidget*>(QStringLiteral("pages"));
+  sessionPage_ = new SessionPage(session_.reference ? [this](std::optional<ReferencePoint> point) {
+    session_.reference(point);
+    ShowSession(true);
+  } : SessionPage::ReferenceChanged{}, pages);
+  const int index = pages->addTab(sessionPage_, QStringLiteral("Наблюдение"));
+  connect(new QShortcut(QKeySequence(Qt::ALT | static_cast<Qt::Key>(Qt::Key_1 + index)), this),
+          &QShortcut::activated, pages, [pages, index] { pages->setCurrentIndex(index); });
+  connect(pages, &QTabWidget::currentChanged, this, [this] { ShowSession(true); });
+}
+
+void AnalysisWindow::ShowSession(bool now) {
+  if (sessionPage_ == nullptr || !session_.stats || !sessionPage_->isVisible()) return;
+  if (!now && sinceSession_.isValid() && sinceSession_.elapsed() < kSessionIntervalMs) return;
+  sinceSession_.start();
+  sessionPage_->Show(session_.stats());
+}
+
 void AnalysisWindow::StoreChanged() {
   if (!isVisible() || refreshDue_->isActive()) return;
   const qint64 since = sinceRefresh_.isValid() ? sinceRefresh_.elapsed() : kUpdateIntervalMs;
@@ -238,6 +259,7 @@ void AnalysisWindow::Refresh() {
   CaptureMirror::Change change = CaptureMirror::Change::kNone;
   access_([&](const CaptureStore& store) { change = mirror_.TakeFrom(store); });
   if (change == CaptureMirror::Change::kNone) return;
+  ShowSession(false);
   if (change == CaptureMirror::Change::kRestarted) {
     Restart();
     return;
