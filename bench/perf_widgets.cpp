@@ -2,7 +2,8 @@
 // The program's own raw view (RawTextView) against a read-only QPlainTextEdit of the same size
 // and font, in one run: start-up to the first paint, a minute of live capture at 960 B/s as
 // the display pacer shows it (20 frames a second, each painted), of NMEA text and of text
-// without line ends, and the heap that minute's text takes.
+// without line ends, and the heap that minute's text takes. And what LabelFit keeps in view:
+// how far the store-size label's widest text would run under the key field beside it.
 // The views are built, shown and measured in turns, after one warm-up of each, so that font
 // loading and a busy machine weigh on both alike. Medians of the runs.
 // Usage: perf_widgets [runs]   (default 9)
@@ -10,6 +11,7 @@
 #include <malloc.h>
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <algorithm>
@@ -170,5 +172,13 @@ int main(int argc, char* argv[]) {
               nmea);
   CompareLive("raw view, 960 B/s for 60 s, no line ends", RawView(), PlainRawView(),
               QSize(385, 190), flat);
+
+  // Label1 at x 8 and the key field Edit1 at x 86 (the window's design), in the window's font.
+  const double width = QFontMetricsF(PixelFont(QStringLiteral("Liberation Sans"), 11))
+                           .horizontalAdvance(QStringLiteral("Размер: 100001"));
+  std::printf(
+      "FIGURE  store-size label \"Размер: 100001\" at ordinary spacing: %.1f px for 78 px "
+      "of room, %.1f px under the key field\n",
+      width, width - 78);
   return 0;
 }

@@ -12,7 +12,6 @@
 #include "core/nmea_decode.h"
 #include "ui/analysis/decoded_fields_model.h"
 #include "ui/analysis/kind_summary_model.h"
-#include "ui/analysis/plain_text_delegate.h"
 #include "ui/analysis/sentence_filter.h"
 #include "ui/analysis/sentence_list_model.h"
 #include "ui/support/error_box.h"
@@ -48,7 +47,7 @@ void FitColumns(QTableView* view, QHeaderView::ResizeMode mode, QHeaderView::Res
 // The count changes with every update of a live capture. At the size of its widest text it
 // leaves the layout alone: a new size hint would lay the window out again, and the page tabs
 // repaint the whole window on every layout request. A store of 100000 bytes holds fewer than
-// 100000 sentences. It fills its own background (BackedLabel), its text to the right.
+// 100000 sentences. Its text to the right.
 void FitCountLabel(QLabel* label) {
   label->setText(QStringLiteral("Показано 00000 из 00000"));
   label->setFixedSize(label->sizeHint());
@@ -110,11 +109,6 @@ AnalysisWindow::AnalysisWindow(StoreAccess access, QWidget* parent)
   FitColumns(ui_->kindTable, QHeaderView::Interactive, QHeaderView::Stretch);
   FitColumns(ui_->sentenceTable, QHeaderView::Interactive, QHeaderView::Interactive);
   FitColumns(ui_->fieldTable, QHeaderView::ResizeToContents, QHeaderView::Stretch);
-  for (QTableView* view :
-       {ui_->kindTable, static_cast<QTableView*>(ui_->sentenceTable), ui_->fieldTable}) {
-    view->setItemDelegate(new PlainTextDelegate(view));
-    view->setShowGrid(false);  // the delegate draws it
-  }
   // The kinds are not numbered (a row number there would only be repainted with each count).
   ui_->kindTable->verticalHeader()->hide();
   // The header shows none of the counts, but with its last column stretched it lays itself out
