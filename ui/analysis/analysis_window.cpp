@@ -12,6 +12,7 @@
 #include "core/nmea_decode.h"
 #include "ui/analysis/decoded_fields_model.h"
 #include "ui/analysis/kind_summary_model.h"
+#include "ui/analysis/plain_text_delegate.h"
 #include "ui/analysis/sentence_filter.h"
 #include "ui/analysis/sentence_list_model.h"
 #include "ui/support/error_box.h"
@@ -109,6 +110,11 @@ AnalysisWindow::AnalysisWindow(StoreAccess access, QWidget* parent)
   FitColumns(ui_->kindTable, QHeaderView::Interactive, QHeaderView::Stretch);
   FitColumns(ui_->sentenceTable, QHeaderView::Interactive, QHeaderView::Interactive);
   FitColumns(ui_->fieldTable, QHeaderView::ResizeToContents, QHeaderView::Stretch);
+  for (QTableView* view :
+       {ui_->kindTable, static_cast<QTableView*>(ui_->sentenceTable), ui_->fieldTable}) {
+    view->setItemDelegate(new PlainTextDelegate(view));
+    view->setShowGrid(false);  // the delegate draws it
+  }
   // The kinds are not numbered (a row number there would only be repainted with each count).
   ui_->kindTable->verticalHeader()->hide();
   // The header shows none of the counts, but with its last column stretched it lays itself out
