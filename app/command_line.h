@@ -42,14 +42,15 @@ struct CommandLine {
     kExport,
     kSummary,
     kCheck,
+    kCompare,
     kReport,
     kRefuse
   };
   Action action = Action::kRun;
   Options options;
   ExportJob exportJob;  // kExport: what to read and write
-  QStringList files;    // kSummary, kCheck: the recorded files to summarize or check
-  bool json = false;    // kCheck: the findings as JSON
+  QStringList files;    // kSummary, kCheck, kCompare: the recorded files (kCompare: A and B)
+  bool json = false;    // kCheck, kCompare: the result as JSON
   ReportJob reportJob;  // kReport: the recordings and how to report them
   // kHelp, kVersion: the text for standard output; kRefuse: the message for standard error.
   QString text;

@@ -8,6 +8,7 @@
 
 #include "app/check_command.h"
 #include "app/command_line.h"
+#include "app/compare_command.h"
 #include "app/program_application.h"
 #include "app/program_options.h"
 #include "app/quit_signals.h"
@@ -52,6 +53,9 @@ int main(int argc, char* argv[]) {
       std::fputs(run.err.c_str(), stderr);
       return run.exitStatus;
     }
+    case Action::kCompare:
+      return gps::app::RunCompare(line.files[0], line.files[1], line.json,
+                                  QStringLiteral("gps-capture"), stdout, stderr);
     case Action::kCheck:
       return gps::app::RunCheck(line.files, line.json, QStringLiteral("gps-capture"), stdout,
                                 stderr);

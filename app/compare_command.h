@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: BSD-2-Clause
+#pragma once
+// gps-capture --compare A B: two recordings of the same sky compared second by second (see
+// core/capture_compare), as text or, with --json, as one JSON object; no window.
+
+#include <QString>
+#include <cstdio>
+
+namespace gps::app {
+
+// 0: compared; 1: the two share no second of UTC; 2: a file cannot be read.
+int RunCompare(const QString& a, const QString& b, bool json, const QString& program,
+               std::FILE* out, std::FILE* err);
+
+}  // namespace gps::app
