@@ -1,31 +1,27 @@
 // SPDX-License-Identifier: BSD-2-Clause
 #include "app/compare_command.h"
 
-#include <QFile>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "app/recording_pieces.h"
 #include "core/capture_compare.h"
+#include "sources/printable_text.h"
 
 namespace gps::app {
 namespace {
 
-std::optional<std::vector<CompareEpoch>> EpochsOf(const QString& name, const QString& program,
-                                                  std::FILE* err) {
+std::optional<std::vector<CompareEpoch>> EpochsOf(const std::string& name, std::FILE* err) {
   CompareEpochReader reader;
-  QString error;
+  std::string error;
   if (!ReadRecordingPieces(
           name,
           [&](std::span<const uint8_t> piece) {
             reader.AddBytes({reinterpret_cast<const char*>(piece.data()), piece.size()});
           },
-          error)) {
-    std::fputs((program + QStringLiteral(": cannot read '%1': %2\n").arg(name, error))
-                   .toLocal8Bit()
-                   .constData(),
-               err);
+          error, err)) {
+    std::fprintf(err, "gps-capture: cannot read '%s': %s\n", Printable(name).c_str(),
+                 error.c_str());
     return std::nullopt;
   }
   return reader.Finish();
@@ -33,16 +29,15 @@ std::optional<std::vector<CompareEpoch>> EpochsOf(const QString& name, const QSt
 
 }  // namespace
 
-int RunCompare(const QString& a, const QString& b, bool json, const QString& program,
-               std::FILE* out, std::FILE* err) {
-  const auto epochsA = EpochsOf(a, program, err);
-  const auto epochsB = EpochsOf(b, program, err);
+int RunCompare(const std::string& a, const std::string& b, bool json, std::FILE* out,
+               std::FILE* err) {
+  const auto epochsA = EpochsOf(a, err);
+  const auto epochsB = EpochsOf(b, err);
   if (!epochsA || !epochsB) return 2;
   const CaptureComparison c = CompareCaptures(*epochsA, *epochsB);
-  const std::string text =
-      json ? ComparisonJson(c, a.toUtf8().toStdString(), b.toUtf8().toStdString())
-           : ComparisonText(c, QFile::encodeName(a).toStdString(),
-                            QFile::encodeName(b).toStdString());
+  // Escaped, so that a name cannot forge a line or reach the terminal raw.
+  const std::string nameA = Printable(a), nameB = Printable(b);
+  const std::string text = json ? ComparisonJson(c, nameA, nameB) : ComparisonText(c, nameA, nameB);
   std::fputs(text.c_str(), out);
   return c.commonEpochs == 0 ? 1 : 0;
 }

@@ -213,8 +213,8 @@ ProgramRun RunProgram(const std::string& args) {
   const fs::path err = dir / ("gps_cl_err_" + std::to_string(::getpid()));
   // No display at all: none of these may need one.
   const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb timeout 60 " +
-                              std::string(GPS_CAPTURE_BINARY) + " " + args + " >" + out.string() +
-                              " 2>" + err.string() + " </dev/null";
+                              std::string(GPS_PROGRAM_RUNNER) + " " + GPS_CAPTURE_BINARY + " " +
+                              args + " >" + out.string() + " 2>" + err.string() + " </dev/null";
   ProgramRun run;
   const int raw = std::system(command.c_str());
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
