@@ -6,10 +6,11 @@
 # package (scripts/package.sh) and checks it as Debian would: lintian --pedantic finds no
 # error and no warning, every info it gives is written down in docs/packaging.md, and
 # hardening-check passes the packaged program and module.
-# Usage: install_test.sh BUILD_DIR SOURCE_DIR
+# Usage: install_test.sh BUILD_DIR SOURCE_DIR [package]   (without "package": no package)
 set -uo pipefail
 build=$1
 source=$2
+package=${3:-}
 id=org.example.gps_capture
 
 prefix=$(mktemp -d)
@@ -37,7 +38,8 @@ pngs=()
 for size in 48 64 128 256; do
   pngs+=("$prefix/share/icons/hicolor/${size}x$size/apps/$id.png")
 done
-for f in "$bin" "$desktop" "$icon" "$metainfo" "$manpage" "${pngs[@]}"; do
+examples=$prefix/share/doc/gps-capture/examples
+for f in "$bin" "$desktop" "$icon" "$metainfo" "$manpage" "${pngs[@]}" "$examples/hemi.gps"; do
   [ -f "$f" ] || fail "not installed: ${f#"$prefix"/}"
 done
 [ -x "$bin" ] || fail "bin/gps-capture is not executable"
@@ -85,7 +87,9 @@ fi
 
 # The Debian package: made once for these sources (scripts/package.sh keeps a package made
 # from the same files), in BUILD_DIR/package/.
-if ! out=$(bash "$source/scripts/package.sh" "$build" 2>&1); then
+if [ "$package" != package ]; then
+  echo "the Debian package is checked in the ordinary build"
+elif ! out=$(bash "$source/scripts/package.sh" "$build" 2>&1); then
   echo "$out"
   fail "scripts/package.sh"
 else

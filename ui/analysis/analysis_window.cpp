@@ -3,8 +3,10 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include "ui/analysis/decoded_fields_model.h"
 #include "ui/analysis/kind_summary_model.h"
 #include "ui/analysis/plain_text_delegate.h"
+#include "ui/analysis/problem_words.h"
 #include "ui/analysis/sentence_filter.h"
 #include "ui/analysis/sentence_list_model.h"
 #include "ui/support/error_box.h"
@@ -61,6 +64,23 @@ void FitCountLabel(QLabel* label) {
 void KeepRepaintsInside(QAbstractScrollArea* area) {
   area->verticalScrollBar()->setAutoFillBackground(true);
   area->horizontalScrollBar()->setAutoFillBackground(true);
+}
+
+// The rows each pane shows at the opening size, where the screen has room for them: the kinds
+// most receivers send, some sentences, every field of a GGA with its address and checksum.
+constexpr int kKindRows = 6;
+constexpr int kSentenceRows = 6;
+constexpr int kFieldRows = 16;
+
+// The height a table takes to show rows rows below its header.
+int TableHeight(const QTableView* view, int rows) {
+  return view->horizontalHeader()->sizeHint().height() +
+         rows * view->verticalHeader()->defaultSectionSize() + 2 * view->frameWidth();
+}
+
+// The height of a pane whose table shows rows rows: the rest of the pane as it asks for it.
+int PaneHeight(const QWidget* pane, const QTableView* view, int rows) {
+  return pane->sizeHint().height() - view->sizeHint().height() + TableHeight(view, rows);
 }
 
 QString ChecksumDetails(const nmea::Sentence& s) {
@@ -137,6 +157,7 @@ AnalysisWindow::AnalysisWindow(StoreAccess access, QWidget* parent)
   KeepRepaintsInside(ui_->sentenceTable);
   KeepRepaintsInside(ui_->kindTable);
   AddPicturePages();
+  FitPanes();
 
   connect(ui_->kindFilter, &QComboBox::currentIndexChanged, this,
           [this] { filter_->SetKind(ui_->kindFilter->currentData().toInt()); });
@@ -152,8 +173,9 @@ AnalysisWindow::AnalysisWindow(StoreAccess access, QWidget* parent)
   connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
           &QWidget::close);
 
-  timer_.setInterval(kUpdateIntervalMs);
-  connect(&timer_, &QTimer::timeout, this, &AnalysisWindow::Refresh);
+  refreshDue_ = new QTimer(this);
+  refreshDue_->setSingleShot(true);
+  connect(refreshDue_, &QTimer::timeout, this, &AnalysisWindow::Refresh);
   ShowCount();
   ShowSelected();
 }
@@ -186,26 +208,43 @@ void AnalysisWindow::AddPicturePages() {
   turn(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab, -1);
 }
 
-void AnalysisWindow::StartFresh() {
-  mirror_.Clear();
-  pictures_.Restart();
-  Restart();
+void AnalysisWindow::FitPanes() {
+  const QList<int> panes = {PaneHeight(ui_->kindBox, ui_->kindTable, kKindRows),
+                            PaneHeight(ui_->sentenceBox, ui_->sentenceTable, kSentenceRows),
+                            PaneHeight(ui_->fieldBox, ui_->fieldTable, kFieldRows)};
+  int wanted = ui_->splitter->handleWidth() * 2;
+  for (int pane : panes) wanted += pane;
+  // The window around the panes (page tabs, close button, margins) as its layout lays it out.
+  layout()->activate();
+  QSize size(width(), height() - ui_->splitter->height() + wanted);
+  // No taller or wider than the screen leaves room for, with the window's frame.
+  if (const QScreen* screen = this->screen()) {
+    size = size.boundedTo(screen->availableGeometry().size() - QSize(16, 40));
+  }
+  resize(size);
+  layout()->activate();
+  ui_->splitter->setSizes(panes);
+}
+
+void AnalysisWindow::StoreChanged() {
+  if (!isVisible() || refreshDue_->isActive()) return;
+  const qint64 since = sinceRefresh_.isValid() ? sinceRefresh_.elapsed() : kUpdateIntervalMs;
+  refreshDue_->start(static_cast<int>(std::max<qint64>(0, kUpdateIntervalMs - since)));
 }
 
 void AnalysisWindow::Refresh() {
+  refreshDue_->stop();
+  sinceRefresh_.start();
   CaptureMirror::Change change = CaptureMirror::Change::kNone;
-  access_([&](const CaptureStore& store, int32_t complete) {
-    change = mirror_.TakeFrom(store, complete);
-  });
+  access_([&](const CaptureStore& store) { change = mirror_.TakeFrom(store); });
   if (change == CaptureMirror::Change::kNone) return;
-  mirror_.IndexNew();
-  if (change == CaptureMirror::Change::kRestarted) pictures_.Restart();
-  pictures_.Read(mirror_.Bytes(), mirror_.Complete());
-  pictures_.Show();
   if (change == CaptureMirror::Change::kRestarted) {
     Restart();
     return;
   }
+  mirror_.Apply();
+  pictures_.Read(mirror_.Bytes(), mirror_.Complete());
+  pictures_.Show();
   // Follow the end only when the user is there; otherwise rows arrive below the view.
   QScrollBar* bar = ui_->sentenceTable->verticalScrollBar();
   const bool atEnd = bar->value() == bar->maximum();
@@ -217,17 +256,22 @@ void AnalysisWindow::Refresh() {
 void AnalysisWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   Refresh();
-  timer_.start();
 }
 
 void AnalysisWindow::hideEvent(QHideEvent* event) {
-  timer_.stop();
+  refreshDue_->stop();
   QWidget::hideEvent(event);
 }
 
 void AnalysisWindow::Restart() {
-  kinds_->Restart();
-  sentences_->Restart();
+  kinds_->BeginRestart();
+  sentences_->BeginRestart();
+  mirror_.Apply();
+  sentences_->EndRestart();
+  kinds_->EndRestart();
+  pictures_.Restart();
+  pictures_.Read(mirror_.Bytes(), mirror_.Complete());
+  pictures_.Show();
   // The kind numbers start over, so does the kind filter.
   ui_->kindFilter->setCurrentIndex(0);
   while (ui_->kindFilter->count() > 1) ui_->kindFilter->removeItem(1);
@@ -280,8 +324,9 @@ void AnalysisWindow::ShowSelected() {
                                   .arg(indexed.offset));
   QString details = ChecksumDetails(*s);
   QStringList others;
-  for (const std::string& p : decoded.problems) {
-    if (!p.starts_with("контрольная сумма")) others << QString::fromStdString(p);
+  // The checksum's problem is worded in full above.
+  for (const nmea::Problem& p : decoded.problems) {
+    if (!p.Checksum()) others << ProblemText(p);
   }
   if (!others.isEmpty())
     details +=

@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: BSD-2-Clause
+#include "app/report_command.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "app/recording_pieces.h"
+#include "core/session_report.h"
+#include "sources/printable_text.h"
+
+namespace gps::app {
+
+namespace {
+
+// Feeds the file to builder in pieces, as the load command reads a recording. False with the
+// reason when it cannot be read.
+bool FeedFile(const std::string& name, SessionStatsBuilder& builder, std::string& error) {
+  return ReadRecordingPieces(
+      name,
+      [&](std::span<const uint8_t> piece) {
+        builder.AddBytes({reinterpret_cast<const char*>(piece.data()), piece.size()});
+      },
+      error, stderr);
+}
+
+}  // namespace
+
+ReportRun RunReport(const ReportJob& job, const QString& program) {
+  ReportRun run;
+  std::string objects;
+  for (const std::string& name : job.files) {
+    SessionStatsBuilder builder(job.reference);
+    std::string error;
+    if (!FeedFile(name, builder, error)) {
+      run.exitStatus = 2;
+      run.err += program.toStdString() + ": cannot read '" + Printable(name) + "': " + error + "\n";
+      continue;
+    }
+    const SessionStats stats = builder.Stats();
+    const std::string shownName = Printable(name);
+    if (job.json) {
+      if (!objects.empty()) objects += ",\n";
+      objects += SessionReportJson(shownName, stats);
+    } else {
+      if (!run.out.empty()) run.out += '\n';
+      run.out += SessionReportText(shownName, stats);
+    }
+  }
+  if (job.json) run.out = "[" + objects + "]\n";
+  return run;
+}
+
+std::optional<ReferencePoint> ParseReferencePoint(const QString& text) {
+  const QStringList parts = text.split(QLatin1Char(','));
+  if (parts.size() != 2 && parts.size() != 3) return std::nullopt;
+  double values[3] = {0, 0, 0};
+  for (qsizetype i = 0; i < parts.size(); ++i) {
+    bool ok = false;
+    values[i] = parts[i].trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(values[i])) return std::nullopt;
+  }
+  if (std::fabs(values[0]) > 90 || std::fabs(values[1]) > 180) return std::nullopt;
+  ReferencePoint point{values[0], values[1], std::nullopt};
+  if (parts.size() == 3) point.altitude = values[2];
+  return point;
+}
+
+}  // namespace gps::app
