@@ -3,8 +3,10 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include "ui/analysis/decoded_fields_model.h"
 #include "ui/analysis/kind_summary_model.h"
 #include "ui/analysis/plain_text_delegate.h"
+#include "ui/analysis/problem_words.h"
 #include "ui/analysis/sentence_filter.h"
 #include "ui/analysis/sentence_list_model.h"
 #include "ui/support/error_box.h"
@@ -48,7 +51,7 @@ void FitColumns(QTableView* view, QHeaderView::ResizeMode mode, QHeaderView::Res
 // The count changes with every update of a live capture. At the size of its widest text it
 // leaves the layout alone: a new size hint would lay the window out again, and the page tabs
 // repaint the whole window on every layout request. A store of 100000 bytes holds fewer than
-// 100000 sentences. It fills its own background (BackedLabel), its text to the right.
+// 100000 sentences. Its text to the right.
 void FitCountLabel(QLabel* label) {
   label->setText(QStringLiteral("Показано 00000 из 00000"));
   label->setFixedSize(label->sizeHint());
@@ -61,6 +64,23 @@ void FitCountLabel(QLabel* label) {
 void KeepRepaintsInside(QAbstractScrollArea* area) {
   area->verticalScrollBar()->setAutoFillBackground(true);
   area->horizontalScrollBar()->setAutoFillBackground(true);
+}
+
+// The rows each pane shows at the opening size, where the screen has room for them: the kinds
+// most receivers send, some sentences, every field of a GGA with its address and checksum.
+constexpr int kKindRows = 6;
+constexpr int kSentenceRows = 6;
+constexpr int kFieldRows = 16;
+
+// The height a table takes to show rows rows below its header.
+int TableHeight(const QTableView* view, int rows) {
+  return view->horizontalHeader()->sizeHint().height() +
+         rows * view->verticalHeader()->defaultSectionSize() + 2 * view->frameWidth();
+}
+
+// The height of a pane whose table shows rows rows: the rest of the pane as it asks for it.
+int PaneHeight(const QWidget* pane, const QTableView* view, int rows) {
+  return pane->sizeHint().height() - view->sizeHint().height() + TableHeight(view, rows);
 }
 
 QString ChecksumDetails(const nmea::Sentence& s) {
@@ -137,6 +157,7 @@ AnalysisWindow::AnalysisWindow(StoreAccess access, QWidget* parent)
   KeepRepaintsInside(ui_->sentenceTable);
   KeepRepaintsInside(ui_->kindTable);
   AddPicturePages();
+  FitPanes();
 
   connect(ui_->kindFilter, &QComboBox::currentIndexChanged, this,
           [this] { filter_->SetKind(ui_->kindFilter->currentData().toInt()); });
@@ -185,6 +206,24 @@ void AnalysisWindow::AddPicturePages() {
   };
   turn(Qt::CTRL | Qt::Key_Tab, 1);
   turn(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab, -1);
+}
+
+void AnalysisWindow::FitPanes() {
+  const QList<int> panes = {PaneHeight(ui_->kindBox, ui_->kindTable, kKindRows),
+                            PaneHeight(ui_->sentenceBox, ui_->sentenceTable, kSentenceRows),
+                            PaneHeight(ui_->fieldBox, ui_->fieldTable, kFieldRows)};
+  int wanted = ui_->splitter->handleWidth() * 2;
+  for (int pane : panes) wanted += pane;
+  // The window around the panes (page tabs, close button, margins) as its layout lays it out.
+  layout()->activate();
+  QSize size(width(), height() - ui_->splitter->height() + wanted);
+  // No taller or wider than the screen leaves room for, with the window's frame.
+  if (const QScreen* screen = this->screen()) {
+    size = size.boundedTo(screen->availableGeometry().size() - QSize(16, 40));
+  }
+  resize(size);
+  layout()->activate();
+  ui_->splitter->setSizes(panes);
 }
 
 void AnalysisWindow::StoreChanged() {
@@ -285,8 +324,9 @@ void AnalysisWindow::ShowSelected() {
                                   .arg(indexed.offset));
   QString details = ChecksumDetails(*s);
   QStringList others;
-  for (const std::string& p : decoded.problems) {
-    if (!p.starts_with("контрольная сумма")) others << QString::fromStdString(p);
+  // The checksum's problem is worded in full above.
+  for (const nmea::Problem& p : decoded.problems) {
+    if (!p.Checksum()) others << ProblemText(p);
   }
   if (!others.isEmpty())
     details +=

@@ -54,6 +54,8 @@ class AnalysisWindow : public QWidget {
   // The mirror starts over, between the models' begin and end of their reset.
   void Restart();
   void AddPicturePages();
+  // Opens at the size at which each pane shows its content, as far as the screen allows.
+  void FitPanes();
   void AddNewKinds();
   void ShowCount();
   void ShowSelected();
