@@ -1,24 +1,23 @@
 // SPDX-License-Identifier: BSD-2-Clause
 #include "app/check_command.h"
 
-#include <QFile>
 #include <string>
 
 #include "app/recording_pieces.h"
 #include "core/sentence_checks.h"
+#include "sources/printable_text.h"
 
 namespace gps::app {
 
-int RunCheck(const QStringList& files, bool json, const QString& program, std::FILE* out,
-             std::FILE* err) {
+int RunCheck(const std::vector<std::string>& files, bool json, std::FILE* out, std::FILE* err) {
   bool unreadable = false;
   bool found = false;
   bool first = true;
   if (json) std::fputs("[", out);
-  for (const QString& name : files) {
-    // The name as the system gave it for the text, as Unicode text for JSON.
-    const std::string shown =
-        json ? name.toUtf8().toStdString() : QFile::encodeName(name).toStdString();
+  for (const std::string& name : files) {
+    // Escaped, so that a name cannot forge a line or reach the terminal raw; valid UTF-8 for
+    // JSON either way.
+    const std::string shown = Printable(name);
     nmea::SentenceChecker checker([&](const nmea::Finding& f) {
       found = true;
       if (json) {
@@ -29,14 +28,11 @@ int RunCheck(const QStringList& files, bool json, const QString& program, std::F
       }
       first = false;
     });
-    QString error;
+    std::string error;
     if (!ReadRecordingPieces(
-            name, [&](std::span<const uint8_t> piece) { checker.Add(piece); }, error)) {
+            name, [&](std::span<const uint8_t> piece) { checker.Add(piece); }, error, err)) {
       unreadable = true;
-      std::fputs((program + QStringLiteral(": cannot read '%1': %2\n").arg(name, error))
-                     .toLocal8Bit()
-                     .constData(),
-                 err);
+      std::fprintf(err, "gps-capture: cannot read '%s': %s\n", shown.c_str(), error.c_str());
       continue;
     }
     checker.Finish();

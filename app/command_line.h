@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/export_command.h"
 #include "app/report_command.h"
@@ -42,14 +43,17 @@ struct CommandLine {
     kExport,
     kSummary,
     kCheck,
+    kCompare,
     kReport,
     kRefuse
   };
   Action action = Action::kRun;
   Options options;
   ExportJob exportJob;  // kExport: what to read and write
-  QStringList files;    // kSummary, kCheck: the recorded files to summarize or check
-  bool json = false;    // kCheck: the findings as JSON
+  // kSummary, kCheck, kCompare: the recorded files (kCompare: A and B), each name's bytes as
+  // given.
+  std::vector<std::string> files;
+  bool json = false;    // kCheck, kCompare: the result as JSON
   ReportJob reportJob;  // kReport: the recordings and how to report them
   // kHelp, kVersion: the text for standard output; kRefuse: the message for standard error.
   QString text;
@@ -61,6 +65,9 @@ inline constexpr int kBadCommandLine = 2;
 
 // Reads arguments (the first is the program's own name). Needs no application object.
 CommandLine ParseCommandLine(const QStringList& arguments);
+// The same from the system's own arguments: file names and the device paths of --com1 and
+// --gpsd keep their bytes, whether or not they are text in the locale's encoding.
+CommandLine ParseCommandLine(int argc, const char* const argv[]);
 
 // The last value of the long option name in argv ("--name VALUE" or "--name=VALUE"), byte
 // for byte; none when it is not given. Arguments after "--" are not options.

@@ -1,28 +1,33 @@
 // SPDX-License-Identifier: BSD-2-Clause
 #include "app/recording_pieces.h"
 
-#include <QFile>
-#include <vector>
+#include <cstdio>
+#include <cstring>
+
+#include "sources/printable_text.h"
+#include "sources/recording_read.h"
 
 namespace gps::app {
 
-bool ReadRecordingPieces(const QString& name, const PieceUse& use, QString& error) {
-  constexpr qint64 kPiece = 64 * 1024;
-  QFile file(name);
-  if (!file.open(QIODevice::ReadOnly)) {
-    error = file.errorString();
+bool ReadRecordingPieces(const std::string& name, const PieceUse& use, std::string& error,
+                         std::FILE* err) {
+  RecordingReader reader;
+  int failure = reader.Open(name);
+  if (failure == 0) {
+    for (auto piece = reader.Next(); !piece.empty(); piece = reader.Next()) use(piece);
+    failure = reader.Error();
+  }
+  if (failure != 0) {
+    error = std::strerror(failure);
     return false;
   }
-  std::vector<uint8_t> piece(kPiece);
-  for (;;) {
-    const qint64 n = file.read(reinterpret_cast<char*>(piece.data()), kPiece);
-    if (n < 0) {
-      error = file.errorString();
-      return false;
-    }
-    if (n == 0) return true;
-    use(std::span(piece.data(), static_cast<std::size_t>(n)));
+  if (reader.StreamCut() && err != nullptr) {
+    std::fprintf(err,
+                 "gps-capture: '%s' is a pipe or device: took its first %lld bytes, as many as "
+                 "a load takes; the rest was left out\n",
+                 Printable(name).c_str(), static_cast<long long>(reader.BytesRead()));
   }
+  return true;
 }
 
 }  // namespace gps::app

@@ -7,13 +7,14 @@
 #include <QStringList>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/session_stats.h"
 
 namespace gps::app {
 
 struct ReportJob {
-  QStringList files;
+  std::vector<std::string> files;  // each name's bytes as given
   bool json = false;
   std::optional<ReferencePoint> reference;
 };

@@ -15,6 +15,7 @@
 #include "ui/analysis/decoded_fields_model.h"
 #include "ui/analysis/kind_summary_model.h"
 #include "ui/analysis/plain_text_delegate.h"
+#include "ui/analysis/problem_words.h"
 #include "ui/analysis/sentence_filter.h"
 #include "ui/analysis/sentence_list_model.h"
 #include "ui/support/error_box.h"
@@ -50,7 +51,7 @@ void FitColumns(QTableView* view, QHeaderView::ResizeMode mode, QHeaderView::Res
 // The count changes with every update of a live capture. At the size of its widest text it
 // leaves the layout alone: a new size hint would lay the window out again, and the page tabs
 // repaint the whole window on every layout request. A store of 100000 bytes holds fewer than
-// 100000 sentences. It fills its own background (BackedLabel), its text to the right.
+// 100000 sentences. Its text to the right.
 void FitCountLabel(QLabel* label) {
   label->setText(QStringLiteral("Показано 00000 из 00000"));
   label->setFixedSize(label->sizeHint());
@@ -323,8 +324,9 @@ void AnalysisWindow::ShowSelected() {
                                   .arg(indexed.offset));
   QString details = ChecksumDetails(*s);
   QStringList others;
-  for (const std::string& p : decoded.problems) {
-    if (!p.starts_with("контрольная сумма")) others << QString::fromStdString(p);
+  // The checksum's problem is worded in full above.
+  for (const nmea::Problem& p : decoded.problems) {
+    if (!p.Checksum()) others << ProblemText(p);
   }
   if (!others.isEmpty())
     details +=

@@ -2,6 +2,7 @@
 #include "ui/export/capture_export.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
 
 #include "core/fix_track.h"
@@ -45,7 +46,7 @@ CaptureExport::CaptureExport(QWidget* parent)
       askDate_([parent] { return AskFirstFixDate(parent); }),
       report_([parent](const MessageBoxRequest& r) { ShowMessageBox(parent, r); }) {}
 
-void CaptureExport::Run(std::string_view capture) {
+void CaptureExport::Run(std::string_view capture, std::span<const FileIdentity> inputs) {
   FixTrack track = BuildFixTrack(capture);
   if (track.fixes.empty()) {
     report_(InformationBoxRequest(QStringLiteral("В записи нет ни одной точки для экспорта. ") +
@@ -54,13 +55,22 @@ void CaptureExport::Run(std::string_view capture) {
   }
   const std::optional<ExportTarget> target = chooseTarget_();
   if (!target || target->path.isEmpty()) return;
+  const std::string path = QFile::encodeName(target->path).toStdString();
+  if (const auto chosen = IdentityOf(path);
+      chosen && std::find(inputs.begin(), inputs.end(), *chosen) != inputs.end()) {
+    report_(ErrorBoxRequest(
+        QStringLiteral("Экспорт не записан в «%1»: это загруженный файл записи, экспорт заменил "
+                       "бы его; выберите другое имя. Прежний файл не изменён")
+            .arg(target->path)));
+    return;
+  }
   if (!track.dated) {
     const std::optional<int32_t> day = askDate_();
     if (!day) return;
     DateUndatedFixes(track, *day);
   }
   const std::string text = ExportText(target->format, track);
-  if (const auto failure = WriteWholeFile(QFile::encodeName(target->path).toStdString(), text)) {
+  if (const auto failure = WriteWholeFile(path, text)) {
     report_(ErrorBoxRequest(QStringLiteral("Экспорт не записан в «%1»: %2. Прежний файл не изменён")
                                 .arg(target->path, FailureReason(*failure))));
     return;

@@ -9,8 +9,11 @@
 #include <QUrl>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "core/capture_store.h"
+#include "sources/file_identity.h"
 #include "sources/port_reader.h"
 #include "ui/support/error_box.h"
 #include "ui/window/display_pacer.h"
@@ -24,8 +27,10 @@ class CaptureWindow;
 }
 
 namespace gps::ui {
-class AnalysisWindow;
+class AnalysisHandOff;
 class CaptureExport;
+class ReceiverSource;
+class SentenceSelection;
 class ThreadWake;
 
 class CaptureWindow : public QMainWindow {
@@ -94,22 +99,18 @@ class CaptureWindow : public QMainWindow {
   // The reader stopped at a full store: the selection may run, and the user is told.
   void ReportStoreFull();
   void ReportError(const QString& message);
-  // What the reader reads: gpsd when given, else the port.
-  ByteSource& Source();
-  // Opens the port, or starts connecting to gpsd without waiting; a failure is told on
-  // standard error (gpsd's once its connect fails).
-  void OpenSource();
   // The store for the window's own use, with all live text stored so far shown first.
   PortReader::Hold HoldStore();
-  // What arrived since the pacer last asked.
+  // What arrived since the pacer last asked; the analysis window hears of it.
   Arrived TakeArrived();
-  // The store changed: the analysis window, when open, looks at it again soon.
-  void TellAnalysis();
+  // Notes a file loaded into the current capture, and gives those of the current capture.
+  void RememberLoaded(const std::optional<FileIdentity>& file);
+  std::vector<FileIdentity> LoadedFiles() const;
 
   std::unique_ptr<Ui::CaptureWindow> ui_;
   CaptureStore& store_;
-  SerialPort& port_;
-  GpsdSource* gpsd_ = nullptr;
+  // The device commands' receiver: COM1 or gpsd, and the port probe.
+  std::unique_ptr<ReceiverSource> receiver_;
   // Live text and counters reach the view and labels at most once a frame.
   DisplayPacer* pacer_ = nullptr;
   // The reader's wake of the pacer, through a descriptor; it outlives every reader.
@@ -119,8 +120,13 @@ class CaptureWindow : public QMainWindow {
   FileChooser chooseSaveFile_;
   MessageReporter report_;
   UrlOpener openUrl_;
-  gps::ui::AnalysisWindow* analysis_ = nullptr;  // made when first opened
+  // The files loaded into the capture of generation loadedGeneration_: an export must not
+  // replace one.
+  std::vector<FileIdentity> loadedFiles_;
+  uint64_t loadedGeneration_ = 0;
   std::unique_ptr<CaptureExport> exporter_;
+  std::unique_ptr<SentenceSelection> selection_;
+  std::unique_ptr<AnalysisHandOff> analysis_;
 };
 
 }  // namespace gps::ui
