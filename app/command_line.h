@@ -45,15 +45,17 @@ struct CommandLine {
     kExport,
     kSummary,
     kCheck,
+    kCompare,
     kReport,
     kRefuse
   };
   Action action = Action::kRun;
   Options options;
   ExportJob exportJob;  // kExport: what to read and write
-  // kSummary, kCheck: the recorded files to summarize or check, each name's bytes as given.
+  // kSummary, kCheck, kCompare: the recorded files (kCompare: A and B), each name's bytes as
+  // given.
   std::vector<std::string> files;
-  bool json = false;    // kCheck: the findings as JSON
+  bool json = false;    // kCheck, kCompare: the result as JSON
   ReportJob reportJob;  // kReport: the recordings and how to report them
   // kHelp, kVersion: the text for standard output; kRefuse: the message for standard error.
   QString text;

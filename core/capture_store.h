@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: BSD-2-Clause
 #pragma once
-// The one store of captured receiver bytes and its counters. While the port reader lives it
+// The one store of captured receiver bytes and its counters. While the capture reader lives it
 // stores into it on its own thread, and the UI thread reaches the store only through the
-// reader's hold (PortReader::HoldStore, sources/port_reader.h).
+// reader's hold (CaptureReader::HoldStore, sources/capture_reader.h).
 //
 // Every reader follows the store by its counters, never by its bytes (see StoreFollower): a
 // generation that changes with each fresh capture, the capture offset where the bytes end (a

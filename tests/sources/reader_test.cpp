@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: BSD-2-Clause
-// The port reader against a scripted port and a test-driven UI thread.
+// The capture reader against a scripted port and a test-driven UI thread.
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@
 #include "core/cp1251.h"
 #include "corpus.h"
 #include "fake_ui.h"
-#include "sources/port_reader.h"
+#include "sources/capture_reader.h"
 #include "stored_now.h"
 
 namespace gps {
@@ -87,7 +87,7 @@ class ScriptedPort : public ByteSource {
 // next frame.
 struct RecordingDisplay {
   // The reader's wake: queues the question for the test-driven UI thread.
-  PortReader::Wake WakeOn(test::UiQueue& ui) {
+  CaptureReader::Wake WakeOn(test::UiQueue& ui) {
     return [this, &ui] { ui.Post([this] { Take(); }); };
   }
   void Take() {
@@ -103,7 +103,7 @@ struct RecordingDisplay {
       counters.emplace_back(arrived.counters->size, arrived.counters->lineCount);
     if (arrived.storeFull) ++fullNotices;
   }
-  PortReader* reader = nullptr;
+  CaptureReader* reader = nullptr;
   std::string text;
   std::vector<std::pair<int32_t, int32_t>> counters;
   std::string bytes;
@@ -119,7 +119,7 @@ struct Rig {
   // Destroyed first: the reader must end before the port and queue it uses.
   ~Rig() { reader.reset(); }
   void Start() {
-    reader = std::make_unique<PortReader>(*store, port, display.WakeOn(ui));
+    reader = std::make_unique<CaptureReader>(*store, port, display.WakeOn(ui));
     display.reader = reader.get();
   }
   int32_t Stored() { return StoredNow(*reader, *store); }
@@ -127,7 +127,7 @@ struct Rig {
   RecordingDisplay display;
   test::UiQueue ui;
   ScriptedPort port;
-  std::unique_ptr<PortReader> reader;
+  std::unique_ptr<CaptureReader> reader;
 };
 
 // What storing the bytes one at a time gives: the counters after the last LF.
@@ -317,7 +317,7 @@ TEST(Reader, BytesHeldAcrossAPauseDoNotEnterTheCaptureAfterAReset) {
   RecordingDisplay display;
   test::UiQueue ui;
   GatedPort port;
-  PortReader reader(*store, port, display.WakeOn(ui));
+  CaptureReader reader(*store, port, display.WakeOn(ui));
   display.reader = &reader;
   reader.Resume();
   port.WaitForRead();
@@ -348,7 +348,7 @@ TEST(Reader, BytesOfTheNewPortReadAcrossADeviceCommandAreStored) {
   RecordingDisplay display;
   test::UiQueue ui;
   GatedPort port(60s);
-  PortReader reader(*store, port, display.WakeOn(ui));
+  CaptureReader reader(*store, port, display.WakeOn(ui));
   display.reader = &reader;
   reader.Resume();
   port.WaitForRead();

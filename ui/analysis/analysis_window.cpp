@@ -52,7 +52,7 @@ void FitColumns(QTableView* view, QHeaderView::ResizeMode mode, QHeaderView::Res
 // The count changes with every update of a live capture. At the size of its widest text it
 // leaves the layout alone: a new size hint would lay the window out again, and the page tabs
 // repaint the whole window on every layout request. A store of 100000 bytes holds fewer than
-// 100000 sentences. It fills its own background (BackedLabel), its text to the right.
+// 100000 sentences. Its text to the right.
 void FitCountLabel(QLabel* label) {
   label->setText(QStringLiteral("Показано 00000 из 00000"));
   label->setFixedSize(label->sizeHint());

@@ -31,7 +31,7 @@ class SessionPage;
 class AnalysisWindow : public QWidget {
   Q_OBJECT
  public:
-  // What the window reads while the port reader leaves the store alone.
+  // What the window reads while the capture reader leaves the store alone.
   using StoreLook = std::function<void(const CaptureStore& store)>;
   // Runs the look on the store under the reader's hold.
   using StoreAccess = std::function<void(const StoreLook&)>;

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "core/status_texts.h"
-#include "sources/capture_save.h"
+#include "sources/atomic_file.h"
 #include "sources/gps_file.h"
 #include "ui/export/capture_export.h"
 #include "ui/support/gps_file_dialog.h"
@@ -143,8 +143,8 @@ void CaptureWindow::StartFreshCapture() {
   // the pacer ask the new reader, which has nothing yet.
   reader_.reset();
   store_.StartFresh();
-  reader_ = std::make_unique<PortReader>(store_, receiver_->Source(),
-                                         [wake = readerWake_] { wake->Wake(); });
+  reader_ = std::make_unique<CaptureReader>(store_, receiver_->Source(),
+                                            [wake = readerWake_] { wake->Wake(); });
   if (session_ != nullptr) session_->Configure(*reader_);
   analysis_->StoreChanged();
 }
@@ -217,12 +217,13 @@ void CaptureWindow::LoadRecordedFile() {
 void CaptureWindow::SaveCapture() {
   const QString path = chooseSaveFile_();
   if (path.isEmpty()) return;
-  std::optional<std::string> error;
+  FileWriteResult written;
   {
+    // The capture as it is stored, for the file road to load back byte for byte.
     const auto hold = HoldStore();
-    error = gps::SaveCapture(store_, QFile::encodeName(path).toStdString());
+    written = WriteFileAtomically(QFile::encodeName(path).toStdString(), store_.Bytes());
   }
-  if (error) ReportError(FromUtf8(*error));
+  if (!written.ok()) ReportError(FromUtf8(written.text));
 }
 
 void CaptureWindow::Quit() {
@@ -304,7 +305,7 @@ void CaptureWindow::EnableSelectionCommands() {
   ui_->Vybor1->setEnabled(true);
 }
 
-PortReader::Hold CaptureWindow::HoldStore() {
+CaptureReader::Hold CaptureWindow::HoldStore() {
   auto hold = reader_->HoldStore();
   Arrived arrived = hold.TakeArrived();
   session_->Take(arrived);

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "core/capture_store.h"
+#include "sources/capture_reader.h"
 #include "sources/file_identity.h"
-#include "sources/port_reader.h"
 #include "ui/support/error_box.h"
 #include "ui/window/display_pacer.h"
 
@@ -45,7 +45,7 @@ class CaptureWindow : public QMainWindow {
   // the capture reads the receiver through gpsd instead of COM1; the port probe stays the port's.
   CaptureWindow(CaptureStore& store, SerialPort& port, GpsdSource* gpsd = nullptr,
                 QWidget* parent = nullptr);
-  // Stops the port reader and closes the port and gpsd's connection.
+  // Stops the capture reader and closes the port and gpsd's connection.
   ~CaptureWindow() override;
 
   // The defaults are the open-file dialog, a modal message box and the desktop's opener.
@@ -59,8 +59,8 @@ class CaptureWindow : public QMainWindow {
   // The key the selection looks for, in place of the design's "$GPGGA".
   void SetSelectionKey(const QString& key);
 
-  // The port reader of the current capture, created paused with it.
-  PortReader& Reader() { return *reader_; }
+  // The capture reader of the current capture, created paused with it.
+  CaptureReader& Reader() { return *reader_; }
   // "Экспорт..." (N6), whose dialogs tests replace.
   CaptureExport& Exporter() { return *exporter_; }
   // Continuous capture, the session log and the session's statistics.
@@ -70,7 +70,7 @@ class CaptureWindow : public QMainWindow {
   static constexpr int kClientHeight = 701;
 
  public slots:
-  // Replaces the port reader with a paused one and empties the store.
+  // Replaces the capture reader with a paused one and empties the store.
   void StartFreshCapture();
   // "Загрузить файл (эмуляция GPS)" and "Загрузить GPS-файл": a recorded file into the store.
   void LoadRecordedFile();
@@ -111,7 +111,7 @@ class CaptureWindow : public QMainWindow {
   void ReportStoreFull();
   void ReportError(const QString& message);
   // The store for the window's own use, with all live text stored so far shown first.
-  PortReader::Hold HoldStore();
+  CaptureReader::Hold HoldStore();
   // What arrived since the pacer last asked; the analysis window hears of it.
   Arrived TakeArrived();
   // Notes a file loaded into the current capture, and gives those of the current capture.
@@ -126,7 +126,7 @@ class CaptureWindow : public QMainWindow {
   DisplayPacer* pacer_ = nullptr;
   // The reader's wake of the pacer, through a descriptor; it outlives every reader.
   ThreadWake* readerWake_ = nullptr;
-  std::unique_ptr<PortReader> reader_;
+  std::unique_ptr<CaptureReader> reader_;
   FileChooser chooseFile_;
   FileChooser chooseSaveFile_;
   FileChooser chooseLogFile_;

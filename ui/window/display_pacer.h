@@ -13,7 +13,7 @@
 #include <functional>
 #include <optional>
 
-#include "sources/port_reader.h"
+#include "sources/capture_reader.h"
 
 namespace gps::ui {
 

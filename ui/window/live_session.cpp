@@ -60,7 +60,7 @@ LiveSession::~LiveSession() {
   if (log_) log_->Close();
 }
 
-void LiveSession::Configure(PortReader& reader) const {
+void LiveSession::Configure(CaptureReader& reader) const {
   reader.KeepNewest(continuous_);
   reader.SetLog(log_.get());
 }
@@ -92,13 +92,13 @@ void LiveSession::Loaded(std::span<const uint8_t> bytes) {
   ShowStatus();
 }
 
-void LiveSession::SetContinuous(bool on, PortReader& reader) {
+void LiveSession::SetContinuous(bool on, CaptureReader& reader) {
   continuous_ = on;
   Configure(reader);
   ShowStatus();
 }
 
-bool LiveSession::StartLog(const std::string& path, PortReader& reader) {
+bool LiveSession::StartLog(const std::string& path, CaptureReader& reader) {
   StopLog(reader);
   auto log = std::make_unique<SessionLog>();
   const SessionLogStatus status = log->Open(path);
@@ -115,7 +115,7 @@ bool LiveSession::StartLog(const std::string& path, PortReader& reader) {
   return true;
 }
 
-void LiveSession::StopLog(PortReader& reader) {
+void LiveSession::StopLog(CaptureReader& reader) {
   if (!log_) return;
   // The reader lets go of the log before it is closed; from then on only this thread has it.
   reader.SetLog(nullptr);

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "core/session_stats.h"
-#include "sources/port_reader.h"
+#include "sources/capture_reader.h"
 #include "sources/session_log.h"
 
 class QLabel;
@@ -33,7 +33,7 @@ class LiveSession : public QObject {
   ~LiveSession() override;
 
   // Every new reader is told what the session asks of it.
-  void Configure(PortReader& reader) const;
+  void Configure(CaptureReader& reader) const;
   // UI thread, under no hold: what one frame brought.
   void Take(const Arrived& arrived);
   // The device command began a fresh capture: the statistics start over.
@@ -43,11 +43,11 @@ class LiveSession : public QObject {
   void Loaded(std::span<const uint8_t> bytes);
 
   bool Continuous() const { return continuous_; }
-  void SetContinuous(bool on, PortReader& reader);
+  void SetContinuous(bool on, CaptureReader& reader);
   // Starts the log at path (an empty file); false, with the reason reported, when it cannot.
-  bool StartLog(const std::string& path, PortReader& reader);
+  bool StartLog(const std::string& path, CaptureReader& reader);
   // Ends the log: synced and closed; a failure of the last sync is reported.
-  void StopLog(PortReader& reader);
+  void StopLog(CaptureReader& reader);
   bool Logging() const { return log_ != nullptr; }
 
   SessionStats Stats() const { return stats_.Stats(); }

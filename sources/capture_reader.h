@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: BSD-2-Clause
 #pragma once
-// The port reader: reads a byte source on a thread of its own and puts every batch it reads
+// The capture reader: reads a byte source on a thread of its own and puts every batch it reads
 // into the capture store at once. The UI thread asks it, once per frame, for what arrived
 // since it last asked (TakeArrived); the reader only wakes the UI thread, once, when something
 // arrived that it has not yet asked for, so a silent port costs the UI nothing. The UI thread
-// reaches the store only through a hold (PortReader::Hold), so that the two threads never
+// reaches the store only through a hold (CaptureReader::Hold), so that the two threads never
 // touch the store at the same time.
 
 #include <array>
@@ -57,7 +57,7 @@ struct Arrived {
   std::optional<SessionLogStatus> logFailure;
 };
 
-class PortReader {
+class CaptureReader {
  public:
   // Large enough that a receiver sending flat out is taken in a few reads.
   static constexpr std::size_t kReceiveSize = 4096;
@@ -70,10 +70,10 @@ class PortReader {
   using Wake = std::function<void()>;
 
   // Created paused: nothing is read before the first Resume. source must outlive the reader.
-  PortReader(CaptureStore& store, ByteSource& source, Wake wake);
-  ~PortReader();
-  PortReader(const PortReader&) = delete;
-  PortReader& operator=(const PortReader&) = delete;
+  CaptureReader(CaptureStore& store, ByteSource& source, Wake wake);
+  ~CaptureReader();
+  CaptureReader(const CaptureReader&) = delete;
+  CaptureReader& operator=(const CaptureReader&) = delete;
 
   // UI thread. Pauses do not nest: one Resume continues after any number of Suspends.
   void Resume();
@@ -101,7 +101,7 @@ class PortReader {
     Hold(Hold&&) = default;
     Hold& operator=(Hold&&) = delete;
     // The text and counters that arrived before the hold; a full store stays for the next
-    // PortReader::TakeArrived, which the UI is woken for.
+    // CaptureReader::TakeArrived, which the UI is woken for.
     [[nodiscard]] Arrived TakeArrived();
     // For a fresh capture on the source of the given generation: batches read from an older
     // source are dropped from now on, also one held across a pause; those of this source or a
@@ -109,9 +109,9 @@ class PortReader {
     void DiscardOlderThan(uint64_t sourceGeneration);
 
    private:
-    friend class PortReader;
-    explicit Hold(PortReader& reader);
-    PortReader* reader_;
+    friend class CaptureReader;
+    explicit Hold(CaptureReader& reader);
+    CaptureReader* reader_;
     std::unique_lock<std::mutex> lock_;  // empty once moved from
     bool took_ = false;
   };

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: BSD-2-Clause
-#include "sources/port_reader.h"
+#include "sources/capture_reader.h"
 
 #include <utility>
 
@@ -15,23 +15,23 @@ namespace {
 constexpr int kGatherMs = 8;
 }  // namespace
 
-PortReader::PortReader(CaptureStore& store, ByteSource& source, Wake wake)
+CaptureReader::CaptureReader(CaptureStore& store, ByteSource& source, Wake wake)
     : store_(store), source_(source), wake_(std::move(wake)) {
   shown_.CatchUp(store_);  // what the store held is not live text
   thread_ = std::thread([this] { Execute(); });
 }
 
-PortReader::~PortReader() {
+CaptureReader::~CaptureReader() {
   Terminate();
 }
 
-void PortReader::Resume() {
+void CaptureReader::Resume() {
   std::lock_guard lock(mutex_);
   run_ = true;
   resume_.notify_all();
 }
 
-void PortReader::Suspend() {
+void CaptureReader::Suspend() {
   {
     std::lock_guard lock(mutex_);
     if (!run_) return;
@@ -42,7 +42,7 @@ void PortReader::Suspend() {
   source_.CancelRead();
 }
 
-void PortReader::Terminate() {
+void CaptureReader::Terminate() {
   {
     std::lock_guard lock(mutex_);
     terminated_ = true;
@@ -53,23 +53,23 @@ void PortReader::Terminate() {
   if (thread_.joinable()) thread_.join();
 }
 
-void PortReader::KeepNewest(bool on) {
+void CaptureReader::KeepNewest(bool on) {
   std::lock_guard lock(mutex_);
   keepNewest_ = on;
 }
 
-void PortReader::SetLog(SessionLog* log) {
+void CaptureReader::SetLog(SessionLog* log) {
   std::lock_guard lock(mutex_);
   log_ = log;
   logFailed_ = log != nullptr && !log->Status().ok();
 }
 
-bool PortReader::Running() const {
+bool CaptureReader::Running() const {
   std::lock_guard lock(mutex_);
   return run_;
 }
 
-void PortReader::Execute() {
+void CaptureReader::Execute() {
   auto& rx = receive_;
   for (;;) {
     {
@@ -90,7 +90,7 @@ void PortReader::Execute() {
   }
 }
 
-bool PortReader::Store(std::span<const uint8_t> batch, uint64_t generation) {
+bool CaptureReader::Store(std::span<const uint8_t> batch, uint64_t generation) {
   bool wakeUi = false;
   {
     // A batch read just as a pause came in is held until the reader runs again.
@@ -135,7 +135,7 @@ bool PortReader::Store(std::span<const uint8_t> batch, uint64_t generation) {
   return true;
 }
 
-Arrived PortReader::TakeArrived() {
+Arrived CaptureReader::TakeArrived() {
   std::lock_guard lock(mutex_);
   woken_ = false;
   Arrived arrived = TakeTextAndCounters();
@@ -145,7 +145,7 @@ Arrived PortReader::TakeArrived() {
   return arrived;
 }
 
-Arrived PortReader::TakeTextAndCounters() {
+Arrived CaptureReader::TakeTextAndCounters() {
   Arrived arrived;
   const StoreChange change = shown_.Follow(store_);
   arrived.stored = change.Any();
@@ -159,20 +159,20 @@ Arrived PortReader::TakeTextAndCounters() {
   return arrived;
 }
 
-PortReader::Hold::Hold(PortReader& reader) : reader_(&reader), lock_(reader.mutex_) {}
+CaptureReader::Hold::Hold(CaptureReader& reader) : reader_(&reader), lock_(reader.mutex_) {}
 
-Arrived PortReader::Hold::TakeArrived() {
+Arrived CaptureReader::Hold::TakeArrived() {
   took_ = true;
   return reader_->TakeTextAndCounters();
 }
 
-PortReader::Hold::~Hold() {
+CaptureReader::Hold::~Hold() {
   if (!lock_.owns_lock() || !took_) return;
   // What the UI put into the store itself it shows itself, a fresh capture included.
   reader_->shown_.CatchUp(reader_->store_);
 }
 
-void PortReader::Hold::DiscardOlderThan(uint64_t sourceGeneration) {
+void CaptureReader::Hold::DiscardOlderThan(uint64_t sourceGeneration) {
   reader_->captureGeneration_ = sourceGeneration;
 }
 
