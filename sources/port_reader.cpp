@@ -1,19 +1,13 @@
 // SPDX-License-Identifier: BSD-2-Clause
 #include "sources/port_reader.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/cp1251.h"
 #include "core/store_step.h"
 
 namespace gps {
-
-namespace {
-// How long the reader lets further bytes queue up while a receiver sends: at 9600 baud about
-// 8 bytes, so a receiver costs about 125 reads a second, and a byte still reaches the store
-// well within 10 ms.
-constexpr int kGatherMs = 8;
-}  // namespace
 
 PortReader::PortReader(CaptureStore& store, ByteSource& source, Wake wake)
     : store_(store),
@@ -60,14 +54,23 @@ bool PortReader::Running() const {
   return run_;
 }
 
+bool PortReader::StoppedFull() const {
+  std::lock_guard lock(mutex_);
+  return storeFull_;
+}
+
 void PortReader::Execute() {
   // RxBuf belongs to this thread: a batch stays in it until it is stored.
   auto& rx = store_.RxBuf;
   for (;;) {
+    // A read takes no more than the store has room for: what does not fit stays in the port.
+    // With no room it takes one byte, which finds the store full and pauses the reader.
+    std::size_t want = 1;
     {
       std::unique_lock lock(mutex_);
       resume_.wait(lock, [this] { return run_ || terminated_; });
       if (terminated_) return;
+      want = std::clamp<std::size_t>(static_cast<std::size_t>(store_.FreeRoom()), 1, rx.size());
     }
     ++passes_;
     // The source tells which port the bytes came from: bytes of a port replaced by a device
@@ -76,7 +79,7 @@ void PortReader::Execute() {
     // the reader asleep until bytes, a pause, the end or a change of the port wake it.
     uint64_t generation = 0;
     const int got =
-        source_.ReadGathering(rx.data(), static_cast<uint16_t>(rx.size()), kGatherMs, generation);
+        source_.ReadGathering(rx.data(), static_cast<uint16_t>(want), kGatherMs, generation);
     if (got <= 0) continue;
     if (!Store({rx.data(), static_cast<std::size_t>(got)}, generation)) return;
   }
@@ -100,7 +103,8 @@ bool PortReader::Store(std::span<const uint8_t> batch, uint64_t generation) {
     if (full || r.lineEnds > 0) {
       counters_ = StoreCounters{full ? store_.WritePos : r.posAfterLast, store_.LineCount};
     }
-    if ((r.stored > 0 || full) && !woken_) {
+    // A full store wakes the UI also when it was woken already: it is shown at once.
+    if ((r.stored > 0 && !woken_) || full) {
       woken_ = true;
       wakeUi = true;
     }
