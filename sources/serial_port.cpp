@@ -160,10 +160,10 @@ int SerialPort::ReadGathering(uint8_t* dest, uint16_t n, int gatherMs, uint64_t&
   const auto snapshot = [&l] { return l.PortHandle; };
   return l.guard.Read(generation, snapshot, [&](int wake, int fd) {
     // While bytes keep coming, each read takes what queued up since the one before: at once
-    // after a read that found many (a sender faster than any serial line, which would fill
-    // the kernel's buffer), else gatherMs after the last read ended, whatever the speed or
-    // however the bytes come (one by one, or whole sentences from a USB receiver): one wake-up
-    // per gathering, and no byte waits longer than that.
+    // after a read whose bytes came fast (a sender faster than any serial line, which would
+    // fill the kernel's buffer within a gathering), else gatherMs after the last read ended,
+    // whatever the speed or however the bytes come (one by one, or whole sentences from a USB
+    // receiver): one wake-up per gathering, and no byte waits longer than that.
     int got = 0;
     if (l.lastRead == PortState::LastRead::kMany) {
       got = GatherMore(wake, fd, dest, n, 0);
@@ -181,12 +181,21 @@ int SerialPort::ReadGathering(uint8_t* dest, uint16_t n, int gatherMs, uint64_t&
       // The capture keeps what arrived; the reader sleeps until the port changes.
       got = WaitAndRead(wake, -1, dest, n);
     }
-    // Half the kernel's 4096-byte input buffer: at 115200 baud a gathering finds about 520.
-    constexpr int kMany = 2048;
-    l.lastRead = got <= 0       ? PortState::LastRead::kNone
-                 : got >= kMany ? PortState::LastRead::kMany
-                                : PortState::LastRead::kFew;
-    l.lastReadAt = std::chrono::steady_clock::now();
+    // Fast: the read found half the kernel's 4096-byte input buffer or more, or, after a read
+    // before it while bytes kept coming, at its pace since that read a gathering would bring
+    // as many (at 115200 baud a gathering brings about 520). The first bytes after a silence
+    // come at no pace: a USB receiver's burst of sentences is gathered after like any other.
+    constexpr int64_t kMany = 2048;
+    const auto now = std::chrono::steady_clock::now();
+    const int64_t sinceUs =
+        std::chrono::duration_cast<std::chrono::microseconds>(now - l.lastReadAt).count();
+    const bool fast =
+        got >= kMany || (l.lastRead != PortState::LastRead::kNone &&
+                         int64_t{got} * gatherMs * 1000 >= kMany * std::max<int64_t>(sinceUs, 1));
+    l.lastRead = got <= 0 ? PortState::LastRead::kNone
+                 : fast   ? PortState::LastRead::kMany
+                          : PortState::LastRead::kFew;
+    l.lastReadAt = now;
     return got;
   });
 }

@@ -372,8 +372,8 @@ TEST_F(SerialPortTest, CancelEndsALongRead) {
 
 // While bytes keep coming, one read takes every write made since the read before, however the
 // receiver split them, also after a read that found a 115200-baud frame's worth or a USB
-// receiver's burst of whole sentences; after a read that found many (a sender faster than any
-// serial line) the next takes what is there at once.
+// receiver's burst of whole sentences; after a read whose bytes came fast (a sender faster than
+// any serial line) the next takes what is there at once.
 TEST_F(SerialPortTest, ReadsWhileBytesComeGatherEveryWriteSinceTheLast) {
   Pty pty;
   map_.Set({{1, pty.path()}});
@@ -400,7 +400,7 @@ TEST_F(SerialPortTest, ReadsWhileBytesComeGatherEveryWriteSinceTheLast) {
   receiver.join();
   EXPECT_EQ(gathered, ToBytes("123519,4807.038,N*47\r\n"));
 
-  const std::string many(3000, 'x');
+  const std::string many(3000, 'x');  // within the gathering: 3000 bytes a second or more
   ASSERT_TRUE(pty.Send(many));
   EXPECT_EQ(read(1000), ToBytes(many));
   ASSERT_TRUE(pty.Send("y"));
