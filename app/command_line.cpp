@@ -181,9 +181,26 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
                      "kind and every sentence whose checksum is wrong or missing (byte offset, "
                      "line, expected and found value), and exit: 0 when every checksum is "
                      "good, 1 when any is wrong or missing, 2 when a file cannot be read."));
-  parser.addOptions({help, version, com1, baud, gpsd, talker, listPorts, exportAs, date, summary});
+  const QCommandLineOption report(
+      QStringLiteral("report"),
+      QStringLiteral("Print for each recorded FILE what the whole session shows: time to the "
+                     "first fix and the first 3D fix, fix availability and every outage, the "
+                     "mean position with CEP50, CEP95 and 2DRMS, each satellite's time in view "
+                     "and in use and its mean C/N0, and a verdict on the antenna; and exit: 0, "
+                     "or 2 when a file cannot be read."));
+  const QCommandLineOption json(QStringLiteral("json"),
+                                QStringLiteral("With --report: one JSON array, an object per "
+                                               "file, instead of text."));
+  const QCommandLineOption reference(
+      QStringLiteral("reference"),
+      QStringLiteral("With --report: the surveyed position of the antenna, in decimal degrees "
+                     "and metres above mean sea level; the report adds the mean position's "
+                     "offset east, north and up from it and the CEP about it."),
+      QStringLiteral("LAT,LON[,ALT]"));
+  parser.addOptions({help, version, com1, baud, gpsd, talker, listPorts, exportAs, date, summary,
+                     report, json, reference});
   parser.addPositionalArgument(QStringLiteral("FILE"),
-                               QStringLiteral("With --summary: the recorded files."),
+                               QStringLiteral("With --summary or --report: the recorded files."),
                                QStringLiteral("[FILE...]"));
 
   if (!parser.parse(WithGpsdValue(WithoutQtOptions(arguments)))) {
@@ -204,12 +221,43 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
   }
   if (parser.isSet(version)) {
     line.action = CommandLine::Action::kVersion;
-    line.text =
-        program + QLatin1Char(' ') + QStringLiteral(GPS_CAPTURE_VERSION) + QLatin1Char('\n');
+    // As GNU programs print it: name and version, then the copyright and the licence.
+    line.text = program + QLatin1Char(' ') + QStringLiteral(GPS_CAPTURE_VERSION) +
+                QStringLiteral(
+                    "\nCopyright (c) 2026-2027, the gps-capture developers\n"
+                    "License BSD-2-Clause: BSD 2-Clause License "
+                    "<https://spdx.org/licenses/BSD-2-Clause.html>.\n"
+                    "This is free software: you are free to change and redistribute it.\n"
+                    "There is NO WARRANTY, to the extent permitted by law.\n");
     return line;
   }
   if (parser.isSet(date) && !parser.isSet(exportAs)) {
     return Refused(program, QStringLiteral("--date goes with --export"));
+  }
+  if ((parser.isSet(json) || parser.isSet(reference)) && !parser.isSet(report)) {
+    return Refused(program, QStringLiteral("--%1 goes with --report")
+                                .arg(parser.isSet(json) ? QStringLiteral("json")
+                                                        : QStringLiteral("reference")));
+  }
+  if (parser.isSet(report)) {
+    if (parser.isSet(summary) || parser.isSet(exportAs) || parser.isSet(listPorts)) {
+      return Refused(program, QStringLiteral("--report goes on a line of its own"));
+    }
+    line.reportJob.files = parser.positionalArguments();
+    if (line.reportJob.files.isEmpty()) {
+      return Refused(program, QStringLiteral("--report needs at least one file name"));
+    }
+    line.reportJob.json = parser.isSet(json);
+    if (parser.isSet(reference)) {
+      line.reportJob.reference = ParseReferencePoint(parser.value(reference));
+      if (!line.reportJob.reference) {
+        return Refused(program, QStringLiteral("--reference '%1' is not LAT,LON[,ALT] in decimal "
+                                               "degrees and metres, e.g. 49.2741667,16.45,250")
+                                    .arg(parser.value(reference)));
+      }
+    }
+    line.action = CommandLine::Action::kReport;
+    return line;
   }
   if (parser.isSet(summary)) {
     if (parser.isSet(exportAs) || parser.isSet(listPorts)) {
@@ -224,7 +272,7 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
   }
   if (!parser.isSet(exportAs) && !parser.positionalArguments().isEmpty()) {
     return Refused(program, QStringLiteral("unexpected argument '%1'; file names are taken "
-                                           "only with --summary or --export")
+                                           "only with --summary, --report or --export")
                                 .arg(parser.positionalArguments().first()));
   }
 

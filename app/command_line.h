@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "app/export_command.h"
+#include "app/report_command.h"
 #include "sources/gpsd_address.h"
 
 namespace gps::app {
@@ -33,11 +34,12 @@ struct Options {
 };
 
 struct CommandLine {
-  enum class Action { kRun, kHelp, kVersion, kListPorts, kExport, kSummary, kRefuse };
+  enum class Action { kRun, kHelp, kVersion, kListPorts, kExport, kSummary, kReport, kRefuse };
   Action action = Action::kRun;
   Options options;
   ExportJob exportJob;  // kExport: what to read and write
   QStringList files;    // kSummary: the recorded files to summarize
+  ReportJob reportJob;  // kReport: the recordings and how to report them
   // kHelp, kVersion: the text for standard output; kRefuse: the message for standard error.
   QString text;
   // The exit status for every action but kRun: 0, or 2 for a refused command line.

@@ -9,7 +9,7 @@ namespace gps {
 
 void ApplyDesktopIdentity(QApplication& app) {
   app.setWindowIcon(WindowIcon());
-  QGuiApplication::setDesktopFileName(QStringLiteral("org.example.GpsCapture"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.example.gps_capture"));
 }
 
 }  // namespace gps

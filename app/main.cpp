@@ -51,6 +51,13 @@ int main(int argc, char* argv[]) {
       std::fputs(run.err.c_str(), stderr);
       return run.exitStatus;
     }
+    case Action::kReport: {
+      const gps::app::ReportRun run =
+          gps::app::RunReport(line.reportJob, QStringLiteral("gps-capture"));
+      std::fputs(run.out.c_str(), stdout);
+      std::fputs(run.err.c_str(), stderr);
+      return run.exitStatus;
+    }
     case Action::kHelp:
     case Action::kVersion:
       std::fputs(line.text.toLocal8Bit().constData(), stdout);

@@ -35,7 +35,7 @@ const gps::CaptureStore& FullStore() {
   static const gps::CaptureStore store = [] {
     gps::CaptureStore s;
     const auto bytes = gps::test::ReadBytes(gps::test::CorpusDir() / "telit-he910.gps");
-    while (!s.Full()) gps::AppendCounting(s, bytes, '\r');
+    while (!s.Full()) s.Append(bytes, '\r');
     return s;
   }();
   return store;
@@ -43,8 +43,8 @@ const gps::CaptureStore& FullStore() {
 
 void BM_MemchrDollarScan(benchmark::State& state) {
   const auto& store = FullStore();
-  const uint8_t* buf = store.CaptureBuffer.data();
-  const std::size_t end = static_cast<std::size_t>(store.Stored());
+  const uint8_t* buf = store.Bytes().data();
+  const std::size_t end = static_cast<std::size_t>(store.Size());
   for (auto _ : state) {
     std::size_t i = 0;
     std::size_t found = 0;
@@ -66,7 +66,7 @@ void BM_SelectSentencesFullStore(benchmark::State& state) {
     auto r = gps::SelectSentences(store, gps::test::kGpggaKey);
     benchmark::DoNotOptimize(r);
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * store.Stored());
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * store.Size());
 }
 BENCHMARK(BM_SelectSentencesFullStore);
 
@@ -75,10 +75,10 @@ BENCHMARK(BM_SelectSentencesFullStore);
 template <typename Pass>
 void EverySentence(benchmark::State& state, Pass pass) {
   const auto& store = FullStore();
-  const std::span<const uint8_t> bytes(store.CaptureBuffer.data(),
-                                       static_cast<std::size_t>(store.Stored()));
+  const std::span<const uint8_t> bytes(store.Bytes().data(),
+                                       static_cast<std::size_t>(store.Size()));
   for (auto _ : state) benchmark::DoNotOptimize(pass(bytes));
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * store.Stored());
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * store.Size());
 }
 
 // Every sentence of the full store split into one reused Sentence: count(sentence) for each
@@ -232,11 +232,11 @@ void BM_LoadFileIntoStoreAndViewText(benchmark::State& state) {
   {
     const auto& store = FullStore();
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(store.CaptureBuffer.data()), gps::kStoreSize);
+    out.write(reinterpret_cast<const char*>(store.Bytes().data()), gps::kStoreSize);
   }
   auto store = std::make_unique<gps::CaptureStore>();
   for (auto _ : state) {
-    gps::Reset(*store);
+    store->StartFresh();
     auto load = gps::LoadGpsFileInto(*store, path.string());
     benchmark::DoNotOptimize(load);
   }
@@ -252,7 +252,7 @@ void BM_LoadSparse32GbFile(benchmark::State& state) {
   std::filesystem::resize_file(path, std::uintmax_t{32} << 30);  // holes: no disk is used
   auto store = std::make_unique<gps::CaptureStore>();
   for (auto _ : state) {
-    gps::Reset(*store);
+    store->StartFresh();
     auto load = gps::LoadGpsFileInto(*store, path.string());
     if (load.stored != gps::kStoreSize) state.SkipWithError("the store was not filled");
     benchmark::DoNotOptimize(load);

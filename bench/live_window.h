@@ -72,7 +72,7 @@ inline LineRateRun FeedAtLineRate(LiveWindow& w, const std::vector<uint8_t>& byt
   if (beforeCount) beforeCount();
   r.stored = w.StoredNow();
   r.ok = r.stored > 900 * seconds && r.stored < 1000 * seconds + 100 &&
-         std::equal(bytes.begin(), bytes.begin() + r.stored, w.store->CaptureBuffer.begin());
+         std::equal(bytes.begin(), bytes.begin() + r.stored, w.store->Bytes().begin());
   return r;
 }
 

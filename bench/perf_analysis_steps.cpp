@@ -31,7 +31,7 @@ struct Steps {
 
   bool Step() {
     if (at + chunk > bytes.size()) return false;
-    gps::AppendCounting(store, std::span(bytes).subspan(at, chunk), '\n');
+    store.Append(std::span(bytes).subspan(at, chunk), '\n');
     at += chunk;
     window.Refresh();
     gps::bench::Settle();
@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
   const auto chunk = static_cast<std::size_t>(argc > 3 ? std::max(1, std::atoi(argv[3])) : 240);
   auto store = std::make_unique<gps::CaptureStore>();
   gps::ui::AnalysisWindow window(
-      [&](const gps::ui::AnalysisWindow::StoreLook& look) { look(*store, 0); });
+      [&](const gps::ui::AnalysisWindow::StoreLook& look) { look(*store); });
   window.findChild<QTabWidget*>(QStringLiteral("pages"))->setCurrentIndex(page);
   window.show();
   if (!gps::bench::WaitExposed(window)) return 1;

@@ -125,7 +125,7 @@ void LoadThroughForm(benchmark::State& state, const QString& file, qsizetype exp
     f.form->LoadRecordedFile();
     Settle();
     state.SetIterationTime(ThreadCpuSeconds() - start);
-    if (f.store->WritePos != gps::kStoreSize + 1 ||
+    if (!f.store->Full() ||
         gps::test::Find<gps::ui::RawTextView>(*f.form, "Memo1")->toPlainText().size() !=
             expectedChars ||
         f.messages != 0) {
@@ -219,7 +219,7 @@ void BM_DecodeGgaNearlyEmptyAndFullStore(benchmark::State& state) {
     state.SkipWithError("the sentences are not listed");
     return;
   }
-  state.counters["full_store_bytes"] = full.f.store->Stored();
+  state.counters["full_store_bytes"] = full.f.store->Size();
   double smallSeconds = 0;
   double fullSeconds = 0;
   int turn = 0;

@@ -63,7 +63,7 @@ class Capture {
       : store_(std::make_unique<gps::CaptureStore>()),
         reader_(*store_, source, [this] { Woken(); }),
         taker_([this] { Take(); }) {
-    gps::Reset(*store_);
+    store_->StartFresh();
   }
   ~Capture() {
     {
@@ -114,7 +114,7 @@ class Capture {
       int32_t stored = 0;
       {
         const auto hold = reader_.HoldStore();
-        stored = store_->WritePos - 1;
+        stored = store_->Size();
       }
       lock.lock();
       stored_ = stored;

@@ -113,7 +113,7 @@ FillResult Fill(const std::vector<uint8_t>& bytes) {
   r.noticeAfterStoredMs = Ms(w.fullAt - storedAt).count();
   gps::bench::Serve(100);  // the probe keeps answering after the store is full
   r.filled = w.fullAt != Clock::time_point{} && w.store->Full() &&
-             std::equal(bytes.begin(), bytes.end(), w.store->CaptureBuffer.begin()) &&
+             std::equal(bytes.begin(), bytes.end(), w.store->Bytes().begin()) &&
              gps::test::Find<gps::ui::RawTextView>(*w.form, "Memo1")->toPlainText().size() > 0;
   r.wall = std::chrono::duration<double>(w.fullAt - w.startedAt).count();
   r.worstTimerMs = probe.WorstDelayMs();
@@ -262,7 +262,7 @@ bool MeasureLatency() {
     if (::write(w.pty.master(), &b, 1) != 1) break;
     loop.exec();
     if (seenAt == Clock::time_point{} || w.StoredNow() != before + 1 ||
-        w.store->At(before + 1) != b) {
+        w.store->Bytes()[static_cast<std::size_t>(before)] != b) {
       return gps::bench::Verdict("5. latency: byte reached the store", "no", "yes", false);
     }
     ms.push_back(Ms(seenAt - writtenAt).count());

@@ -46,7 +46,7 @@ int main(int argc, char* argv[]) {
   if (!gps::bench::WaitExposed(form)) return 3;
   form.LoadRecordedFile();
   gps::bench::Serve(100);  // repaints after the load
-  const bool loaded = gps::ProgramStore().WritePos == gps::kStoreSize + 1 && messages == 0;
+  const bool loaded = gps::ProgramStore().Full() && messages == 0;
   if (!analysis) return loaded ? 0 : 1;
 
   // The first window other than the main one painted, as the start-up probe notes the main
@@ -77,7 +77,7 @@ int main(int argc, char* argv[]) {
   const auto* list =
       window ? window->findChild<QTableView*>(QStringLiteral("sentenceTable")) : nullptr;
   gps::nmea::SentenceIndex index;
-  index.Update(gps::ProgramStore().CaptureBuffer, true);
+  index.Update(gps::ProgramStore().Bytes(), true);
   return loaded && list != nullptr &&
                  list->model()->rowCount() == static_cast<int>(index.Sentences().size())
              ? 0

@@ -18,7 +18,7 @@
 #include "perf_verdict.h"
 #include "ui/pictures/picture_style.h"
 #include "ui/pictures/position_plot.h"
-#include "ui/window/window_palette.h"
+#include "ui/support/window_palette.h"
 
 namespace {
 

@@ -6,35 +6,30 @@
 
 namespace gps {
 
-void Reset(CaptureStore& store) {
-  store.LineCount = 0;
-  store.WritePos = 1;
-}
-
-bool Append(CaptureStore& store, uint8_t b) {
-  if (store.Full()) return false;
-  store.CaptureBuffer[static_cast<std::size_t>(store.WritePos - 1)] = b;
-  ++store.WritePos;
-  return true;
-}
-
-AppendResult AppendCounting(CaptureStore& store, std::span<const uint8_t> bytes, uint8_t lineEnd) {
+AppendResult CaptureStore::Append(std::span<const uint8_t> bytes, uint8_t lineEnd) {
   AppendResult r;
-  const auto room = static_cast<std::size_t>(std::max(store.FreeRoom(), 0));
-  const std::size_t n = std::min(bytes.size(), room);
+  const std::size_t n = std::min(bytes.size(), static_cast<std::size_t>(FreeRoom()));
   if (n == 0) return r;
-  uint8_t* dst = store.CaptureBuffer.data() + (store.WritePos - 1);
-  std::memcpy(dst, bytes.data(), n);
+  std::memcpy(bytes_.data() + size_, bytes.data(), n);
   for (std::size_t i = 0; i < n; ++i) {
     if (bytes[i] == lineEnd) {
       ++r.lineEnds;
-      r.posAfterLast = store.WritePos + static_cast<int32_t>(i) + 1;
+      r.sizeAtLastLineEnd = size_ + static_cast<int32_t>(i) + 1;
     }
   }
   r.stored = static_cast<int32_t>(n);
-  store.WritePos += r.stored;
-  store.LineCount += r.lineEnds;
+  size_ += r.stored;
+  received_ += n;
+  lineCount_ += r.lineEnds;
   return r;
+}
+
+void CaptureStore::StartFresh() {
+  size_ = 0;
+  lineCount_ = 0;
+  received_ = 0;
+  loadedEnd_ = 0;
+  ++generation_;
 }
 
 CaptureStore& ProgramStore() {

@@ -43,7 +43,11 @@ std::string GpxText(const FixTrack& track) {
       "http://www.topografix.com/GPX/1/1/gpx.xsd\">\n"
       "  <trk>\n"
       "    <trkseg>\n");
-  for (const Fix& fix : track.fixes) {
+  for (std::size_t i = 0; i < track.fixes.size(); ++i) {
+    const Fix& fix = track.fixes[i];
+    // A segment is a stretch of points sent without a break of time between them.
+    if (i > 0 && BreaksBetween(track.fixes[i - 1], fix))
+      out.append("    </trkseg>\n    <trkseg>\n");
     // The elements in the order of the GPX 1.1 schema's wptType.
     out.append("      <trkpt lat=\"").append(DecimalText(fix.latitude, kCoordinateDecimals));
     out.append("\" lon=\"").append(DecimalText(fix.longitude, kCoordinateDecimals));

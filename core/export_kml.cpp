@@ -2,6 +2,7 @@
 #include "core/export_kml.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "core/export_format.h"
 #include "core/number_text.h"
@@ -42,20 +43,34 @@ std::string KmlText(const FixTrack& track) {
       "    <name>gps-capture</name>\n"
       "    <Style id=\"track\"><LineStyle><color>ff0000ff</color><width>3</width></LineStyle>"
       "</Style>\n"
-      "    <Style id=\"fix\"><IconStyle><scale>0.5</scale></IconStyle></Style>\n"
-      "    <Placemark>\n"
-      "      <name>Track</name>\n"
-      "      <styleUrl>#track</styleUrl>\n"
-      "      <LineString>\n");
-  // Absolute heights only when every fix has one; otherwise the line follows the ground.
-  out.append(allHigh ? "        <altitudeMode>absolute</altitudeMode>\n"
-                     : "        <tessellate>1</tessellate>\n");
-  out.append("        <coordinates>\n");
-  for (const Fix& fix : track.fixes) out.append("          ").append(Coordinates(fix)) += '\n';
+      "    <Style id=\"fix\"><IconStyle><scale>0.5</scale></IconStyle></Style>\n");
+  // One line for each stretch of fixes sent without a break of time between them.
+  std::vector<std::size_t> starts;
+  for (std::size_t i = 0; i < track.fixes.size(); ++i) {
+    if (i == 0 || BreaksBetween(track.fixes[i - 1], track.fixes[i])) starts.push_back(i);
+  }
+  if (starts.empty()) starts.push_back(0);
+  starts.push_back(track.fixes.size());
+  for (std::size_t line = 0; line + 1 < starts.size(); ++line) {
+    out.append("    <Placemark>\n      <name>Track");
+    if (starts.size() > 2) out.append(" ").append(std::to_string(line + 1));
+    out.append(
+        "</name>\n"
+        "      <styleUrl>#track</styleUrl>\n"
+        "      <LineString>\n");
+    // Absolute heights only when every fix has one; otherwise the line follows the ground.
+    out.append(allHigh ? "        <altitudeMode>absolute</altitudeMode>\n"
+                       : "        <tessellate>1</tessellate>\n");
+    out.append("        <coordinates>\n");
+    for (std::size_t i = starts[line]; i < starts[line + 1]; ++i) {
+      out.append("          ").append(Coordinates(track.fixes[i])) += '\n';
+    }
+    out.append(
+        "        </coordinates>\n"
+        "      </LineString>\n"
+        "    </Placemark>\n");
+  }
   out.append(
-      "        </coordinates>\n"
-      "      </LineString>\n"
-      "    </Placemark>\n"
       "    <Folder>\n"
       "      <name>Fixes</name>\n");
   int number = 0;

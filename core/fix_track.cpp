@@ -12,6 +12,11 @@ namespace {
 
 constexpr int64_t kDayMs = 24 * 60 * 60 * 1000;
 constexpr int64_t kHalfDayUs = int64_t{12} * 60 * 60 * 1000 * 1000;
+constexpr int64_t kDayUs = kDayMs * 1000;
+constexpr int64_t kLongestStillUs = kLongestStillMs * 1000;
+// Receivers send the times of one epoch to different precisions (a GLL's 12:08:27.523 before
+// the GGA's 12:08:27.52) and nudge their clock by parts of a second: no jump of time.
+constexpr int64_t kLargestNudgeBackUs = 1000 * 1000;
 constexpr double kKnotMps = 1852.0 / 3600.0;
 
 std::optional<int64_t> TimeUs(std::string_view field) {
@@ -66,20 +71,26 @@ FixTrack FixTrackBuilder::Finish() {
   pending_.clear();
   CloseEpoch();
 
-  // Each fix takes the date of the nearest dated sentence, before or after it, moved by the
-  // midnights between them; a tie goes to the one before.
-  track_.dated = !anchors_.empty() && !track_.fixes.empty();
-  if (!anchors_.empty()) {
-    std::size_t next = 0;  // first anchor after the fix, or anchors_.size()
-    for (std::size_t i = 0; i < track_.fixes.size(); ++i) {
-      const std::size_t at = fixTimed_[i];
-      while (next < anchors_.size() && anchors_[next].timed <= at) ++next;
-      const DateAnchor* nearest = nullptr;
-      if (next > 0) nearest = &anchors_[next - 1];
-      if (next < anchors_.size() && (!nearest || anchors_[next].timed - at < at - nearest->timed)) {
-        nearest = &anchors_[next];
-      }
-      track_.fixes[i].day = nearest->base + track_.fixes[i].midnightsBefore;
+  // Each fix takes the date of the nearest dated sentence of its stretch of time, before or
+  // after it, moved by the midnights between them; a tie goes to the one before. Stretches
+  // only grow along the capture, so the nearest anchors on either side are the only ones of
+  // the fix's stretch that can be nearest.
+  track_.dated = !track_.fixes.empty();
+  std::size_t next = 0;  // first anchor after the fix, or anchors_.size()
+  for (std::size_t i = 0; i < track_.fixes.size(); ++i) {
+    Fix& fix = track_.fixes[i];
+    const std::size_t at = fixTimed_[i];
+    while (next < anchors_.size() && anchors_[next].timed <= at) ++next;
+    const DateAnchor* nearest = nullptr;
+    if (next > 0 && anchors_[next - 1].stretch == fix.stretch) nearest = &anchors_[next - 1];
+    if (next < anchors_.size() && anchors_[next].stretch == fix.stretch &&
+        (!nearest || anchors_[next].timed - at < at - nearest->timed)) {
+      nearest = &anchors_[next];
+    }
+    if (nearest) {
+      fix.day = nearest->base + fix.midnightsBefore;
+    } else {
+      track_.dated = false;
     }
   }
   return std::move(track_);
@@ -108,10 +119,8 @@ void FixTrackBuilder::AddSentence(const nmea::Sentence& s) {
   } else if (s.type == "ZDA") {
     if (!time) return;
     EnterTime(*time);
-    const auto day = nmea::ParseInt(s.Field(2)), month = nmea::ParseInt(s.Field(3)),
-               year = nmea::ParseInt(s.Field(4));
-    if (day && month && year) {
-      if (const auto date = DayOf(nmea::MakeDate(*year, *month, *day))) AddDate(*date);
+    if (const auto day = DayOf(nmea::ParseDayMonthYear(s.Field(2), s.Field(3), s.Field(4)))) {
+      AddDate(*day);
     }
   } else if (s.type == "GNS") {
     if (time) EnterTime(*time);
@@ -137,7 +146,13 @@ void FixTrackBuilder::EnterTime(int64_t timeUs) {
     ++timed_;
     return;
   }
-  if (epoch_ && timeUs < epoch_->timeUs - kHalfDayUs) ++midnights_;
+  if (epoch_) {
+    const int64_t step = timeUs - epoch_->timeUs;
+    if (step < -kHalfDayUs) ++midnights_;
+    const bool continues =
+        step >= -kLargestNudgeBackUs ? step <= kLongestStillUs : step + kDayUs <= kLongestStillUs;
+    if (!continues) ++stretch_;
+  }
   CloseEpoch();
   epoch_ = Epoch{};
   epoch_->timeUs = timeUs;
@@ -176,6 +191,7 @@ void FixTrackBuilder::AddFix(const nmea::Sentence& gga, int64_t timeUs) {
   fix.dgpsAge = nmea::ParseNumber(gga.Field(13));
   fix.timeOfDayMs = timeUs / 1000;
   fix.midnightsBefore = midnights_;
+  fix.stretch = stretch_;
   fix.talker = std::string(gga.talker);
   epoch_->fix = track_.fixes.size();
   track_.fixes.push_back(std::move(fix));
@@ -183,7 +199,7 @@ void FixTrackBuilder::AddFix(const nmea::Sentence& gga, int64_t timeUs) {
 }
 
 void FixTrackBuilder::AddDate(int32_t day) {
-  anchors_.push_back({timed_, day - midnights_});
+  anchors_.push_back({timed_, day - midnights_, stretch_});
 }
 
 FixTrack BuildFixTrack(std::string_view capture, FixTrackOptions options) {
@@ -195,8 +211,17 @@ FixTrack BuildFixTrack(std::string_view capture, FixTrackOptions options) {
 void DateUndatedFixes(FixTrack& track, int32_t firstDay) {
   if (track.fixes.empty()) return;
   const int32_t first = track.fixes.front().midnightsBefore;
-  for (Fix& fix : track.fixes) fix.day = firstDay + fix.midnightsBefore - first;
+  for (Fix& fix : track.fixes) {
+    if (!fix.day) fix.day = firstDay + fix.midnightsBefore - first;
+  }
   track.dated = true;
+}
+
+bool BreaksBetween(const Fix& before, const Fix& fix) {
+  if (fix.stretch != before.stretch) return true;
+  const int64_t step = (int64_t{fix.midnightsBefore} - before.midnightsBefore) * kDayMs +
+                       fix.timeOfDayMs - before.timeOfDayMs;
+  return step > kLongestStillMs;
 }
 
 int64_t UtcMillis(const Fix& fix) {

@@ -2,7 +2,9 @@
 #pragma once
 // The fixes of a capture: one point per GGA fix, in capture order, with the speed, course and
 // date that the RMC, GNS, GLL, VTG and ZDA sentences of the same epoch add. Dates are only
-// ever taken from the capture (RMC or ZDA) or from the caller, never guessed.
+// ever taken from the capture (RMC or ZDA) or from the caller, never guessed, and a date is
+// carried only across continuous time: two recordings glued together, a receiver reset or a
+// feed that loops are stretches of their own.
 
 #include <cstdint>
 #include <optional>
@@ -29,7 +31,11 @@ struct Fix {
   int64_t timeOfDayMs = 0;          // UTC, milliseconds after midnight
   std::optional<int32_t> day;       // UTC date, days since 1970-01-01
   int32_t midnightsBefore = 0;      // midnights passed since the capture's first time
-  std::string talker;               // "GP", "GN", ...
+  // The stretch of continuous time the fix lies in, counted from 0: a new one starts where the
+  // time of day goes back by more than a second (other than at midnight) or stops for longer
+  // than kLongestStillMs.
+  int32_t stretch = 0;
+  std::string talker;  // "GP", "GN", ...
 };
 
 struct FixTrack {
@@ -37,9 +43,13 @@ struct FixTrack {
   // GGA sentences of the chosen talker that gave no point: empty or invalid position, fix
   // quality 0 (or not a quality), no time of day, or a checksum that does not match.
   int skipped = 0;
-  // True when every fix has its date (from the capture or from DateUndatedFixes).
+  // True when every fix has its date (from the capture or from DateUndatedFixes). A fix whose
+  // stretch of time has no date has none.
   bool dated = false;
 };
+
+// Time continues while the timed sentences follow each other within this, across midnight too.
+inline constexpr int64_t kLongestStillMs = 5 * 60 * 1000;
 
 struct FixTrackOptions {
   std::string talker;  // "GP", "GN", ...; empty takes every talker
@@ -54,7 +64,7 @@ class FixTrackBuilder {
   // One sentence already parsed with its fields (a walk over the capture that also serves
   // others); nothing of it is kept after the call.
   void AddSentence(const nmea::Sentence& s);
-  // The track, with every fix dated from the nearest RMC or ZDA date when the capture has one.
+  // The track, with every fix dated from the nearest RMC or ZDA date of its stretch of time.
   FixTrack Finish();
 
  private:
@@ -69,6 +79,7 @@ class FixTrackBuilder {
   struct DateAnchor {
     std::size_t timed = 0;
     int32_t base = 0;
+    int32_t stretch = 0;
   };
 
   // Every sentence of text, parsed into scratch_; returns where the walk stopped.
@@ -86,6 +97,7 @@ class FixTrackBuilder {
   std::optional<Epoch> epoch_;
   std::size_t timed_ = 0;              // timed sentences read so far
   int32_t midnights_ = 0;              // times of day that went back by more than half a day
+  int32_t stretch_ = 0;                // of the latest timed sentence
   std::vector<std::size_t> fixTimed_;  // per fix: the number of its GGA among timed sentences
   std::vector<DateAnchor> anchors_;
 };
@@ -93,9 +105,13 @@ class FixTrackBuilder {
 // The fixes of a whole capture.
 FixTrack BuildFixTrack(std::string_view capture, FixTrackOptions options = {});
 
-// For a capture without any date: the first fix is on firstDay (days since 1970-01-01), later
-// ones on the days after each midnight passed.
+// For the fixes without a date: the first fix of the track is on firstDay (days since
+// 1970-01-01), later ones on the days after each midnight passed. Dated fixes keep their date.
 void DateUndatedFixes(FixTrack& track, int32_t firstDay);
+
+// Whether a track drawn through the fixes breaks between before and fix, the one after it: at
+// a new stretch of time, or where no fix came for longer than kLongestStillMs.
+bool BreaksBetween(const Fix& before, const Fix& fix);
 
 // Milliseconds since 1970-01-01 UTC of a dated fix.
 int64_t UtcMillis(const Fix& fix);

@@ -188,7 +188,7 @@ std::string ValueText(const Sentence& s, std::size_t index, const FieldValue& v)
     case FieldKind::KmPerHour:
       return WithUnit(raw, " км/ч");
     case FieldKind::Decibels:
-      return WithUnit(raw, " дБ");
+      return WithUnit(raw, " дБ·Гц");
     case FieldKind::Knots:
       return WithUnit(raw, " уз = ") + Fixed(v.real * 1.852, 2) + " км/ч";
     case FieldKind::UnitLetter:

@@ -119,7 +119,7 @@ constexpr uint32_t kSelection = Letters("AM");
     case FieldKind::Month:
       return ReadWhole(raw, 1, 12, v);
     case FieldKind::Year:
-      return ReadWhole(raw, 1, 9999, v);
+      return raw.size() == 4 && ReadWhole(raw, kFirstPlausibleYear, kLastPlausibleYear, v);
   }
   return false;
 }

@@ -268,8 +268,8 @@ bool ParseLine(std::string_view line, Sentence& s) {
   return true;
 }
 
-// The walk both kinds of visit share. end(i) gives where the sentence whose lead is at i
-// ends; visit(span) is called for it unless it reaches the end of bytes and more may come.
+// The walk over the leads. end(i) gives where the sentence whose lead is at i ends;
+// visit(span) is called for it unless it reaches the end of bytes and more may come.
 template <typename End, typename Visit>
 WalkPoint WalkLeads(std::span<const uint8_t> bytes, WalkPoint from, bool final, End end,
                     Visit visit) {
@@ -346,27 +346,6 @@ bool ParseSentenceInto(std::string_view line, Sentence& s) {
 std::string HexByte(uint8_t b) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
   return {kDigits[b >> 4], kDigits[b & 0x0F]};
-}
-
-std::string Rejoin(const Sentence& s) {
-  std::string out(1, s.lead);
-  for (std::size_t i = 0; i < s.fields.size(); ++i) {
-    if (i > 0) out += ',';
-    out += s.fields[i];
-  }
-  if (s.checksum != ChecksumState::Missing) {
-    out += '*';
-    out += s.found;
-  }
-  return out;
-}
-
-WalkPoint ForEachSentenceFrom(std::span<const uint8_t> bytes, WalkPoint from, bool final,
-                              const std::function<bool(const SentenceSpan&)>& visit) {
-  const char* data = reinterpret_cast<const char*>(bytes.data());
-  return WalkLeads(
-      bytes, from, final,
-      [&](std::size_t lead) { return SentenceEnd(data, lead + 1, bytes.size()); }, visit);
 }
 
 WalkPoint ForEachParsedSentenceFrom(

@@ -100,10 +100,6 @@ bool ParseSentenceHead(std::string_view line, Sentence& out);
 // The two upper-case hex digits of b ("0A").
 std::string HexByte(uint8_t b);
 
-// The sentence put back together from its parts: lead, fields joined by ",", and "*" with
-// the found text when there was a "*".
-std::string Rejoin(const Sentence& s);
-
 // Where one sentence lies in a run of captured bytes.
 struct SentenceSpan {
   std::size_t offset = 0;  // of its lead, counted from 0
@@ -117,30 +113,20 @@ struct WalkPoint {
   std::size_t line = 1;
 };
 
-// Calls visit for every sentence start ("$" or "!") in bytes from the point from on, in
-// order. A sentence ends at a CR or LF, or just before the next "$" or "!" (a sentence whose
-// line end was lost), or at the end of bytes. Starts whose text ParseSentence refuses are
-// visited too; the caller parses. A sentence that reaches the end of bytes is visited only
-// when final is true; otherwise the walk stops at its lead, since more bytes may still come.
-// visit returns false to stop the walk after that sentence. Returns where the walk stopped.
-WalkPoint ForEachSentenceFrom(std::span<const uint8_t> bytes, WalkPoint from, bool final,
-                              const std::function<bool(const SentenceSpan&)>& visit);
-
 // What a walk that parses takes from each sentence: its kind and checksum only (the fields
 // are left empty), or its fields too.
 enum class Split { Head, Fields };
 
-// Walks as ForEachSentenceFrom does and parses each sentence in the same pass over its bytes,
-// into scratch, which is reused for every sentence: visit gets the sentence as
-// ParseSentenceHead or ParseSentenceInto would give it, or nullptr for a start they refuse.
+// Calls visit for every sentence start ("$" or "!") in bytes from the point from on, in
+// order. A sentence ends at a CR or LF, or just before the next "$" or "!" (a sentence whose
+// line end was lost), or at the end of bytes. A sentence that reaches the end of bytes is
+// visited only when final is true; otherwise the walk stops at its lead, since more bytes may
+// still come. Each sentence is parsed in the same pass over its bytes, into scratch, which is
+// reused for every sentence: visit gets it as ParseSentenceHead or ParseSentenceInto would
+// give it, or nullptr for a start they refuse. visit returns false to stop the walk after that
+// sentence. Returns where the walk stopped.
 WalkPoint ForEachParsedSentenceFrom(
     std::span<const uint8_t> bytes, WalkPoint from, bool final, Split split, Sentence& scratch,
     const std::function<bool(const SentenceSpan&, const Sentence*)>& visit);
-
-// The whole run, every sentence visited.
-inline void ForEachSentence(std::span<const uint8_t> bytes,
-                            const std::function<bool(const SentenceSpan&)>& visit) {
-  ForEachSentenceFrom(bytes, {}, true, visit);
-}
 
 }  // namespace gps::nmea

@@ -101,4 +101,12 @@ bool ParseDateTo(std::string_view text, Date& date) {
   return true;
 }
 
+std::optional<Date> ParseDayMonthYear(std::string_view day, std::string_view month,
+                                      std::string_view year) {
+  const auto d = ParseInt(day), m = ParseInt(month), y = ParseInt(year);
+  if (!d || !m || !y || year.size() != 4) return std::nullopt;
+  if (*y < kFirstPlausibleYear || *y > kLastPlausibleYear) return std::nullopt;
+  return MakeDate(*y, *m, *d);
+}
+
 }  // namespace gps::nmea

@@ -297,4 +297,13 @@ inline std::optional<Date> ParseDate(std::string_view text) {
   return date;
 }
 
+// The years a receiver's date can name: from the start of GPS time to the last year of the
+// two-digit RMC date. Another year (a ZDA's "24" or "99999") is a receiver's fault, no date.
+inline constexpr int kFirstPlausibleYear = 1980;
+inline constexpr int kLastPlausibleYear = 2079;
+
+// A ZDA's day, month and four-digit year fields as a plausible date, or nothing.
+std::optional<Date> ParseDayMonthYear(std::string_view day, std::string_view month,
+                                      std::string_view year);
+
 }  // namespace gps::nmea

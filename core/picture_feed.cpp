@@ -4,7 +4,6 @@
 namespace gps {
 
 bool PictureFeed::Follow(std::span<const uint8_t> stored, bool final) {
-  if (stored.size() < read_.offset) Restart();
   const nmea::WalkPoint before = read_;
   read_ =
       nmea::ForEachParsedSentenceFrom(stored, read_, final, nmea::Split::Fields, scratch_,

@@ -15,9 +15,9 @@ namespace gps {
 
 class PictureFeed {
  public:
-  // Reads the sentences of stored (the store's bytes from position 1) that were not read
-  // before. Fewer bytes than already read means the store was reset: it starts over. A
-  // sentence at the very end without its line end waits for more bytes unless final.
+  // Reads the sentences of stored (the capture's bytes from its first) that were not read
+  // before; stored begins with the bytes given before, until a Restart. A sentence at the very
+  // end without its line end waits for more bytes unless final.
   // Returns whether anything new was read.
   bool Follow(std::span<const uint8_t> stored, bool final);
   // Forgets everything read: a fresh capture starts.

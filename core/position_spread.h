@@ -36,7 +36,6 @@ class LocalProjection {
  public:
   explicit LocalProjection(GeoPoint origin);
   LocalOffset ToLocal(GeoPoint point) const;
-  GeoPoint Origin() const { return origin_; }
 
  private:
   GeoPoint origin_;

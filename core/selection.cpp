@@ -13,8 +13,8 @@ constexpr std::size_t kKeyLength = 6;
 
 SelectionResult SelectSentences(const CaptureStore& store, std::string_view key) {
   SelectionResult r;
-  const uint8_t* buf = store.CaptureBuffer.data();
-  const auto end = static_cast<std::size_t>(store.Stored());
+  const uint8_t* buf = store.Bytes().data();
+  const std::size_t end = store.Bytes().size();
   // The key is compared as six characters; any other length can never match.
   const bool keyUsable = key.size() == kKeyLength && key.front() == '$';
   std::size_t i = 0;

@@ -19,9 +19,8 @@ struct SelectionResult {
   int32_t byteCount = 0;
 };
 
-// Scans the written bytes (positions 1 to WritePos - 1) for sentences whose first six bytes
-// equal key (given in the store's code page). A sentence without an LF before WritePos is
-// taken up to WritePos.
+// Scans the stored bytes for sentences whose first six bytes equal key (given in the store's
+// code page). A sentence without an LF before the end of the bytes is taken up to their end.
 SelectionResult SelectSentences(const CaptureStore& store, std::string_view key);
 
 }  // namespace gps

@@ -11,8 +11,8 @@ std::string WithNumber(std::string_view prefix, int32_t n) {
 }
 }  // namespace
 
-std::string StoreSizeText(int32_t writePos) {
-  return WithNumber("Размер: ", writePos);
+std::string StoreSizeText(int32_t storeSize) {
+  return WithNumber("Размер: ", storeSize + 1);
 }
 std::string SelectionSizeText(int32_t bytes) {
   return WithNumber("Размер: ", bytes);

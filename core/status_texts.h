@@ -8,7 +8,8 @@
 
 namespace gps {
 
-std::string StoreSizeText(int32_t writePos);   // "Размер: " + WritePos
+// "Размер: " and the position of the next byte, counted from 1: one more than the bytes held.
+std::string StoreSizeText(int32_t storeSize);
 std::string SelectionSizeText(int32_t bytes);  // "Размер: " + selected bytes
 std::string LineCountText(int32_t lineCount);  // "Количество строк:  " + LineCount
 

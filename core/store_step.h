@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // The file road's step into the capture store: append what fits, count the line ends, and turn
-// the stored bytes into text at once. (The live road appends with AppendCounting on the port
-// reader's thread and turns the bytes into text when the window next shows a frame.)
+// the stored bytes into text at once. (The live road appends on the capture reader's thread
+// and turns the bytes into text when the window next shows a frame.)
 
 #include <cstdint>
 #include <span>

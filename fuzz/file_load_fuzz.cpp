@@ -159,17 +159,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   }
   if (contents.size() > kMaxFile) contents.resize(kMaxFile);
 
-  // Older bytes lie above the prefix, as they would after a reset; they must stay untouched.
-  for (std::size_t i = 0; i < store.CaptureBuffer.size(); ++i) {
-    store.CaptureBuffer[i] = static_cast<uint8_t>(i * 131 + 7);
-  }
-  Reset(store);
+  store.StartFresh();
   const std::vector<uint8_t> prefix = Prefix(prefixLen);
-  const AppendResult pre = AppendCounting(store, prefix, '\r');
+  const AppendResult pre = store.Append(prefix, '\r');
   GPS_CHECK(pre.stored == static_cast<int32_t>(prefixLen));
-  const int32_t linesBefore = store.LineCount;
+  const int32_t linesBefore = store.LineCount();
   GPS_CHECK(linesBefore == std::count(prefix.begin(), prefix.end(), '\r'));
-  const std::vector<uint8_t> before(store.CaptureBuffer.begin(), store.CaptureBuffer.end());
+  const std::vector<uint8_t> before(store.Bytes().begin(), store.Bytes().end());
 
   FileLoad load;
   // The pipe's writer is never kept waiting long; the wait only guards against a stalled run.
@@ -191,8 +187,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       guarded.CheckGuards();
       GPS_CHECK(load.error == FileErrorText(EISDIR));
       GPS_CHECK(load.stored == 0 && load.leftOut == 0 && !load.restLeftOut);
-      GPS_CHECK(std::equal(before.begin(), before.end(), store.CaptureBuffer.begin()));
-      GPS_CHECK(store.LineCount == linesBefore);
+      GPS_CHECK(std::ranges::equal(before, store.Bytes()));
+      GPS_CHECK(store.LineCount() == linesBefore);
       return 0;
   }
   guarded.CheckGuards();
@@ -217,16 +213,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     GPS_CHECK(!load.restLeftOut);
   }
   GPS_CHECK(load.lines == crs);
-  GPS_CHECK(store.WritePos == static_cast<int32_t>(prefixLen + fits) + 1);
-  GPS_CHECK(store.LineCount == linesBefore + crs);
+  GPS_CHECK(store.Size() == static_cast<int32_t>(prefixLen + fits));
+  GPS_CHECK(store.LineCount() == linesBefore + crs);
   GPS_CHECK(store.Full() == (input >= room));
 
-  const auto buf = store.CaptureBuffer.begin();
+  const auto buf = store.Bytes().begin();
   const auto from = static_cast<std::ptrdiff_t>(prefixLen);
-  const auto to = from + static_cast<std::ptrdiff_t>(fits);
   GPS_CHECK(std::equal(contents.begin(), stored, buf + from));
-  GPS_CHECK(std::equal(before.begin(), before.begin() + from, buf));   // the prefix
-  GPS_CHECK(std::equal(before.begin() + to, before.end(), buf + to));  // older bytes above
+  GPS_CHECK(std::equal(before.begin(), before.end(), buf));  // the prefix
   GPS_CHECK(load.viewText == Cp1251ToUtf8({contents.data(), fits}));
   return 0;
 }

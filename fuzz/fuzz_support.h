@@ -29,14 +29,12 @@ inline constexpr std::size_t kGuardSize = 4096;
 inline constexpr uint8_t kCanary = 0xA5;
 
 // The store with poisoned guard areas before and after it: AddressSanitizer reports any
-// access to them at once, and the canary bytes catch anything that slips past it. RxBuf is
-// poisoned too, since neither the store operations nor the file loading may touch it.
+// access to them at once, and the canary bytes catch anything that slips past it.
 class GuardedStore {
  public:
   GuardedStore() {
     front_.fill(kCanary);
     back_.fill(kCanary);
-    rxCopy_ = store_.RxBuf;
     Poison(true);
   }
   ~GuardedStore() { Poison(false); }
@@ -48,7 +46,6 @@ class GuardedStore {
     Poison(false);
     for (uint8_t b : front_) GPS_CHECK(b == kCanary);
     for (uint8_t b : back_) GPS_CHECK(b == kCanary);
-    GPS_CHECK(store_.RxBuf == rxCopy_);
     Poison(true);
   }
 
@@ -59,11 +56,9 @@ class GuardedStore {
     if (on) {
       ASAN_POISON_MEMORY_REGION(front_.data(), front_.size());
       ASAN_POISON_MEMORY_REGION(back_.data(), back_.size());
-      ASAN_POISON_MEMORY_REGION(store_.RxBuf.data(), store_.RxBuf.size());
     } else {
       ASAN_UNPOISON_MEMORY_REGION(front_.data(), front_.size());
       ASAN_UNPOISON_MEMORY_REGION(back_.data(), back_.size());
-      ASAN_UNPOISON_MEMORY_REGION(store_.RxBuf.data(), store_.RxBuf.size());
     }
   }
 
@@ -71,7 +66,6 @@ class GuardedStore {
   alignas(64) std::array<uint8_t, kGuardSize> front_;
   CaptureStore store_;
   std::array<uint8_t, kGuardSize> back_;
-  std::array<uint8_t, kRxBufSize> rxCopy_{};
 };
 
 // One store for the whole run: allocating 100 KB per input would only slow the fuzzer down.

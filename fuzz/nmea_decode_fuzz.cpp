@@ -18,6 +18,7 @@
 #include "core/nmea_values.h"
 #include "core/sentence_index.h"
 #include "fuzz_support.h"
+#include "sentence_walk.h"
 
 namespace gps::fuzz {
 namespace {
@@ -30,7 +31,7 @@ bool Inside(std::string_view part, std::string_view whole) {
 void CheckSentence(std::string_view text) {
   const auto s = nmea::ParseSentence(text);
   if (!s) return;
-  GPS_CHECK(nmea::Rejoin(*s) == text);
+  GPS_CHECK(test::Rejoin(*s) == text);
   uint8_t sum = 0;
   for (char c : text.substr(1, text.find('*') == text.npos ? text.npos : text.find('*') - 1)) {
     sum ^= static_cast<uint8_t>(c);
@@ -100,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::span<const uint8_t> all(bytes);
 
   std::size_t sentences = 0;
-  nmea::ForEachSentence(all, [&](const nmea::SentenceSpan& s) {
+  test::ForEachSentence(all, [&](const nmea::SentenceSpan& s) {
     const std::string_view whole(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     GPS_CHECK(fuzz::Inside(s.text, whole));
     fuzz::CheckSentence(s.text);

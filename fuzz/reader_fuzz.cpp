@@ -137,10 +137,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   std::vector<uint16_t> sizes;
   for (std::size_t i = 0; i < 8; ++i) sizes.push_back(static_cast<uint16_t>(data[i] + 1));
 
-  // A store of its own: the shared guarded one keeps RxBuf poisoned, which the reader uses.
+  // A store of its own: the reader reads it on its thread while the fuzzer checks it.
   static auto* const own = new CaptureStore();
   CaptureStore& store = *own;
-  Reset(store);
+  store.StartFresh();
   Display display;
   UiQueue ui;
   ScriptPort port(sizes);
@@ -169,7 +169,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         auto hold = reader->HoldStore();
         display.Show(hold.TakeArrived());
         display.text.clear();
-        Reset(store);
+        store.StartFresh();
         hold.DiscardOlderThan(port.Reopen());
         expected.clear();
         break;
@@ -202,9 +202,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   ui.Pump(0us);
   display.Show(reader->TakeArrived());
 
-  GPS_CHECK(store.Stored() == want);
-  GPS_CHECK(std::equal(expected.begin(), expected.begin() + want, store.CaptureBuffer.begin()));
-  GPS_CHECK(store.LineCount == std::count(expected.begin(), expected.begin() + want, '\n'));
+  GPS_CHECK(store.Size() == want);
+  GPS_CHECK(std::equal(expected.begin(), expected.begin() + want, store.Bytes().begin()));
+  GPS_CHECK(store.LineCount() == std::count(expected.begin(), expected.begin() + want, '\n'));
   GPS_CHECK(display.text == Cp1251ToUtf8({expected.data(), static_cast<std::size_t>(want)}));
   return 0;
 }

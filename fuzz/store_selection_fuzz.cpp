@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,69 +30,77 @@ constexpr int kMaxOps = 64;
 constexpr std::size_t kDecodedPerEnd = 16;
 constexpr int kMaxSelections = 8;
 
-// What the store must hold: every byte, the next position and the line ends counted.
+// What the store must hold: every byte, its counters and its generation.
 struct Model {
   std::vector<uint8_t> bytes = std::vector<uint8_t>(kStoreSize, 0);
-  int32_t writePos = 1;
+  int32_t size = 0;
   int32_t lineCount = 0;
+  uint64_t loadedEnd = 0;
+  uint64_t generation = 0;
 
-  void Clear() {
-    std::fill(bytes.begin(), bytes.end(), uint8_t{0});
-    writePos = 1;
+  void StartFresh(uint64_t newGeneration) {
+    size = 0;
     lineCount = 0;
+    loadedEnd = 0;
+    generation = newGeneration;
   }
-  bool Sane() const { return writePos >= 1 && writePos <= kStoreSize + 1; }
-  int32_t Stored() const { return Sane() ? writePos - 1 : 0; }
-  int32_t Room() const { return Sane() ? kStoreSize - Stored() : 0; }
+  int32_t Room() const { return kStoreSize - size; }
 };
 
 void CheckCounters(const CaptureStore& store, const Model& m) {
-  GPS_CHECK(store.WritePos == m.writePos);
-  GPS_CHECK(store.LineCount == m.lineCount);
+  GPS_CHECK(store.Size() == m.size);
+  GPS_CHECK(store.Bytes().size() == static_cast<std::size_t>(m.size));
+  GPS_CHECK(store.LineCount() == m.lineCount);
+  GPS_CHECK(store.Full() == (m.size == kStoreSize));
+  GPS_CHECK(store.End() == static_cast<uint64_t>(m.size));  // nothing is dropped
+  GPS_CHECK(store.Begin() == 0);
+  GPS_CHECK(store.LoadedEnd() == m.loadedEnd);
+  GPS_CHECK(store.Generation() == m.generation);
 }
 
 void CheckAllBytes(const CaptureStore& store, const Model& m) {
-  GPS_CHECK(std::equal(m.bytes.begin(), m.bytes.end(), store.CaptureBuffer.begin()));
+  GPS_CHECK(std::equal(m.bytes.begin(), m.bytes.begin() + m.size, store.Bytes().begin()));
 }
 
-// Appends through AppendCounting and checks what it reports and what it wrote.
+// Appends a chunk and checks what the store reports and what it wrote.
 void AppendChunk(CaptureStore& store, Model& m, const std::vector<uint8_t>& chunk,
                  uint8_t lineEnd) {
-  const int32_t before = m.writePos;
+  const int32_t before = m.size;
   const auto room = static_cast<std::size_t>(m.Room());
   const std::size_t n = std::min(chunk.size(), room);
   int32_t ends = 0;
   int32_t after = 0;
   for (std::size_t i = 0; i < n; ++i) {
-    const auto at = static_cast<std::size_t>(before - 1) + i;
+    const auto at = static_cast<std::size_t>(before) + i;
     m.bytes[at] = chunk[i];
     if (chunk[i] == lineEnd) {
       ++ends;
       after = before + static_cast<int32_t>(i) + 1;
     }
   }
-  if (n > 0) m.writePos += static_cast<int32_t>(n);
+  m.size += static_cast<int32_t>(n);
   m.lineCount += ends;
 
-  const AppendResult r = AppendCounting(store, chunk, lineEnd);
+  const AppendResult r = store.Append(chunk, lineEnd);
   GPS_CHECK(r.stored == static_cast<int32_t>(n));
   GPS_CHECK(r.lineEnds == ends);
-  GPS_CHECK(r.posAfterLast == after);
+  GPS_CHECK(r.sizeAtLastLineEnd == after);
   CheckCounters(store, m);
   if (n > 0) {
-    const auto from = static_cast<std::ptrdiff_t>(before - 1);
+    const auto from = static_cast<std::ptrdiff_t>(before);
     const auto to = from + static_cast<std::ptrdiff_t>(n);
-    GPS_CHECK(std::equal(m.bytes.begin() + from, m.bytes.begin() + to,
-                         store.CaptureBuffer.begin() + from));
+    GPS_CHECK(
+        std::equal(m.bytes.begin() + from, m.bytes.begin() + to, store.Bytes().begin() + from));
   }
 }
 
 void AppendOne(CaptureStore& store, Model& m, uint8_t b) {
   const bool room = m.Room() > 0;
-  if (room) m.bytes[static_cast<std::size_t>(m.writePos - 1)] = b, ++m.writePos;
-  GPS_CHECK(Append(store, b) == room);
+  if (room) m.bytes[static_cast<std::size_t>(m.size++)] = b;
+  GPS_CHECK(store.Append({&b, 1}, '\n').stored == (room ? 1 : 0));
+  if (room && b == '\n') ++m.lineCount;
   CheckCounters(store, m);
-  if (room) GPS_CHECK(store.At(m.writePos - 1) == b);
+  if (room) GPS_CHECK(store.Bytes().back() == b);
 }
 
 void CheckSplitAndDecode(std::string_view text) {
@@ -122,7 +129,7 @@ void CheckSplitAndDecode(std::string_view text) {
 
 // The selection as a plain scan over the written bytes only.
 std::vector<test::ReferenceSentence> ReferenceOf(const Model& m, const std::string& key) {
-  return test::ReferenceSelection({m.bytes.data(), static_cast<std::size_t>(m.Stored())}, key);
+  return test::ReferenceSelection({m.bytes.data(), static_cast<std::size_t>(m.size)}, key);
 }
 
 // What every item listed for key starts with: the key without its "$", ended early by a 0
@@ -148,7 +155,7 @@ void Select(CaptureStore& store, const Model& m, const std::string& key) {
   for (const test::ReferenceSentence& r : ref) refCount += r.bytes;
   GPS_CHECK(sel.byteCount == refCount);
   GPS_CHECK(sel.items.size() == ref.size());
-  GPS_CHECK(sel.byteCount <= m.Stored());
+  GPS_CHECK(sel.byteCount <= m.size);
   const std::string lead = ItemLead(key);
   for (std::size_t i = 0; i < sel.items.size(); ++i) {
     const std::string& item = sel.items[i];
@@ -164,29 +171,6 @@ void Select(CaptureStore& store, const Model& m, const std::string& key) {
                          [](char a, uint8_t b) { return static_cast<uint8_t>(a) == b; }));
     GPS_CHECK(back->starts_with(lead));
     CheckSplitAndDecode(item);
-  }
-}
-
-int32_t PickWritePos(FuzzedDataProvider& in) {
-  constexpr int32_t kEdges[] = {std::numeric_limits<int32_t>::min(),
-                                -kStoreSize,
-                                -1,
-                                0,
-                                1,
-                                2,
-                                kStoreSize - 6,
-                                kStoreSize - 1,
-                                kStoreSize,
-                                kStoreSize + 1,
-                                kStoreSize + 2,
-                                std::numeric_limits<int32_t>::max()};
-  switch (in.ConsumeIntegralInRange<int>(0, 2)) {
-    case 0:
-      return in.PickValueInArray(kEdges);
-    case 1:
-      return in.ConsumeIntegralInRange<int32_t>(1, kStoreSize + 1);
-    default:
-      return in.ConsumeIntegral<int32_t>();
   }
 }
 
@@ -213,10 +197,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   CaptureStore& store = guarded.Store();
   // Every input starts from a store as it is at program start. The model and the chunk
   // buffer are kept across inputs: fresh 100 KB allocations per input cost more than the run.
-  store.CaptureBuffer.fill(0);
-  Reset(store);
+  store.StartFresh();
   static Model m;
-  m.Clear();
+  m.StartFresh(store.Generation());
   static std::vector<uint8_t> chunk;
 
   FuzzedDataProvider in(data, size);
@@ -248,14 +231,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         AppendChunk(store, m, chunk, lineEnd);
         break;
       }
-      case 4:
-        Reset(store);
-        m.writePos = 1;
-        m.lineCount = 0;
+      case 4: {
+        const uint64_t was = store.Generation();
+        store.StartFresh();
+        GPS_CHECK(store.Generation() != was);
+        m.StartFresh(store.Generation());
         CheckCounters(store, m);
         break;
+      }
       case 5:
-        store.WritePos = m.writePos = PickWritePos(in);
+        // What a file loaded so far: the capture's bytes up to here are whole.
+        store.MarkLoaded();
+        m.loadedEnd = static_cast<uint64_t>(m.size);
+        CheckCounters(store, m);
         break;
       case 6:
         if (++selections <= kMaxSelections) Select(store, m, std::string(kGpggaKey));

@@ -16,10 +16,12 @@ run_packages=(
 # locales: localedef, for the test that decodes under a Russian locale made in a temporary folder.
 # dbus-daemon, dbus-bin and at-spi2-core: the private session bus and AT-SPI bus of
 # scripts/a11y-session.sh, for the window tests scripts/tsan.sh runs under Xvfb.
+# debhelper (with dpkg-dev) builds the Debian package; lintian, devscripts' hardening-check and
+# file check it in the install test.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev ccache
-  desktop-file-utils appstream man-db libxml2-utils dpkg-dev
+  desktop-file-utils appstream man-db libxml2-utils dpkg-dev debhelper lintian devscripts file
   gpsd gpsd-clients
   gpsbabel python3
   xvfb xauth

@@ -9,7 +9,7 @@
 
 namespace gps {
 
-// Writes the stored bytes (positions 1 to WritePos - 1), unchanged, to path by
+// Writes the stored bytes, unchanged, to path by
 // WriteFileAtomically (see atomic_file.h), so path is never left half written. Returns the
 // error box's text when that fails; nothing is left behind then.
 std::optional<std::string> SaveCapture(const CaptureStore& store, const std::string& path);

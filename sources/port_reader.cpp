@@ -10,10 +10,8 @@
 namespace gps {
 
 PortReader::PortReader(CaptureStore& store, ByteSource& source, Wake wake)
-    : store_(store),
-      source_(source),
-      wake_(std::move(wake)),
-      takenPos_(store.Sane() ? store.WritePos : 1) {  // what the store held is not live text
+    : store_(store), source_(source), wake_(std::move(wake)) {
+  shown_.CatchUp(store_);  // what the store held is not live text
   thread_ = std::thread([this] { Execute(); });
 }
 
@@ -60,8 +58,7 @@ bool PortReader::StoppedFull() const {
 }
 
 void PortReader::Execute() {
-  // RxBuf belongs to this thread: a batch stays in it until it is stored.
-  auto& rx = store_.RxBuf;
+  auto& rx = receive_;
   for (;;) {
     // A read takes no more than the store has room for: what does not fit stays in the port.
     // With no room it takes one byte, which finds the store full and pauses the reader.
@@ -93,7 +90,7 @@ bool PortReader::Store(std::span<const uint8_t> batch, uint64_t generation) {
     resume_.wait(lock, [this] { return run_ || terminated_; });
     if (terminated_) return false;
     if (generation < captureGeneration_) return true;
-    const AppendResult r = AppendCounting(store_, batch, kLiveLineEnd);
+    const AppendResult r = store_.Append(batch, kLiveLineEnd);
     // A full store pauses the reader in the step that filled it, so it reads no more.
     const bool full = store_.Full();
     if (full) {
@@ -101,7 +98,7 @@ bool PortReader::Store(std::span<const uint8_t> batch, uint64_t generation) {
       storeFull_ = true;
     }
     if (full || r.lineEnds > 0) {
-      counters_ = StoreCounters{full ? store_.WritePos : r.posAfterLast, store_.LineCount};
+      counters_ = StoreCounters{full ? store_.Size() : r.sizeAtLastLineEnd, store_.LineCount()};
     }
     // A full store wakes the UI also when it was woken already: it is shown at once.
     if ((r.stored > 0 && !woken_) || full) {
@@ -124,13 +121,9 @@ Arrived PortReader::TakeArrived() {
 
 Arrived PortReader::TakeTextAndCounters() {
   Arrived arrived;
-  if (store_.Sane() && takenPos_ < store_.WritePos) {
-    AppendCp1251AsUtf8(arrived.text,
-                       std::span(store_.CaptureBuffer)
-                           .subspan(static_cast<std::size_t>(takenPos_ - 1),
-                                    static_cast<std::size_t>(store_.WritePos - takenPos_)));
-    takenPos_ = store_.WritePos;
-  }
+  const StoreChange change = shown_.Follow(store_);
+  arrived.stored = change.Any();
+  AppendCp1251AsUtf8(arrived.text, change.added);
   arrived.counters = std::exchange(counters_, std::nullopt);
   return arrived;
 }
@@ -144,9 +137,8 @@ Arrived PortReader::Hold::TakeArrived() {
 
 PortReader::Hold::~Hold() {
   if (!lock_.owns_lock() || !took_) return;
-  // What the UI put into the store itself it shows itself; a reset starts the text afresh.
-  const CaptureStore& store = reader_->store_;
-  reader_->takenPos_ = store.Sane() ? store.WritePos : 1;
+  // What the UI put into the store itself it shows itself, a fresh capture included.
+  reader_->shown_.CatchUp(reader_->store_);
 }
 
 void PortReader::Hold::DiscardOlderThan(uint64_t sourceGeneration) {

@@ -7,6 +7,7 @@
 // reaches the store only through a hold (PortReader::Hold), so that the two threads never
 // touch the store at the same time.
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -18,6 +19,7 @@
 #include <thread>
 
 #include "core/capture_store.h"
+#include "core/store_follower.h"
 #include "sources/byte_source.h"
 
 namespace gps {
@@ -29,15 +31,17 @@ inline constexpr int kDisplayFrameMs = 50;
 // How long the reader lets bytes queue up after a read that found few.
 inline constexpr int kGatherMs = kDisplayFrameMs - 5;
 
-// The two counters under the raw text: the store's write position and its line count.
+// The two counters under the raw text: the bytes the store holds and its line count.
 struct StoreCounters {
-  int32_t writePos = 1;
+  int32_t size = 0;
   int32_t lineCount = 0;
   friend bool operator==(const StoreCounters&, const StoreCounters&) = default;
 };
 
 // What a live capture stored since the UI last asked.
 struct Arrived {
+  // The store gained bytes (or began afresh) since the UI last asked; text may still be empty.
+  bool stored = false;
   std::string text;  // UTF-8, for the end of the raw-text view
   // The counters to show, when they changed: at line ends and when the store fills up.
   std::optional<StoreCounters> counters;
@@ -47,6 +51,9 @@ struct Arrived {
 
 class PortReader {
  public:
+  // Large enough that a receiver sending flat out is taken in a few reads.
+  static constexpr std::size_t kReceiveSize = 4096;
+
   // Called on the reader's thread when something arrived that the UI thread has not asked for
   // yet; not called again before the next TakeArrived, except once more when the store fills
   // (see StoppedFull). It should only wake the UI thread.
@@ -116,13 +123,15 @@ class PortReader {
   bool run_ = false;
   bool terminated_ = false;
   uint64_t captureGeneration_ = 0;  // set by Hold::DiscardOlderThan
-  // What the UI has taken: the store's text up to this position; the counters after the last
-  // line end (or at the full store) when they are new since; the full store once.
-  int32_t takenPos_ = 1;
+  // What the UI has taken: the store's text as far as this follower saw; the counters after
+  // the last line end (or at the full store) when they are new since; the full store once.
+  StoreFollower shown_;
   std::optional<StoreCounters> counters_;
   bool storeFull_ = false;
   bool woken_ = false;  // the UI was woken and has not asked since
   std::atomic<uint64_t> passes_{0};
+  // The reads' buffer, used only by the reader's thread: a batch stays in it until stored.
+  std::array<uint8_t, kReceiveSize> receive_{};
   std::thread thread_;
 };
 

@@ -95,6 +95,14 @@ TEST(CommandLineTest, RefusedLinesExitTwoNamingTheProblem) {
       {{"--export", "csv", "in.gps", "-", "--list-ports"}, "separate lines"},
       {{"--date", "2024-05-17"}, "--date goes with --export"},
       {{"--summary", "a.gps", "--export", "gpx", "in.gps", "-"}, "a line of its own"},
+      {{"--report"}, "--report needs at least one file name"},
+      {{"--report", "a.gps", "--summary", "b.gps"}, "--report goes on a line of its own"},
+      {{"--json", "a.gps"}, "--json goes with --report"},
+      {{"--reference", "49,16", "a.gps"}, "--reference goes with --report"},
+      {{"--report", "a.gps", "--reference", "91,16"}, "--reference '91,16'"},
+      {{"--report", "a.gps", "--reference", "49"}, "--reference '49'"},
+      {{"--report", "a.gps", "--reference", "49,16,x"}, "--reference '49,16,x'"},
+      {{"--report", "a.gps", "--reference", "nan,16"}, "--reference 'nan,16'"},
   };
   for (const auto& [args, problem] : cases) {
     const CommandLine line = Parse(args);
@@ -172,7 +180,12 @@ TEST(CommandLineTest, HelpAndVersion) {
   }
   const CommandLine version = Parse({"--version", "--baud", "1"});
   EXPECT_EQ(version.action, Action::kVersion);
-  EXPECT_TRUE(version.text.startsWith(QStringLiteral("gps-capture ")));
+  const QStringList lines = version.text.split(QLatin1Char('\n'));
+  ASSERT_GE(lines.size(), 3);
+  EXPECT_EQ(lines[0], QStringLiteral("gps-capture 1.0.0"));
+  EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Copyright (c) "))) << lines[1].toStdString();
+  EXPECT_TRUE(lines[2].startsWith(QStringLiteral("License BSD-2-Clause: ")))
+      << lines[2].toStdString();
 }
 
 struct ProgramRun {
@@ -222,7 +235,8 @@ TEST(ProgramCommandLineTest, EndsBeforeAnyWindow) {
 
   const ProgramRun version = RunProgram("--version");
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out.rfind("gps-capture ", 0), 0u) << version.out;
+  EXPECT_EQ(version.out.rfind("gps-capture 1.0.0\n", 0), 0u) << version.out;
+  EXPECT_NE(version.out.find("\nLicense BSD-2-Clause: "), std::string::npos) << version.out;
 }
 
 std::string ReadText(const std::filesystem::path& p) {
@@ -283,6 +297,51 @@ TEST(ProgramSummaryTest, MissingChecksumCountsAsFaulty) {
                          "\nbytes 37\nsentences 2\nunrecognized 0\n"
                          "kind GPHDT count 2 bad 0 missing 1\n"
                          "missing offset 20 line 2 kind GPHDT expected 03\n");
+}
+
+TEST(ProgramReportTest, TextJsonAndUnreadableFiles) {
+  const auto corpus = std::filesystem::path(GPS_TEST_DATA) / "corpus";
+  const auto recording = corpus / "bu353-glonass.gps";
+  auto golden = recording;
+  golden.replace_extension(".report");
+  const std::string text = ReadText(golden);
+
+  const ProgramRun run = RunProgram("--report " + recording.string());
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "file " + recording.string() + text.substr(text.find('\n')));
+
+  const ProgramRun json =
+      RunProgram("--report --json --reference 55.6866,37.6215,60 " + recording.string());
+  EXPECT_EQ(json.status, 0) << json.err;
+  EXPECT_EQ(json.out.front(), '[');
+  for (const char* key : {"\"file\"",
+                          "\"sentences\"",
+                          "\"epochs\"",
+                          "\"ttff_s\"",
+                          "\"ttff_3d_s\"",
+                          "\"availability_percent\"",
+                          "\"outages\": [{\"start\"",
+                          "\"mean\": {\"lat\"",
+                          "\"cep50_m\"",
+                          "\"cep95_m\"",
+                          "\"drms2_m\"",
+                          "\"reference\": {",
+                          "\"east_m\"",
+                          "\"north_m\"",
+                          "\"up_m\"",
+                          "\"satellites\": [{\"id\": \"G03\"",
+                          "\"epochs_in_view\"",
+                          "\"epochs_used\"",
+                          "\"mean_cnr_dbhz\"",
+                          "\"verdict\""}) {
+    EXPECT_NE(json.out.find(key), std::string::npos) << key;
+  }
+
+  // An unreadable file is named on standard error; the others are still reported.
+  const ProgramRun missing = RunProgram("--report /nonexistent/x.gps " + recording.string());
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_NE(missing.err.find("'/nonexistent/x.gps'"), std::string::npos) << missing.err;
+  EXPECT_EQ(missing.out, run.out);
 }
 
 }  // namespace

@@ -161,6 +161,69 @@ TEST(KmlText, LineStringAndTimedPlacemarks) {
             std::string::npos);
 }
 
+// Fixes at these times of day, in seconds, one stretch of time until one goes back.
+FixTrack FixesAt(std::initializer_list<int> seconds) {
+  FixTrack track;
+  int32_t stretch = 0;
+  int before = -1;
+  for (const int s : seconds) {
+    if (s < before) ++stretch;
+    before = s;
+    Fix fix;
+    fix.latitude = s;
+    fix.timeOfDayMs = int64_t{s} * 1000;
+    fix.day = DayNumber(2024, 6, 15);
+    fix.stretch = stretch;
+    track.fixes.push_back(fix);
+  }
+  track.dated = true;
+  return track;
+}
+
+// How many times text holds part.
+std::size_t Count(const std::string& text, std::string_view part) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+    ++n;
+  }
+  return n;
+}
+
+TEST(GpxText, NewSegmentWhereTimeJumpsBackOrStops) {
+  const std::pair<FixTrack, std::size_t> cases[] = {
+      {FixesAt({100, 101, 102}), 1},
+      {FixesAt({100, 101, 400}), 1},     // five minutes less a second
+      {FixesAt({100, 101, 402}), 2},     // a gap
+      {FixesAt({100, 101, 50, 51}), 2},  // back in time
+      {FixesAt({100, 500, 50, 51}), 3},
+  };
+  for (const auto& [track, segments] : cases) {
+    const std::string gpx = GpxText(track);
+    EXPECT_EQ(Count(gpx, "<trkseg>"), segments) << gpx;
+    EXPECT_EQ(Count(gpx, "</trkseg>"), segments) << gpx;
+    EXPECT_EQ(Count(gpx, "<trkpt "), track.fixes.size());
+  }
+  const std::string back = GpxText(FixesAt({100, 101, 50}));
+  EXPECT_NE(back.find("<time>2024-06-15T00:01:41Z</time>\n      </trkpt>\n    </trkseg>\n"
+                      "    <trkseg>\n      <trkpt lat=\"50.000000000\""),
+            std::string::npos)
+      << back;
+}
+
+TEST(KmlText, LineForEachStretchOfTime) {
+  const std::string one = KmlText(FixesAt({100, 101}));
+  EXPECT_EQ(Count(one, "<LineString>"), 1u);
+  EXPECT_NE(one.find("<name>Track</name>"), std::string::npos);
+  const std::string two = KmlText(FixesAt({100, 101, 50}));
+  EXPECT_EQ(Count(two, "<LineString>"), 2u);
+  EXPECT_NE(two.find("<name>Track 1</name>"), std::string::npos) << two;
+  EXPECT_NE(two.find("<name>Track 2</name>\n      <styleUrl>#track</styleUrl>\n      "
+                     "<LineString>\n        <tessellate>1</tessellate>\n        <coordinates>\n"
+                     "          0.000000000,50.000000000\n        </coordinates>"),
+            std::string::npos)
+      << two;
+}
+
 TEST(ExportFormat, Names) {
   for (const ExportFormat f : {ExportFormat::kGpx, ExportFormat::kKml, ExportFormat::kCsv}) {
     EXPECT_EQ(ExportFormatNamed(ExportFormatName(f)), f);

@@ -103,19 +103,25 @@ TEST(FixTrack, GllAndGnsTimesBoundTheEpoch) {
 }
 
 TEST(FixTrack, DatesCarriedOverMidnightBothWays) {
-  const FixTrack track = BuildFixTrack(Lines({
+  const FixTrack back = BuildFixTrack(Lines({
       "GPGGA,235958,1000.000,N,02000.000,E,1,05,1.0,10,M,0,M,,",  // before any date
       "GPGGA,235959,1000.000,N,02000.000,E,1,05,1.0,10,M,0,M,,",
       "GPGGA,000000,1000.000,N,02000.000,E,1,05,1.0,10,M,0,M,,",
       "GPRMC,000000,A,1000.000,N,02000.000,E,,,010100,,",  // 1 January 2000
+      "GPGGA,000001,1000.000,N,02000.000,E,1,05,1.0,10,M,0,M,,",
+  }));
+  const std::vector<int32_t> days = {Day(1999, 12, 31), Day(1999, 12, 31), Day(2000, 1, 1),
+                                     Day(2000, 1, 1)};
+  ASSERT_EQ(back.fixes.size(), days.size());
+  for (std::size_t i = 0; i < days.size(); ++i) EXPECT_EQ(back.fixes[i].day, days[i]) << i;
+  const FixTrack on = BuildFixTrack(Lines({
+      "GPRMC,235959,A,1000.000,N,02000.000,E,,,311299,,",
       "GPGGA,235959,1000.000,N,02000.000,E,1,05,1.0,10,M,0,M,,",
       "GPGGA,000001,1000.000,N,02000.000,E,1,05,1.0,10,M,0,M,,",  // after the last date
   }));
-  const std::vector<int32_t> days = {Day(1999, 12, 31), Day(1999, 12, 31), Day(2000, 1, 1),
-                                     Day(2000, 1, 1), Day(2000, 1, 2)};
-  ASSERT_EQ(track.fixes.size(), days.size());
-  for (std::size_t i = 0; i < days.size(); ++i) EXPECT_EQ(track.fixes[i].day, days[i]) << i;
-  EXPECT_EQ(IsoUtcText(UtcMillis(track.fixes[4])), "2000-01-02T00:00:01Z");
+  ASSERT_EQ(on.fixes.size(), 2u);
+  EXPECT_EQ(on.fixes[0].day, Day(1999, 12, 31));
+  EXPECT_EQ(IsoUtcText(UtcMillis(on.fixes[1])), "2000-01-01T00:00:01Z");
 }
 
 TEST(FixTrack, EachFixTakesTheNearestDate) {
@@ -131,6 +137,85 @@ TEST(FixTrack, EachFixTakesTheNearestDate) {
   EXPECT_EQ(track.fixes[0].day, Day(2012, 7, 5));
   EXPECT_EQ(track.fixes[1].day, Day(2012, 7, 5));  // equally near: the one before
   EXPECT_EQ(track.fixes[2].day, Day(1992, 11, 20));
+}
+
+TEST(FixTrack, ZdaDateOnlyWithAPlausibleYear) {
+  const std::pair<std::string_view, std::optional<int32_t>> cases[] = {
+      {"GPZDA,100000,15,06,2024,,", Day(2024, 6, 15)},
+      {"GPZDA,100000,06,01,1980,,", Day(1980, 1, 6)},
+      {"GPZDA,100000,31,12,2079,,", Day(2079, 12, 31)},
+      {"GPZDA,100000,15,06,99999,,", std::nullopt},
+      {"GPZDA,100000,15,06,24,,", std::nullopt},
+      {"GPZDA,100000,15,06,0024,,", std::nullopt},
+      {"GPZDA,100000,15,06,1979,,", std::nullopt},
+      {"GPZDA,100000,15,06,2080,,", std::nullopt},
+      {"GPZDA,100000,31,06,2024,,", std::nullopt},
+  };
+  for (const auto& [zda, day] : cases) {
+    const FixTrack track = BuildFixTrack(Lines({
+        zda,
+        "GPGGA,100000,4744.697,N,12206.727,W,1,05,1.9,136.4,M,-17.3,M,,",
+    }));
+    ASSERT_EQ(track.fixes.size(), 1u) << zda;
+    EXPECT_EQ(track.fixes[0].day, day) << zda;
+    EXPECT_EQ(track.dated, day.has_value()) << zda;
+  }
+}
+
+// Two recordings glued together, a receiver reset, a feed that pauses: the date of one
+// stretch of time says nothing of another's.
+TEST(FixTrack, DateCarriedOnlyAcrossContinuousTime) {
+  const std::string dated = Lines({
+      "GPGGA,100000,4744.697,N,12206.727,W,1,05,1.9,136.4,M,-17.3,M,,",
+      "GPRMC,100000,A,4744.697,N,12206.727,W,,,150624,,",
+  });
+  struct Case {
+    std::string_view before;  // the GGA of an undated fix before the dated recording
+    std::optional<int32_t> day;
+    int32_t stretch;
+  };
+  const Case cases[] = {
+      {"GPGGA,095959,4744.697,N,12206.727,W,1,05,1.9,136.4,M,-17.3,M,,", Day(2024, 6, 15), 0},
+      {"GPGGA,095500,4744.697,N,12206.727,W,1,05,1.9,136.4,M,-17.3,M,,", Day(2024, 6, 15), 0},
+      // A clock nudged back by part of a second.
+      {"GPGGA,100000.6,4744.697,N,12206.727,W,1,05,1.9,136.4,M,-17.3,M,,", Day(2024, 6, 15), 0},
+      // Five minutes and one second before: a gap.
+      {"GPGGA,095459,4744.697,N,12206.727,W,1,05,1.9,136.4,M,-17.3,M,,", std::nullopt, 1},
+      // Later than the dated fix: time went back at the join.
+      {"GPGGA,220000,4744.697,N,12206.727,W,1,05,1.9,136.4,M,-17.3,M,,", std::nullopt, 1},
+      {"GPGGA,100002,4744.697,N,12206.727,W,1,05,1.9,136.4,M,-17.3,M,,", std::nullopt, 1},
+  };
+  for (const Case& c : cases) {
+    const FixTrack track = BuildFixTrack(Line(c.before) + dated);
+    ASSERT_EQ(track.fixes.size(), 2u) << c.before;
+    EXPECT_EQ(track.fixes[0].day, c.day) << c.before;
+    EXPECT_EQ(track.fixes[1].day, Day(2024, 6, 15)) << c.before;
+    EXPECT_EQ(track.fixes[1].stretch, c.stretch) << c.before;
+    EXPECT_EQ(track.dated, c.day.has_value()) << c.before;
+  }
+  // Across midnight within the five minutes, time goes on.
+  const FixTrack midnight = BuildFixTrack(Lines({
+      "GPGGA,235800,4744.697,N,12206.727,W,1,05,1.9,136.4,M,-17.3,M,,",
+      "GPGGA,000200,4744.697,N,12206.727,W,1,05,1.9,136.4,M,-17.3,M,,",
+      "GPRMC,000200,A,4744.697,N,12206.727,W,,,150624,,",
+  }));
+  ASSERT_EQ(midnight.fixes.size(), 2u);
+  EXPECT_EQ(midnight.fixes[0].day, Day(2024, 6, 14));
+  EXPECT_EQ(midnight.fixes[1].stretch, 0);
+}
+
+TEST(FixTrack, CallerDatesOnlyTheFixesWithout) {
+  FixTrack track = BuildFixTrack(Lines({
+      "GPGGA,220000,4744.697,N,12206.727,W,1,05,1.9,136.4,M,-17.3,M,,",
+      "GPGGA,100000,4744.697,N,12206.727,W,1,05,1.9,136.4,M,-17.3,M,,",
+      "GPRMC,100000,A,4744.697,N,12206.727,W,,,150624,,",
+  }));
+  ASSERT_EQ(track.fixes.size(), 2u);
+  EXPECT_FALSE(track.dated);
+  DateUndatedFixes(track, Day(2020, 1, 1));
+  EXPECT_TRUE(track.dated);
+  EXPECT_EQ(track.fixes[0].day, Day(2020, 1, 1));
+  EXPECT_EQ(track.fixes[1].day, Day(2024, 6, 15));
 }
 
 TEST(FixTrack, NoDateUntilTheCallerGivesOne) {

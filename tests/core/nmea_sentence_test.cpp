@@ -8,8 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "sentence_walk.h"
+
 namespace gps::nmea {
 namespace {
+
+using test::ForEachSentenceFrom;
+using test::Rejoin;
 
 using Views = std::vector<std::string_view>;
 
@@ -131,26 +136,37 @@ TEST(ParseSentence, FieldBeyondTheLastIsEmpty) {
   EXPECT_FALSE(s->Proprietary());
 }
 
-std::vector<std::pair<std::size_t, std::string>> Walk(std::string_view bytes, bool final = true,
-                                                      WalkPoint* stop = nullptr) {
-  std::vector<std::pair<std::size_t, std::string>> seen;
+using Seen = std::vector<std::pair<std::size_t, std::string>>;
+
+// The line and text of every sentence the program's walk finds, or, with reference, the
+// plain byte-by-byte walk of the tests.
+Seen Walk(std::string_view bytes, bool final = true, WalkPoint* stop = nullptr,
+          bool reference = false) {
+  Seen seen;
   const std::span<const uint8_t> span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-  const WalkPoint p = ForEachSentenceFrom(span, {}, final, [&](const SentenceSpan& s) {
+  const auto note = [&](const SentenceSpan& s) {
     seen.emplace_back(s.line, std::string(s.text));
     return true;
-  });
+  };
+  Sentence scratch;
+  const WalkPoint p = reference
+                          ? ForEachSentenceFrom(span, {}, final, note)
+                          : ForEachParsedSentenceFrom(
+                                span, {}, final, Split::Head, scratch,
+                                [&](const SentenceSpan& s, const Sentence*) { return note(s); });
   if (stop) *stop = p;
   return seen;
 }
 
-TEST(ForEachSentence, EndsAtLineEndsAndAtTheNextLead) {
-  using Seen = std::vector<std::pair<std::size_t, std::string>>;
+TEST(SentenceWalk, EndsAtLineEndsAndAtTheNextLead) {
   EXPECT_EQ(Walk("$A1,1*00\r\n$B2\n\n junk $C3,$D4\r!AI,x"),
             (Seen{{1, "$A1,1*00"}, {2, "$B2"}, {4, "$C3,"}, {4, "$D4"}, {4, "!AI,x"}}));
   EXPECT_EQ(Walk("no sentence\n"), Seen{});
+  EXPECT_EQ(Walk("$A1,1*00\r\n$B2\n\n junk $C3,$D4\r!AI,x", true, nullptr, true),
+            (Seen{{1, "$A1,1*00"}, {2, "$B2"}, {4, "$C3,"}, {4, "$D4"}, {4, "!AI,x"}}));
 }
 
-TEST(ForEachSentence, LeavesAnUnendedSentenceForLater) {
+TEST(SentenceWalk, LeavesAnUnendedSentenceForLater) {
   WalkPoint stop;
   const std::string_view bytes = "$A1\r\n$B2,par";
   EXPECT_EQ(Walk(bytes, false, &stop).size(), 1u);
@@ -202,7 +218,7 @@ std::vector<Parsed> WalkParsed(std::string_view bytes, bool final, Split split, 
 
 void ExpectSameAsParseSentence(std::string_view bytes, bool final) {
   WalkPoint plainStop;
-  const auto plain = Walk(bytes, final, &plainStop);
+  const auto plain = Walk(bytes, final, &plainStop, true);
   for (const Split split : {Split::Fields, Split::Head}) {
     WalkPoint stop;
     const auto parsed = WalkParsed(bytes, final, split, &stop);

@@ -44,9 +44,9 @@ TEST(PictureFeed, FullStoreAndReset) {
   const std::vector<uint8_t> bytes = test::ReadBytes(test::CorpusDir() / "bundg_zeus_9.gps");
   ASSERT_GT(bytes.size(), static_cast<std::size_t>(kStoreSize));
   CaptureStore store;
-  AppendCounting(store, bytes, '\n');
+  store.Append(bytes, '\n');
   ASSERT_TRUE(store.Full());
-  const std::span<const uint8_t> stored(store.CaptureBuffer.data(), store.Stored());
+  const std::span<const uint8_t> stored = store.Bytes();
   PictureFeed feed;
   EXPECT_TRUE(feed.Follow(stored, false));
   const std::size_t fixes = feed.Fixes().fixes.size();
@@ -54,14 +54,14 @@ TEST(PictureFeed, FullStoreAndReset) {
   EXPECT_FALSE(feed.Follow(stored, false));  // nothing new in a full store
   EXPECT_EQ(feed.Fixes().fixes.size(), fixes);
 
-  // After a reset the store holds less than was read: the pictures start over.
+  // A fresh capture: the pictures start over with its sentences.
+  feed.Restart();
+  EXPECT_TRUE(feed.Fixes().fixes.empty());
   const std::string fresh = "$GPGGA,120000,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*49\r\n";
   EXPECT_TRUE(
       feed.Follow(std::span(reinterpret_cast<const uint8_t*>(fresh.data()), fresh.size()), false));
   EXPECT_TRUE(feed.Sky().Empty());
   EXPECT_EQ(feed.Fixes().fixes.size(), 1u);
-  feed.Restart();
-  EXPECT_TRUE(feed.Fixes().fixes.empty());
 }
 
 TEST(PictureFeed, EmptyStore) {

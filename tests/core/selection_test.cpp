@@ -14,7 +14,7 @@ namespace {
 
 std::unique_ptr<CaptureStore> StoreWith(std::string_view bytes) {
   auto store = std::make_unique<CaptureStore>();
-  AppendCounting(*store, {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, '\n');
+  store->Append({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, '\n');
   return store;
 }
 
@@ -72,12 +72,12 @@ TEST(Selection, RunningTwiceGivesTheSameResult) {
   EXPECT_EQ(first.items.size(), 2u);
 }
 
-TEST(Selection, OlderBytesAboveWritePosAreNeverListed) {
+TEST(Selection, BytesOfAnOlderCaptureAreNeverListed) {
   auto store = StoreWith("$GPGGA,old,sentence*00\r\n$GPGGA,second\r\n");
-  Reset(*store);
+  store->StartFresh();
   EXPECT_TRUE(SelectSentences(*store, test::kGpggaKey).items.empty());
-  // A new capture overwrites the front; the item stops at WritePos, not at the old LF.
-  AppendCounting(*store, {reinterpret_cast<const uint8_t*>("$GPGGA,new"), 10}, '\n');
+  // A new capture overwrites the front; the item stops at its end, not at the old LF.
+  store->Append({reinterpret_cast<const uint8_t*>("$GPGGA,new"), 10}, '\n');
   const SelectionResult r = SelectSentences(*store, test::kGpggaKey);
   EXPECT_EQ(r.items, std::vector<std::string>{"GPGGA,new"});
   EXPECT_EQ(r.byteCount, 10);
@@ -86,8 +86,8 @@ TEST(Selection, OlderBytesAboveWritePosAreNeverListed) {
 TEST(Selection, UnterminatedSentenceAtTheEndOfAFullStore) {
   auto store = std::make_unique<CaptureStore>();
   const std::string filler(kStoreSize - 12, 'x');
-  AppendCounting(*store, {reinterpret_cast<const uint8_t*>(filler.data()), filler.size()}, '\n');
-  AppendCounting(*store, {reinterpret_cast<const uint8_t*>("$GPGGA,12345678"), 15}, '\n');
+  store->Append({reinterpret_cast<const uint8_t*>(filler.data()), filler.size()}, '\n');
+  store->Append({reinterpret_cast<const uint8_t*>("$GPGGA,12345678"), 15}, '\n');
   ASSERT_TRUE(store->Full());
   const SelectionResult r = SelectSentences(*store, test::kGpggaKey);
   EXPECT_EQ(r.items, std::vector<std::string>{"GPGGA,12345"});
@@ -99,16 +99,6 @@ TEST(Selection, KeyDecidesWhatIsListed) {
   EXPECT_EQ(SelectSentences(*store, "$GPRMC").items, std::vector<std::string>{"GPRMC,2\r\n"});
   EXPECT_TRUE(SelectSentences(*store, "$GPGG").items.empty());
   EXPECT_TRUE(SelectSentences(*store, "").items.empty());
-}
-
-TEST(Selection, WritePosOutsideTheStoreSelectsNothing) {
-  for (int32_t bad : {0, -7, kStoreSize + 2}) {
-    auto store = StoreWith("$GPGGA,1\r\n");
-    store->WritePos = bad;
-    const SelectionResult r = SelectSentences(*store, test::kGpggaKey);
-    EXPECT_TRUE(r.items.empty()) << bad;
-    EXPECT_EQ(r.byteCount, 0) << bad;
-  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "corpus.h"
 #include "nmea_lines.h"
+#include "sentence_walk.h"
 
 namespace gps {
 namespace {
@@ -178,7 +179,7 @@ TEST(SkyView, Recordings) {
   for (const Case& c : cases) {
     const std::vector<uint8_t> bytes = test::ReadBytes(test::CorpusDir() / c.file);
     SkyViewBuilder builder;
-    nmea::ForEachSentence(bytes, [&](const nmea::SentenceSpan& span) {
+    test::ForEachSentence(bytes, [&](const nmea::SentenceSpan& span) {
       if (auto s = nmea::ParseSentence(span.text)) builder.Add(*s);
       return true;
     });

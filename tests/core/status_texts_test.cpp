@@ -16,8 +16,8 @@ TEST(StatusTexts, PrefixAndPlainDecimal) {
     std::string expected;
   };
   const Case cases[] = {
-      {StoreSizeText(1), "Размер: 1"},
-      {StoreSizeText(501), "Размер: 501"},
+      {StoreSizeText(0), "Размер: 1"},
+      {StoreSizeText(500), "Размер: 501"},
       {SelectionSizeText(0), "Размер: 0"},
       {SelectionSizeText(72), "Размер: 72"},
       {SelectionSizeText(-3), "Размер: -3"},

@@ -6,6 +6,7 @@
 
 #include "core/capture_store.h"
 #include "core/status_texts.h"
+#include "core/store_follower.h"
 #include "core/store_step.h"
 
 namespace gps {
@@ -15,78 +16,111 @@ std::span<const uint8_t> Bytes(std::string_view s) {
   return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
 }
 
-TEST(CaptureStore, StartsEmptyAndZeroFilled) {
-  auto store = std::make_unique<CaptureStore>();
-  EXPECT_EQ(store->WritePos, 1);
-  EXPECT_EQ(store->LineCount, 0);
-  EXPECT_EQ(store->At(1), 0);
-  EXPECT_EQ(store->At(kStoreSize), 0);
-  EXPECT_EQ(StoreSizeText(store->WritePos), "Размер: 1");
+std::string Text(std::span<const uint8_t> bytes) {
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
-TEST(CaptureStore, ElevenCharactersAndCrLfLeaveWritePosAt14) {
+TEST(CaptureStore, StartsEmpty) {
   auto store = std::make_unique<CaptureStore>();
-  for (uint8_t b : Bytes("$GPGGA,1234\r\n")) ASSERT_TRUE(Append(*store, b));
-  EXPECT_EQ(store->WritePos, 14);
-  EXPECT_EQ(StoreSizeText(store->WritePos), "Размер: 14");
-  EXPECT_EQ(store->At(1), '$');
-  EXPECT_EQ(store->At(13), '\n');
+  EXPECT_EQ(store->Size(), 0);
+  EXPECT_TRUE(store->Bytes().empty());
+  EXPECT_EQ(store->LineCount(), 0);
+  EXPECT_EQ(store->FreeRoom(), kStoreSize);
+  EXPECT_EQ(store->Generation(), 1u);
+  EXPECT_EQ(StoreSizeText(store->Size()), "Размер: 1");
 }
 
-TEST(CaptureStore, ResetRewindsCountersButKeepsOlderBytes) {
+TEST(CaptureStore, ElevenCharactersAndCrLfShowSize14) {
   auto store = std::make_unique<CaptureStore>();
-  AppendCounting(*store, Bytes("abcdefgh\n"), '\n');
-  ASSERT_EQ(store->LineCount, 1);
-  Reset(*store);
-  EXPECT_EQ(store->WritePos, 1);
-  EXPECT_EQ(store->LineCount, 0);
-  AppendCounting(*store, Bytes("XYZ"), '\n');
-  EXPECT_EQ(store->WritePos, 4);
-  const std::string kept(store->CaptureBuffer.begin() + 3, store->CaptureBuffer.begin() + 9);
-  EXPECT_EQ(kept, "defgh\n");
-  EXPECT_EQ(store->At(1), 'X');
+  for (uint8_t b : Bytes("$GPGGA,1234\r\n")) ASSERT_EQ(store->Append({&b, 1}, '\n').stored, 1);
+  EXPECT_EQ(store->Size(), 13);
+  EXPECT_EQ(StoreSizeText(store->Size()), "Размер: 14");
+  EXPECT_EQ(Text(store->Bytes()), "$GPGGA,1234\r\n");
 }
 
-TEST(CaptureStore, AppendCountingCountsOnlyTheGivenLineEnd) {
+TEST(CaptureStore, StartFreshEmptiesItAndChangesTheGeneration) {
   auto store = std::make_unique<CaptureStore>();
-  const AppendResult cr = AppendCounting(*store, Bytes("a\r\nb\r\nc"), '\r');
+  store->Append(Bytes("abcdefgh\n"), '\n');
+  store->MarkLoaded();
+  ASSERT_EQ(store->LineCount(), 1);
+  const uint64_t generation = store->Generation();
+  store->StartFresh();
+  EXPECT_EQ(store->Size(), 0);
+  EXPECT_EQ(store->LineCount(), 0);
+  EXPECT_EQ(store->End(), 0u);
+  EXPECT_EQ(store->LoadedEnd(), 0u);
+  EXPECT_NE(store->Generation(), generation);
+  store->Append(Bytes("XYZ"), '\n');
+  EXPECT_EQ(Text(store->Bytes()), "XYZ");
+}
+
+TEST(CaptureStore, AppendCountsOnlyTheGivenLineEnd) {
+  auto store = std::make_unique<CaptureStore>();
+  const AppendResult cr = store->Append(Bytes("a\r\nb\r\nc"), '\r');
   EXPECT_EQ(cr.stored, 7);
   EXPECT_EQ(cr.lineEnds, 2);
-  EXPECT_EQ(cr.posAfterLast, 6);  // right after the second CR
-  const AppendResult lf = AppendCounting(*store, Bytes("x\ny"), '\n');
+  EXPECT_EQ(cr.sizeAtLastLineEnd, 5);  // right after the second CR
+  const AppendResult lf = store->Append(Bytes("x\ny"), '\n');
   EXPECT_EQ(lf.lineEnds, 1);
-  EXPECT_EQ(lf.posAfterLast, 10);
-  EXPECT_EQ(store->LineCount, 3);
-  EXPECT_EQ(store->WritePos, 11);
-  EXPECT_EQ(AppendCounting(*store, Bytes("zz"), '\n').posAfterLast, 0);
+  EXPECT_EQ(lf.sizeAtLastLineEnd, 9);
+  EXPECT_EQ(store->LineCount(), 3);
+  EXPECT_EQ(store->Size(), 10);
+  EXPECT_EQ(store->End(), 10u);
+  EXPECT_EQ(store->Append(Bytes("zz"), '\n').sizeAtLastLineEnd, 0);
 }
 
-TEST(CaptureStore, NeverWritesPastItsLastPosition) {
+TEST(CaptureStore, NeverWritesPastItsEnd) {
   auto store = std::make_unique<CaptureStore>();
   const std::string almost(kStoreSize - 2, 'x');
-  ASSERT_EQ(AppendCounting(*store, Bytes(almost), '\n').stored, kStoreSize - 2);
-  const AppendResult r = AppendCounting(*store, Bytes("\n\n\n\n"), '\n');
+  ASSERT_EQ(store->Append(Bytes(almost), '\n').stored, kStoreSize - 2);
+  const AppendResult r = store->Append(Bytes("\n\n\n\n"), '\n');
   EXPECT_EQ(r.stored, 2);
   EXPECT_EQ(r.lineEnds, 2);
-  EXPECT_EQ(r.posAfterLast, kStoreSize + 1);
+  EXPECT_EQ(r.sizeAtLastLineEnd, kStoreSize);
   EXPECT_TRUE(store->Full());
-  EXPECT_EQ(store->WritePos, kStoreSize + 1);
-  EXPECT_FALSE(Append(*store, 'q'));
-  EXPECT_EQ(AppendCounting(*store, Bytes("q"), '\n').stored, 0);
-  EXPECT_EQ(store->WritePos, kStoreSize + 1);
-  EXPECT_EQ(store->LineCount, 2);
-  EXPECT_EQ(StoreSizeText(store->WritePos), "Размер: 100001");
+  EXPECT_EQ(store->Size(), kStoreSize);
+  EXPECT_EQ(store->Append(Bytes("q"), '\n').stored, 0);
+  EXPECT_EQ(store->Size(), kStoreSize);
+  EXPECT_EQ(store->End(), static_cast<uint64_t>(kStoreSize));
+  EXPECT_EQ(store->LineCount(), 2);
+  EXPECT_EQ(StoreSizeText(store->Size()), "Размер: 100001");
 }
 
-TEST(CaptureStore, RefusesToWriteWithAWritePosOutsideTheStore) {
-  for (int32_t bad : {0, -1, -100000, kStoreSize + 2, INT32_MAX}) {
-    auto store = std::make_unique<CaptureStore>();
-    store->WritePos = bad;
-    EXPECT_FALSE(Append(*store, 'a')) << bad;
-    EXPECT_EQ(AppendCounting(*store, Bytes("abc"), '\n').stored, 0) << bad;
-    EXPECT_EQ(store->WritePos, bad);
-    EXPECT_EQ(store->Stored(), 0);
-  }
+// A reader learns from each look what changed: a fresh capture, new bytes, a loaded file's end.
+TEST(StoreFollower, TellsWhatChangedSinceTheLastLook) {
+  auto store = std::make_unique<CaptureStore>();
+  StoreFollower follower;
+  StoreChange c = follower.Follow(*store);
+  EXPECT_TRUE(c.fresh);  // the first look finds the program's first capture
+  EXPECT_TRUE(c.added.empty());
+
+  store->Append(Bytes("$GPGGA,1\r"), '\r');
+  store->MarkLoaded();
+  c = follower.Follow(*store);
+  EXPECT_FALSE(c.fresh);
+  EXPECT_EQ(Text(c.added), "$GPGGA,1\r");
+  EXPECT_TRUE(c.loadedMoved);
+  EXPECT_EQ(c.loadedEnd, 9u);
+
+  EXPECT_FALSE(follower.Follow(*store).Any());
+
+  store->Append(Bytes("\n$GP"), '\n');
+  c = follower.Follow(*store);
+  EXPECT_EQ(Text(c.added), "\n$GP");
+  EXPECT_FALSE(c.loadedMoved);
+
+  // A fresh capture that grew past what the reader had seen is still told as fresh.
+  store->StartFresh();
+  store->Append(Bytes("$GNRMC,long enough to pass the old end\n"), '\n');
+  c = follower.Follow(*store);
+  EXPECT_TRUE(c.fresh);
+  EXPECT_EQ(Text(c.added), "$GNRMC,long enough to pass the old end\n");
+  EXPECT_FALSE(c.loadedMoved);
+  EXPECT_EQ(c.loadedEnd, 0u);
+
+  store->Append(Bytes("more"), '\n');
+  follower.CatchUp(*store);
+  EXPECT_FALSE(follower.Follow(*store).Any());
 }
 
 // Both roads store through one step; only the byte that ends a line differs.
@@ -101,14 +135,14 @@ TEST(StoreStep, CountsTheRoadsLineEndAndGivesTheStoredText) {
     const AppendResult r = StoreBytes(*store, Bytes({"a\r\nb\r\xC4\0", 7}), c.lineEnd, text);
     EXPECT_EQ(r.stored, 7);
     EXPECT_EQ(r.lineEnds, c.lines);
-    EXPECT_EQ(store->LineCount, c.lines);
+    EXPECT_EQ(store->LineCount(), c.lines);
     EXPECT_EQ(text, "before:a\r\nb\r\u0414");  // Windows-1251 text; the 0 byte adds nothing
   }
 }
 
 TEST(StoreStep, TextCoversOnlyWhatFitInTheStore) {
   auto store = std::make_unique<CaptureStore>();
-  store->WritePos = kStoreSize - 1;
+  store->Append(Bytes(std::string(kStoreSize - 2, 'a')), '\n');
   std::string text;
   const AppendResult r = StoreBytes(*store, Bytes("xy\nz"), kLiveLineEnd, text);
   EXPECT_EQ(r.stored, 2);

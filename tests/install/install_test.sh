@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: BSD-2-Clause
 # Installs the build into a temporary prefix and checks what a desktop, a software centre and
-# `man` will read there: each file in its place, the desktop entry, the metainfo, the icon and
-# the manual page valid, and the installed program answering --version.
-# Usage: install_test.sh BUILD_DIR
+# `man` will read there: each file in its place, the desktop entry, the metainfo, the icons and
+# the manual page valid, and the installed program answering --version. Then makes the Debian
+# package (scripts/package.sh) and checks it as Debian would: lintian --pedantic finds no
+# error and no warning, every info it gives is written down in docs/packaging.md, and
+# hardening-check passes the packaged program and module.
+# Usage: install_test.sh BUILD_DIR SOURCE_DIR
 set -uo pipefail
 build=$1
-id=org.example.GpsCapture
+source=$2
+id=org.example.gps_capture
 
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
@@ -29,7 +33,11 @@ desktop=$prefix/share/applications/$id.desktop
 icon=$prefix/share/icons/hicolor/scalable/apps/$id.svg
 metainfo=$prefix/share/metainfo/$id.metainfo.xml
 manpage=$prefix/share/man/man1/gps-capture.1
-for f in "$bin" "$desktop" "$icon" "$metainfo" "$manpage"; do
+pngs=()
+for size in 48 64 128 256; do
+  pngs+=("$prefix/share/icons/hicolor/${size}x$size/apps/$id.png")
+done
+for f in "$bin" "$desktop" "$icon" "$metainfo" "$manpage" "${pngs[@]}"; do
   [ -f "$f" ] || fail "not installed: ${f#"$prefix"/}"
 done
 [ -x "$bin" ] || fail "bin/gps-capture is not executable"
@@ -42,14 +50,20 @@ grep -qx "Icon=$id" "$desktop" || fail "desktop entry does not name the installe
 grep -qx 'Name\[ru\]=.*' "$desktop" || fail "desktop entry has no Russian name"
 grep -qx 'Comment\[ru\]=.*' "$desktop" || fail "desktop entry has no Russian comment"
 
-# Errors fail the validator; warnings and infos are findings here too (pedantic notes are not).
-out=$(appstreamcli validate --no-net "$metainfo" 2>&1) || fail "appstreamcli validate: $out"
-grep -qE '^[EWI]: ' <<<"$out" && fail "appstreamcli validate: $out"
+# Errors fail the validator; warnings, infos and pedantic notes are findings here too.
+out=$(appstreamcli validate --pedantic --no-net "$metainfo" 2>&1) || fail "appstreamcli validate: $out"
+grep -qE '^[EWIP]: ' <<<"$out" && fail "appstreamcli validate: $out"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
   fail "metainfo does not launch the installed desktop entry"
 
 xmllint --noout "$icon" 2>&1 || fail "icon is not well-formed SVG"
 grep -q '<svg[^>]*viewBox=' "$icon" || fail "icon has no viewBox, so it does not scale"
+for png in "${pngs[@]}"; do
+  size=$(basename "$(dirname "$(dirname "$png")")")
+  [ -f "$png" ] || continue
+  info=$(file -b "$png")
+  [[ $info == "PNG image data, ${size/x/ x }, "* ]] || fail "${png#"$prefix"/} is not a $size PNG: $info"
+done
 
 # Rendered as Debian's checks render manual pages; any warning fails.
 out=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$manpage" 2>&1 >/dev/null)
@@ -67,6 +81,32 @@ elif [ -z "$version" ]; then
   fail "gps-capture --version printed nothing"
 else
   echo "gps-capture --version: $version"
+fi
+
+# The Debian package: made once for these sources (scripts/package.sh keeps a package made
+# from the same files), in BUILD_DIR/package/.
+if ! out=$(bash "$source/scripts/package.sh" "$build" 2>&1); then
+  echo "$out"
+  fail "scripts/package.sh"
+else
+  changes=$(ls "$build"/package/gps-capture_*.changes)
+  deb=$(ls "$build"/package/gps-capture_*_*.deb | grep -v dbgsym)
+  lint=$(lintian --pedantic --display-info --fail-on error,warning "$changes" 2>&1)
+  status=$?
+  lint=$(grep -v '^running with root privileges' <<<"$lint")
+  echo "== lintian --pedantic --display-info $(basename "$changes")"
+  echo "$lint"
+  [ "$status" -eq 0 ] || fail "lintian: errors or warnings (exit status $status)"
+  for tag in $(awk '/^I: / {print $3}' <<<"$lint" | sort -u); do
+    grep -q -- "\`$tag\`" "$source/docs/packaging.md" || fail "lintian info $tag is not in docs/packaging.md"
+  done
+  root=$prefix/deb
+  dpkg-deb -x "$deb" "$root"
+  elves=("$root/usr/bin/gps-capture" "$root"/usr/lib/*/gps-capture/libgps_picture_svg.so)
+  # Control flow protection needs every linked object marked, and Debian 12's C start files
+  # (crt1.o, crti.o) are not: no build on Debian 12 can pass that check.
+  echo "== hardening-check --nocfprotection"
+  hardening-check --nocfprotection "${elves[@]}" || fail "hardening-check"
 fi
 
 if [ "$failures" -ne 0 ]; then

@@ -42,8 +42,9 @@ class SaveOverTest : public ::testing::Test {
     fs::remove_all(dir);
     fs::create_directories(dir);
     store = std::make_unique<CaptureStore>();
-    Reset(*store);
-    for (const char c : std::string(kNew)) Append(*store, static_cast<uint8_t>(c));
+    store->StartFresh();
+    const std::string bytes(kNew);
+    store->Append({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, '\n');
   }
   void TearDown() override { fs::remove_all(dir); }
   std::optional<std::string> Save(const fs::path& path) { return SaveCapture(*store, path); }

@@ -53,8 +53,8 @@ TEST_P(CorpusFile, StoresTheFileUpToTheStoreSize) {
   const FileLoad load = LoadGpsFileInto(*store, GetParam().string());
   ASSERT_FALSE(load.error.has_value()) << *load.error;
   EXPECT_TRUE(std::equal(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(fits),
-                         store->CaptureBuffer.begin()));
-  EXPECT_EQ(store->WritePos, static_cast<int32_t>(fits) + 1);
+                         store->Bytes().begin()));
+  EXPECT_EQ(store->Size(), static_cast<int32_t>(fits));
   // A full store counts the rest of the file from its size.
   EXPECT_EQ(load.leftOut, bytes.size() >= kStoreSize ? static_cast<int64_t>(size - fits) : 0);
 }

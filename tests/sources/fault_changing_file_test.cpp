@@ -66,12 +66,12 @@ class ChangingFileTest : public ::testing::Test {
     EXPECT_EQ(load.stored, n);
     EXPECT_EQ(load.leftOut, leftOut);
     EXPECT_EQ(load.lines, Crs(bytes));
-    EXPECT_EQ(store_->WritePos, n + 1);
-    EXPECT_EQ(store_->LineCount, Crs(bytes));
+    EXPECT_EQ(store_->Size(), n);
+    EXPECT_EQ(store_->LineCount(), Crs(bytes));
     const auto differ =
-        std::mismatch(bytes.begin(), bytes.end(), store_->CaptureBuffer.begin(),
-                      [](char a, uint8_t b) { return static_cast<uint8_t>(a) == b; })
-            .first;
+        std::mismatch(bytes.begin(), bytes.end(), store_->Bytes().begin(), [](char a, uint8_t b) {
+          return static_cast<uint8_t>(a) == b;
+        }).first;
     EXPECT_TRUE(differ == bytes.end())
         << "the store differs from the bytes read at byte " << (differ - bytes.begin());
     EXPECT_EQ(load.viewText,
@@ -140,7 +140,7 @@ TEST_P(ChangeBetweenReads, StoreHoldsWhatWasReadAndNoMore) {
     std::ofstream(again, std::ios::binary).write(more.data(), 100);
     const FileLoad next = LoadGpsFileInto(*store_, again);
     EXPECT_FALSE(next.error.has_value());
-    EXPECT_EQ(store_->WritePos, static_cast<int32_t>(c.loaded + 100 + 1));
+    EXPECT_EQ(store_->Size(), static_cast<int32_t>(c.loaded + 100 + 1) - 1);
   }
 }
 

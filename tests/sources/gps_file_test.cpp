@@ -38,7 +38,7 @@ class GpsFileTest : public ::testing::Test {
   }
 
   std::string StoredText() const {
-    return {store_->CaptureBuffer.begin(), store_->CaptureBuffer.begin() + store_->Stored()};
+    return {store_->Bytes().begin(), store_->Bytes().begin() + store_->Size()};
   }
 
   fs::path dir_;
@@ -65,13 +65,13 @@ TEST_F(GpsFileTest, ContentsDecideBytesLinesAndText) {
       {std::string("a\0b\xC0\r", 5), std::string("a\0b\xC0\r", 5), 1, "abА\r"},
   };
   for (const Case& c : cases) {
-    Reset(*store_);
+    store_->StartFresh();
     const FileLoad load = LoadGpsFileInto(*store_, Write("f.gps", c.contents));
     EXPECT_FALSE(load.error.has_value());
     EXPECT_EQ(StoredText(), c.stored);
     EXPECT_EQ(load.stored, static_cast<int32_t>(c.stored.size()));
-    EXPECT_EQ(store_->WritePos, static_cast<int32_t>(c.stored.size()) + 1);
-    EXPECT_EQ(store_->LineCount, c.lines);
+    EXPECT_EQ(store_->Size(), static_cast<int32_t>(c.stored.size()));
+    EXPECT_EQ(store_->LineCount(), c.lines);
     EXPECT_EQ(load.lines, c.lines);
     EXPECT_EQ(load.viewText, c.view);
     EXPECT_EQ(load.leftOut, 0);
@@ -83,8 +83,8 @@ TEST_F(GpsFileTest, LoadingTwiceAppendsBehindTheFirst) {
   LoadGpsFileInto(*store_, path);
   LoadGpsFileInto(*store_, path);
   EXPECT_EQ(StoredText(), "$GPGGA,1\r\n$GPGGA,2\r\n$GPGGA,1\r\n$GPGGA,2\r\n");
-  EXPECT_EQ(store_->LineCount, 4);
-  EXPECT_EQ(store_->WritePos, 41);
+  EXPECT_EQ(store_->LineCount(), 4);
+  EXPECT_EQ(store_->Size(), 41 - 1);
 }
 
 TEST_F(GpsFileTest, LargerThanTheStoreKeepsWhatFitsAndCountsTheRest) {
@@ -95,9 +95,9 @@ TEST_F(GpsFileTest, LargerThanTheStoreKeepsWhatFitsAndCountsTheRest) {
   EXPECT_FALSE(load.error.has_value());
   EXPECT_EQ(load.stored, kStoreSize);
   EXPECT_EQ(load.leftOut, 181383 - kStoreSize);
-  EXPECT_EQ(store_->WritePos, kStoreSize + 1);
-  EXPECT_TRUE(std::equal(bytes.begin(), bytes.begin() + kStoreSize, store_->CaptureBuffer.begin()));
-  EXPECT_EQ(store_->LineCount, std::count(bytes.begin(), bytes.begin() + kStoreSize, '\r'));
+  EXPECT_EQ(store_->Size(), kStoreSize);
+  EXPECT_TRUE(std::equal(bytes.begin(), bytes.begin() + kStoreSize, store_->Bytes().begin()));
+  EXPECT_EQ(store_->LineCount(), std::count(bytes.begin(), bytes.begin() + kStoreSize, '\r'));
   EXPECT_EQ(load.viewText, Cp1251ToUtf8({bytes.data(), static_cast<std::size_t>(kStoreSize)}));
 }
 
@@ -133,7 +133,7 @@ TEST_F(GpsFileTest, HugeFileIsReadOnlyAsFarAsTheStoreTakes) {
 
 TEST_F(GpsFileTest, FileAfterEarlierBytesFillsOnlyTheFreeRoom) {
   const std::string front(kStoreSize - 5, 'x');
-  AppendCounting(*store_, {reinterpret_cast<const uint8_t*>(front.data()), front.size()}, '\r');
+  store_->Append({reinterpret_cast<const uint8_t*>(front.data()), front.size()}, '\r');
   const FileLoad load = LoadGpsFileInto(*store_, Write("tail.gps",
                                                        "123\r56789\x1A"
                                                        "abc"));
@@ -151,7 +151,7 @@ TEST_F(GpsFileTest, FailuresCarryThePlatformTexts) {
   EXPECT_EQ(missing.error, "The specified file was not found");
   const FileLoad directory = LoadGpsFileInto(*store_, dir_.string());
   EXPECT_EQ(directory.error, "I/O error 21");  // EISDIR
-  EXPECT_EQ(store_->WritePos, 1);
+  EXPECT_EQ(store_->Size(), 0);
   EXPECT_EQ(FileErrorText(EACCES), "File access denied");
   EXPECT_EQ(FileErrorText(EMFILE), "Too many open files");
   EXPECT_EQ(FileErrorText(EIO), "I/O error 5");

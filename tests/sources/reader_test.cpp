@@ -94,7 +94,7 @@ struct RecordingDisplay {
   void Show(const Arrived& arrived) {
     text += arrived.text;
     if (arrived.counters)
-      counters.emplace_back(arrived.counters->writePos, arrived.counters->lineCount);
+      counters.emplace_back(arrived.counters->size, arrived.counters->lineCount);
     if (arrived.storeFull) ++fullNotices;
   }
   PortReader* reader = nullptr;
@@ -122,10 +122,10 @@ struct Rig {
   std::unique_ptr<PortReader> reader;
 };
 
-// What storing the bytes one at a time gives: the labels after the last LF.
+// What storing the bytes one at a time gives: the counters after the last LF.
 std::pair<int32_t, int32_t> CountersAfterLastLf(const std::vector<uint8_t>& bytes) {
   const auto last = std::find(bytes.rbegin(), bytes.rend(), '\n');
-  return {static_cast<int32_t>(bytes.rend() - last) + 1,
+  return {static_cast<int32_t>(bytes.rend() - last),
           static_cast<int32_t>(std::count(bytes.begin(), bytes.end(), '\n'))};
 }
 
@@ -139,8 +139,8 @@ TEST_P(ReaderBatches, AnySplitGivesTheSameStoreCountersAndText) {
   rig.port.Feed(bytes);
   ASSERT_TRUE(rig.ui.PumpUntil([&] { return rig.Stored() == int32_t(bytes.size()); }));
   rig.ui.PumpQuiet();  // the UI answers the last wake
-  EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), rig.store->CaptureBuffer.begin()));
-  EXPECT_EQ(rig.store->LineCount, std::count(bytes.begin(), bytes.end(), '\n'));
+  EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), rig.store->Bytes().begin()));
+  EXPECT_EQ(rig.store->LineCount(), std::count(bytes.begin(), bytes.end(), '\n'));
   EXPECT_EQ(rig.display.text, Cp1251ToUtf8(bytes));
   ASSERT_FALSE(rig.display.counters.empty());
   EXPECT_EQ(rig.display.counters.back(), CountersAfterLastLf(bytes));
@@ -160,7 +160,7 @@ TEST(Reader, SilentReceiverStoresNothing) {
   rig.reader->Resume();
   rig.ui.PumpUntil([&] { return rig.port.Reads() >= 5; });
   rig.ui.PumpQuiet();
-  EXPECT_EQ(rig.store->WritePos, 1);
+  EXPECT_EQ(rig.store->Size(), 0);
   EXPECT_TRUE(rig.display.text.empty());
   EXPECT_TRUE(rig.display.counters.empty());
 }
@@ -187,7 +187,7 @@ TEST(Reader, NothingIsReadBeforeTheFirstStartOrWhilePaused) {
   rig.port.Feed({'c', 'd'});
   rig.ui.PumpQuiet(200ms);
   EXPECT_EQ(rig.port.Reads(), readsWhenPaused);
-  EXPECT_EQ(rig.store->Stored(), 3);
+  EXPECT_EQ(rig.store->Size(), 3);
 
   rig.reader->Resume();  // one start continues after any number of pauses
   ASSERT_TRUE(rig.ui.PumpUntil([&] { return rig.Stored() == 5; }));
@@ -207,13 +207,13 @@ TEST(Reader, StoresWithoutWaitingForTheUiThreadAndWakesItOnce) {
   {
     // While the UI holds the store, a batch read waits for it.
     auto hold = rig.reader->HoldStore();
-    EXPECT_EQ(rig.store->Stored(), 12);
+    EXPECT_EQ(rig.store->Size(), 12);
     rig.display.Show(hold.TakeArrived());
     EXPECT_EQ(rig.display.text, "123456789abc");  // a hold first takes what was stored
     rig.port.Feed({'d', 'e'});
     while (rig.port.Unread() > 0) std::this_thread::yield();
     std::this_thread::sleep_for(50ms);
-    EXPECT_EQ(rig.store->Stored(), 12);
+    EXPECT_EQ(rig.store->Size(), 12);
   }
   ASSERT_TRUE(rig.ui.PumpUntil([&] { return rig.display.text.size() == 14; }));
   EXPECT_EQ(rig.display.text, "123456789abcde");
@@ -223,7 +223,7 @@ TEST(Reader, StoresWithoutWaitingForTheUiThreadAndWakesItOnce) {
 TEST(Reader, FillingTheStorePausesAndTellsTheUserOnce) {
   Rig rig({64});
   const std::string front(kStoreSize - 10, 'x');
-  AppendCounting(*rig.store, {reinterpret_cast<const uint8_t*>(front.data()), front.size()}, '\n');
+  rig.store->Append({reinterpret_cast<const uint8_t*>(front.data()), front.size()}, '\n');
   rig.Start();
   rig.reader->Resume();
   rig.port.Feed(std::vector<uint8_t>(200, 'y'));
@@ -231,16 +231,16 @@ TEST(Reader, FillingTheStorePausesAndTellsTheUserOnce) {
   rig.ui.PumpQuiet();
   EXPECT_EQ(rig.display.fullNotices, 1);
   EXPECT_FALSE(rig.reader->Running());
-  EXPECT_EQ(rig.store->WritePos, kStoreSize + 1);
+  EXPECT_EQ(rig.store->Size(), kStoreSize);
   EXPECT_EQ(rig.display.text, std::string(10, 'y'));
-  EXPECT_EQ(rig.display.counters.back(), std::make_pair(kStoreSize + 1, 0));
+  EXPECT_EQ(rig.display.counters.back(), std::make_pair(kStoreSize, 0));
   EXPECT_GT(rig.port.Unread(), 0u);  // the rest waits in the port, unread
 }
 
 TEST(Reader, AFullStoreWakesTheUiAgainWithoutWaitingForItToAsk) {
   Rig rig({4});
   const std::string front(kStoreSize - 10, 'x');
-  AppendCounting(*rig.store, {reinterpret_cast<const uint8_t*>(front.data()), front.size()}, '\n');
+  rig.store->Append({reinterpret_cast<const uint8_t*>(front.data()), front.size()}, '\n');
   rig.Start();
   rig.reader->Resume();
   rig.port.Feed(std::vector<uint8_t>(20, 'y'));
@@ -340,7 +340,7 @@ TEST(Reader, BytesHeldAcrossAPauseDoNotEnterTheCaptureAfterAReset) {
   {
     auto hold = reader.HoldStore();
     display.Show(hold.TakeArrived());
-    Reset(*store);
+    store->StartFresh();
     hold.DiscardOlderThan(1);
   }
   reader.Resume();
@@ -350,7 +350,7 @@ TEST(Reader, BytesHeldAcrossAPauseDoNotEnterTheCaptureAfterAReset) {
   ui.PumpQuiet();
   EXPECT_EQ(StoredNow(reader, *store), 3);
   EXPECT_EQ(display.text, "new");
-  EXPECT_EQ(store->At(1), 'n');
+  EXPECT_EQ(store->Bytes().front(), 'n');
   reader.Terminate();
 }
 
@@ -368,7 +368,7 @@ TEST(Reader, BytesOfTheNewPortReadAcrossADeviceCommandAreStored) {
   {
     auto hold = reader.HoldStore();
     display.Show(hold.TakeArrived());
-    Reset(*store);
+    store->StartFresh();
     hold.DiscardOlderThan(1);
   }
   port.Release({'n', 'e', 'w'}, 1);
@@ -395,7 +395,7 @@ TEST(Reader, EndsPromptlyWhileAWakeIsQueuedOrAReadWaits) {
     rig.reader->Resume();
     rig.ui.PumpUntil([&] { return rig.port.Reads() >= 1; });
     rig.reader->Terminate();
-    EXPECT_EQ(rig.store->WritePos, 1);
+    EXPECT_EQ(rig.store->Size(), 0);
   }
 }
 

@@ -56,7 +56,7 @@ inline std::string GoldenView(const std::filesystem::path& recording) {
     out << "error: " << *load.error << '\n';
     return out.str();
   }
-  out << StoreSizeText(store->WritePos) << '\n' << LineCountText(store->LineCount) << '\n';
+  out << StoreSizeText(store->Size()) << '\n' << LineCountText(store->LineCount()) << '\n';
   if (load.leftOut > 0) out << "left out of the store: " << load.leftOut << " bytes\n";
   const SelectionResult selection = SelectSentences(*store, kGpggaKey);
   out << "selection " << kGpggaKey << ": " << selection.items.size() << " sentences, "

@@ -12,7 +12,7 @@ namespace gps::test {
 
 inline int32_t StoredNow(PortReader& reader, const CaptureStore& store) {
   const auto hold = reader.HoldStore();
-  return store.Stored();
+  return store.Size();
 }
 
 }  // namespace gps::test

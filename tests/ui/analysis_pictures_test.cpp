@@ -20,7 +20,7 @@ namespace {
 
 TEST(AnalysisPictures, PagesBesideTheSentencesFollowTheStore) {
   auto store = std::make_unique<CaptureStore>();
-  AnalysisWindow window([&](const AnalysisWindow::StoreLook& look) { look(*store, 0); });
+  AnalysisWindow window([&](const AnalysisWindow::StoreLook& look) { look(*store); });
   auto* pages = window.findChild<QTabWidget*>(QStringLiteral("pages"));
   ASSERT_TRUE(pages);
   QStringList titles;
@@ -38,7 +38,7 @@ TEST(AnalysisPictures, PagesBesideTheSentencesFollowTheStore) {
   ASSERT_TRUE(sky);
   EXPECT_TRUE(sky->Shown().Empty()) << qPrintable(sky->Caption());
   const std::vector<uint8_t> bytes = test::ReadBytes(test::CorpusDir() / "skytraq-dgps.gps");
-  AppendCounting(*store, bytes, '\n');
+  store->Append(bytes, '\n');
   window.Refresh();
   EXPECT_FALSE(sky->Shown().Empty());
   EXPECT_NE(sky->accessibleDescription().indexOf(QStringLiteral("BeiDou: 3 в обзоре")), -1);
@@ -66,7 +66,8 @@ TEST(AnalysisPictures, PagesBesideTheSentencesFollowTheStore) {
   }
 
   // A fresh capture empties the pictures.
-  window.StartFresh();
+  store->StartFresh();
+  window.Refresh();
   EXPECT_TRUE(sky->Shown().Empty());
 }
 

@@ -45,7 +45,7 @@ class AnalysisRepaint : public ::testing::Test {
   }
 
   std::unique_ptr<CaptureStore> store = std::make_unique<CaptureStore>();
-  AnalysisWindow window{[this](const AnalysisWindow::StoreLook& look) { look(*store, 0); }};
+  AnalysisWindow window{[this](const AnalysisWindow::StoreLook& look) { look(*store); }};
   QTableView* list = nullptr;
 };
 
@@ -54,7 +54,7 @@ TEST_F(AnalysisRepaint, WhatUpdatesRepaintIsWhatAWholeRepaintDraws) {
   std::size_t at = 0;
   auto addSome = [&](std::size_t n) {
     n = std::min(n, bytes.size() - at);
-    AppendCounting(*store, std::span(bytes).subspan(at, n), '\n');
+    store->Append(std::span(bytes).subspan(at, n), '\n');
     at += n;
     window.Refresh();
   };
@@ -74,7 +74,7 @@ TEST_F(AnalysisRepaint, WhatUpdatesRepaintIsWhatAWholeRepaintDraws) {
 
 // Every row in view shows its number beside it.
 TEST_F(AnalysisRepaint, RowNumbersAreShown) {
-  AppendCounting(*store, test::ReadBytes(test::CorpusDir() / "hemi.gps"), '\n');
+  store->Append(test::ReadBytes(test::CorpusDir() / "hemi.gps"), '\n');
   window.Refresh();
   list->scrollToTop();
   QHeaderView* numbers = list->verticalHeader();

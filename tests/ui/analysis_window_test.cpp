@@ -15,6 +15,7 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <fstream>
 #include <sstream>
 
@@ -22,8 +23,10 @@
 #include "core/picture_feed.h"
 #include "core/sentence_index.h"
 #include "live_fixture.h"
+#include "model_testers.h"
+#include "ui/analysis/sentence_list_model.h"
 #include "ui/pictures/picture_view.h"
-#include "ui/window/window_palette.h"
+#include "ui/support/window_palette.h"
 
 namespace gps::test {
 namespace {
@@ -118,6 +121,8 @@ class AnalysisFixture : public Base {
     QTest::keyClick(this->form.get(), Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
     window = this->form->template findChild<ui::AnalysisWindow*>();
     ASSERT_NE(window, nullptr);
+    testers = std::make_unique<ModelTesters>(*window);
+    ASSERT_GE(testers->Count(), 4u);  // kinds, sentences, their filter, fields
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
@@ -148,6 +153,7 @@ class AnalysisFixture : public Base {
   }
 
   ui::AnalysisWindow* window = nullptr;
+  std::unique_ptr<ModelTesters> testers;
 };
 
 using AnalysisLoadTest = AnalysisFixture<FormTest>;
@@ -389,6 +395,79 @@ TEST_F(AnalysisLiveTest, ADeviceCommandAfterALoadStartsAfresh) {
   window->Refresh();
   ASSERT_EQ(Rows(), 1);
   EXPECT_EQ(OffsetAt(0), 0);
+}
+
+std::span<const uint8_t> AsBytes(std::string_view text) {
+  return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+}
+
+int ActiveTimers(const QObject& root) {
+  int n = 0;
+  for (const QTimer* t : root.findChildren<QTimer*>()) n += t->isActive() ? 1 : 0;
+  return n;
+}
+
+// The window looks at the store when told that it changed, once for changes told close
+// together, and runs no timer while nothing arrives, shown or hidden.
+TEST(AnalysisWake, LooksWhenToldAndRunsNoTimerWhileNothingArrives) {
+  auto store = std::make_unique<CaptureStore>();
+  int looks = 0;
+  ui::AnalysisWindow window([&](const ui::AnalysisWindow::StoreLook& look) {
+    ++looks;
+    look(*store);
+  });
+  const ModelTesters testers(window);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  QApplication::processEvents();
+  EXPECT_EQ(looks, 1);  // on being shown
+  EXPECT_EQ(ActiveTimers(window), 0);
+
+  store->Append(AsBytes("$GPGGA,120000,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*49\r\n"),
+                '\n');
+  window.StoreChanged();
+  window.StoreChanged();
+  EXPECT_EQ(ActiveTimers(window), 1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return looks == 2; }, kWaitMs));
+  QApplication::processEvents();
+  EXPECT_EQ(looks, 2);
+  EXPECT_EQ(ActiveTimers(window), 0);
+  auto* list = window.findChild<QTableView*>(QStringLiteral("sentenceTable"));
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->model()->rowCount(), 1);
+
+  window.hide();
+  window.StoreChanged();
+  EXPECT_EQ(ActiveTimers(window), 0);
+  EXPECT_EQ(looks, 2);
+}
+
+// A fresh capture resets the models before the copy they read changes: while the views let
+// go, every row still reads the older capture.
+TEST(AnalysisWake, AFreshCaptureResetsTheModelsBeforeTheirRowsChange) {
+  auto store = std::make_unique<CaptureStore>();
+  ui::AnalysisWindow window([&](const ui::AnalysisWindow::StoreLook& look) { look(*store); });
+  const ModelTesters testers(window);
+  const std::string older = "$GPRMC,1*00\r\n$GPGGA,2*00\r\n";
+  store->Append(AsBytes(older), '\n');
+  window.Refresh();
+  auto* list = window.findChild<QTableView*>(QStringLiteral("sentenceTable"));
+  ASSERT_NE(list, nullptr);
+  QAbstractItemModel* model = list->model();
+  ASSERT_EQ(model->rowCount(), 2);
+  QStringList seen;
+  QObject::connect(model, &QAbstractItemModel::modelAboutToBeReset, [&] {
+    for (int row = 0; row < model->rowCount(); ++row) {
+      seen << model->index(row, ui::SentenceListModel::kText).data().toString();
+    }
+  });
+  store->StartFresh();
+  store->Append(AsBytes("$GPGSA,3*00\r\n"), '\n');
+  window.Refresh();
+  EXPECT_EQ(seen, (QStringList{QStringLiteral("$GPRMC,1*00"), QStringLiteral("$GPGGA,2*00")}));
+  ASSERT_EQ(model->rowCount(), 1);
+  EXPECT_EQ(model->index(0, ui::SentenceListModel::kText).data().toString(),
+            QStringLiteral("$GPGSA,3*00"));
 }
 
 }  // namespace

@@ -73,9 +73,9 @@ TEST_F(CaptureSaveTest, LiveCaptureSavedLoadsBackWithTheSameBytesCountsAndList) 
   loaded.SetFileChooser([&file] { return QString::fromStdString(file.string()); });
   Find<QPushButton>(loaded, "Button3")->click();
   Find<QPushButton>(loaded, "Vybor1")->click();
-  EXPECT_EQ(again.WritePos, store->WritePos);
-  EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), again.CaptureBuffer.begin()));
-  EXPECT_EQ(again.LineCount, store->LineCount);
+  EXPECT_EQ(again.Size(), store->Size());
+  EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), again.Bytes().begin()));
+  EXPECT_EQ(again.LineCount(), store->LineCount());
   EXPECT_EQ(Find<QLabel>(loaded, "Label1")->text(), TextOf("Label1"));
   EXPECT_EQ(Find<QLabel>(loaded, "Label3")->text(), TextOf("Label3"));
   EXPECT_EQ(Find<QLabel>(loaded, "Label2")->text(), TextOf("Label2"));
@@ -85,7 +85,7 @@ TEST_F(CaptureSaveTest, LiveCaptureSavedLoadsBackWithTheSameBytesCountsAndList) 
 
 TEST_F(CaptureSaveTest, SaveIntoReadOnlyFolderShowsTheErrorBoxAndLeavesNoFile) {
   LoadByButton(CorpusDir() / "hemi.gps");
-  ASSERT_GT(store->WritePos, 1);
+  ASSERT_GT(store->Size(), 0);
   fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                            fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
   {

@@ -47,7 +47,7 @@ struct Rig {
                          shown.textAt.push_back(clock.elapsed());
                        }
                        if (frame.counters) {
-                         shown.counters.emplace_back(frame.counters->writePos,
+                         shown.counters.emplace_back(frame.counters->size,
                                                      frame.counters->lineCount);
                          shown.countersAt.push_back(clock.elapsed());
                        }

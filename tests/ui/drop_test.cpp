@@ -98,8 +98,8 @@ struct Outcome {
 Outcome OutcomeOf(const gps::ui::CaptureWindow& form, const CaptureStore& store,
                   const std::vector<ui::MessageBoxRequest>& messages) {
   Outcome o;
-  for (int32_t pos = 1; pos < store.WritePos; ++pos) o.stored.push_back(store.At(pos));
-  o.lineCount = store.LineCount;
+  o.stored.assign(store.Bytes().begin(), store.Bytes().end());
+  o.lineCount = store.LineCount();
   o.view = gps::test::Find<gps::ui::RawTextView>(form, "Memo1")->toPlainText();
   o.size = gps::test::Find<QLabel>(form, "Label1")->text();
   o.lines = gps::test::Find<QLabel>(form, "Label3")->text();
@@ -155,7 +155,7 @@ TEST_F(DropTest, OtherDropsAreRefusedAndLoadNothing) {
     EXPECT_FALSE(Drop(over, text.get())) << over;
     EXPECT_FALSE(Drop(over, two.get())) << over;
   }
-  EXPECT_EQ(store->WritePos, 1);
+  EXPECT_EQ(store->Size(), 0);
   EXPECT_TRUE(Get<gps::ui::RawTextView>("Memo1")->toPlainText().isEmpty());
   EXPECT_FALSE(Get<QPushButton>("Vybor1")->isEnabled());
 }

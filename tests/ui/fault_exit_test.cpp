@@ -60,7 +60,7 @@ TEST_P(ExitStateTest, ExitEndsClosesThePortAndKeepsWhatWasShown) {
   EXPECT_FALSE(PortIsOpen());
   EXPECT_EQ(OpenDescriptorsOn(pty.path()), 1);  // only the test's own
   EXPECT_TRUE(StoredBytes() == shown) << "the store changed after the exit";
-  EXPECT_GE(store->Stored(), reported);
+  EXPECT_GE(store->Size(), reported);
 
   // The program started again captures from the same port.
   receiver.reset();
@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                                [](ExitStateTest& w) {
                                  w.DoDeviceCommand();
                                  const std::vector<uint8_t> front(kStoreSize - 100, 'x');
-                                 AppendCounting(w.Store(), front, '\n');
+                                 w.Store().Append(front, '\n');
                                  w.DoStart();
                                  w.DoSend(Sample());
                                  ASSERT_TRUE(

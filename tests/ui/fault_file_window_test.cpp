@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 class UnreadableFileTest : public FormTest {
  protected:
   std::vector<uint8_t> StoredBytes() const {
-    return {store->CaptureBuffer.begin(), store->CaptureBuffer.begin() + store->Stored()};
+    return {store->Bytes().begin(), store->Bytes().begin() + store->Size()};
   }
   QString ViewShown() const { return Get<RawTextView>("Memo1")->toPlainText(); }
 
@@ -42,7 +42,7 @@ class UnreadableFileTest : public FormTest {
     EXPECT_EQ(messages[0].text, text);
     EXPECT_EQ(messages[0].icon, QMessageBox::Critical);
     EXPECT_TRUE(StoredBytes() == kept) << "the store differs from what the window shows";
-    EXPECT_EQ(store->LineCount, CountByte(kept, '\r'));
+    EXPECT_EQ(store->LineCount(), CountByte(kept, '\r'));
     EXPECT_EQ(ViewShown(), ViewText(kept));
     EXPECT_EQ(TextOf("Label1"), label1);  // not updated by a failed load
     EXPECT_EQ(TextOf("Label3"), label3);
@@ -56,7 +56,7 @@ class UnreadableFileTest : public FormTest {
     EXPECT_TRUE(messages.empty());
     const std::vector<uint8_t> all = Concat(kept, LoadedPart(ReadBytes(next)));
     EXPECT_TRUE(StoredBytes() == all);
-    EXPECT_EQ(TextOf("Label1"), Q(StoreSizeText(static_cast<int32_t>(all.size()) + 1)));
+    EXPECT_EQ(TextOf("Label1"), Q(StoreSizeText(static_cast<int32_t>(all.size()))));
     EXPECT_EQ(TextOf("Label3"), Q(LineCountText(CountByte(all, '\r'))));
     ASSERT_TRUE(Get<QPushButton>("Vybor1")->isEnabled());
     Click("Vybor1");
@@ -137,7 +137,7 @@ TEST_F(UnreadableFileTest, ReadFailingMidFileKeepsWhatWasReadShown) {
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].text, QStringLiteral("File access denied."));
   EXPECT_TRUE(StoredBytes() == kept) << "the store differs from the bytes read";
-  EXPECT_EQ(store->LineCount, CountByte(kept, '\r'));
+  EXPECT_EQ(store->LineCount(), CountByte(kept, '\r'));
   EXPECT_EQ(ViewShown(), ViewText(kept));
   EXPECT_EQ(TextOf("Label1"), label1);  // not updated by a failed load
   ExpectWindowGoesOn(kept);

@@ -34,7 +34,7 @@ TEST_F(LiveFormTest, SecondFormCreateDropsTheOldReadersQueuedUpdate) {
   form->StartFreshCapture();
   QCoreApplication::processEvents();
   QTest::qWait(100);
-  EXPECT_EQ(store->Stored(), 0) << "the old reader's bytes entered the fresh capture";
+  EXPECT_EQ(store->Size(), 0) << "the old reader's bytes entered the fresh capture";
 
   // The new reader captures.
   DeviceCommand();

@@ -107,7 +107,7 @@ TEST_P(HeldPortTest, HeldPortIsLeftAloneAndSaysWhy) {
   Start();
   ASSERT_TRUE(pty.Send("$GPGGA,held\r\n"));
   ExpectNoSpin();
-  EXPECT_EQ(store->WritePos, 1);
+  EXPECT_EQ(store->Size(), 0);
   EXPECT_TRUE(ViewShown().isEmpty());
 }
 

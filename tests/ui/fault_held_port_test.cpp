@@ -28,7 +28,7 @@ TEST_F(LiveFormTest, ComHeldByAnotherProgramCapturesNothingUntilItLetsGo) {
   Start();
   ASSERT_TRUE(pty.Send(held));
   ExpectNoSpin();
-  EXPECT_EQ(store->WritePos, 1);
+  EXPECT_EQ(store->Size(), 0);
   EXPECT_TRUE(ViewShown().isEmpty());
   EXPECT_EQ(TextOf("Label1"), QStringLiteral("Размер: 1"));
   EXPECT_EQ(QueuedInput(pty.slave()), static_cast<int>(held.size()));

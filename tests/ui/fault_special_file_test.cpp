@@ -45,7 +45,7 @@ class SpecialFileTest : public FormTest {
 
   void LoadAndExpect(const char* what, const SpecialInput& in) {
     SCOPED_TRACE(what);
-    Reset(*store);
+    store->StartFresh();
     messages.clear();
     nextFile = in.path;
     {
@@ -54,10 +54,10 @@ class SpecialFileTest : public FormTest {
     }
     in.release();
     const int32_t n = static_cast<int32_t>(in.arrives.size());
-    EXPECT_EQ(store->Stored(), n);
-    EXPECT_TRUE(std::equal(in.arrives.begin(), in.arrives.end(), store->CaptureBuffer.begin()));
-    EXPECT_EQ(store->LineCount, CountByte(in.arrives, '\r'));
-    EXPECT_EQ(TextOf("Label1"), Q(StoreSizeText(n + 1)));
+    EXPECT_EQ(store->Size(), n);
+    EXPECT_TRUE(std::equal(in.arrives.begin(), in.arrives.end(), store->Bytes().begin()));
+    EXPECT_EQ(store->LineCount(), CountByte(in.arrives, '\r'));
+    EXPECT_EQ(TextOf("Label1"), Q(StoreSizeText(n)));
     if (in.endless) {
       ASSERT_EQ(messages.size(), 1u);
       EXPECT_EQ(messages[0].icon, QMessageBox::Information);

@@ -54,7 +54,7 @@ TEST_P(FileRoadTest, LoadSelectAndDecode) {
   }
   EXPECT_EQ(chooserCalls, 1);
   EXPECT_TRUE(messages.empty());
-  EXPECT_EQ(TextOf("Label1"), Q(StoreSizeText(n + 1)));
+  EXPECT_EQ(TextOf("Label1"), Q(StoreSizeText(n)));
   EXPECT_EQ(TextOf("Label3"), Q(LineCountText(CountByte(bytes, '\r'))));
   EXPECT_EQ(TextOf("Label2"), QStringLiteral("Размер: 00000"));  // a load leaves the selection
   RawTextView* view = Get<RawTextView>("Memo1");
@@ -120,10 +120,10 @@ TEST_F(FormTest, LoadingTwiceAppendsAndLeavesSelectionAndGrid) {
 
   EXPECT_EQ(view->toPlainText(), ViewText(bytes) + ViewText(bytes));
   EXPECT_EQ(bar->value(), 0);  // shown from its first line again
-  EXPECT_EQ(TextOf("Label1"), Q(StoreSizeText(2 * n + 1)));
+  EXPECT_EQ(TextOf("Label1"), Q(StoreSizeText(2 * n)));
   EXPECT_EQ(TextOf("Label3"), Q(LineCountText(2 * CountByte(bytes, '\r'))));
-  EXPECT_EQ(store->WritePos, 2 * n + 1);
-  EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), store->CaptureBuffer.begin() + n));
+  EXPECT_EQ(store->Size(), 2 * n);
+  EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), store->Bytes().begin() + n));
   EXPECT_EQ(TextOf("Label2"), label2);
   EXPECT_EQ(Get<QListWidget>("ListBox1")->count(), items);
   EXPECT_EQ(Grid()->Cell(1, 1), time);
@@ -141,7 +141,7 @@ TEST_F(FormTest, CancelledDialogStillEnablesTheSelection) {
   EXPECT_EQ(TextOf("Label1"), QStringLiteral("Размер: 00000"));
   EXPECT_EQ(TextOf("Label3"), QStringLiteral("Количество строк:  00000"));
   EXPECT_TRUE(Get<RawTextView>("Memo1")->toPlainText().isEmpty());
-  EXPECT_EQ(store->WritePos, 1);
+  EXPECT_EQ(store->Size(), 0);
   EXPECT_TRUE(messages.empty());
 
   Get<QAction>("N4")->trigger();  // an empty store selects nothing

@@ -69,7 +69,7 @@ struct GgaSelection {
 // its golden file.
 inline GgaSelection GgaSentences(const std::vector<uint8_t>& bytes) {
   auto store = std::make_unique<CaptureStore>();
-  AppendCounting(*store, bytes, '\r');
+  store->Append(bytes, '\r');
   const SelectionResult selection = SelectSentences(*store, test::kGpggaKey);
   GgaSelection out;
   for (const std::string& item : selection.items) out.items.push_back(Q(item));

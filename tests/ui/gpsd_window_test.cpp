@@ -89,7 +89,7 @@ TEST_F(GpsdWindowTest, CapturesSelectsAndDecodesTheSentencesGpsdRelays) {
   Start();
   Send(recording, {1, 300, 500us, 3});
   ASSERT_TRUE(WaitStored(static_cast<int32_t>(expected.size())))
-      << "stored " << store->Stored() << " of " << expected.size();
+      << "stored " << store->Size() << " of " << expected.size();
   ExpectCaptured(expected);  // no JSON of gpsd's among them
   EXPECT_TRUE(messages.empty());
   ASSERT_NO_FATAL_FAILURE(ExpectSelectedAndDecoded(gga));
@@ -113,12 +113,12 @@ TEST_F(GpsdWindowTest, GpsdGoneKeepsTheCaptureAndTheNextDeviceCommandConnectsAga
   const std::string said = err.Take();
   EXPECT_EQ(said, GpsdFailureText(source_->Address(), {GpsdFailure::Reason::kGone, 0, {}}) + "\n");
   EXPECT_TRUE(messages.empty());  // the window stays silent, as for the port
-  EXPECT_EQ(store->Stored(), static_cast<int32_t>(validA.size()));  // every byte kept
+  EXPECT_EQ(store->Size(), static_cast<int32_t>(validA.size()));  // every byte kept
 
   daemon_->Restart();
   ASSERT_TRUE(daemon_->WaitUntilActive());
   DeviceCommand();
-  EXPECT_EQ(store->WritePos, 1);
+  EXPECT_EQ(store->Size(), 0);
   ASSERT_TRUE(Connected());
   ExpectRelayedAlone(b);
 }
@@ -150,7 +150,7 @@ TEST_F(SilentGpsdWindowTest, TheDeviceCommandReturnsAtOnceAndTheFailureIsToldWhe
   // The command is done, the connect waits: the fresh capture is shown, and the UI thread
   // serves its event loop and the start and pause commands meanwhile.
   EXPECT_TRUE(source_->Connecting());
-  EXPECT_EQ(TextOf("Label1"), Q(StoreSizeText(1)));
+  EXPECT_EQ(TextOf("Label1"), Q(StoreSizeText(0)));
   EXPECT_TRUE(Enabled("Button5"));
   std::optional<bool> connectingWhenServed;
   QTimer::singleShot(0, form.get(), [&] { connectingWhenServed = source_->Connecting(); });

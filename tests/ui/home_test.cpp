@@ -143,7 +143,7 @@ TEST(ProgramStart, LoadAndSelectionLeaveTheHomeFolderEmpty) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     AnswerFileDialog(QString::fromStdString((CorpusDir() / "hemi.gps").string()));
     gps::test::Find<QPushButton>(form, "Button3")->click();
-    ASSERT_GT(store.WritePos, 1);
+    ASSERT_GT(store.Size(), 0);
     gps::test::Find<QPushButton>(form, "Vybor1")->click();
     ASSERT_GT(gps::test::Find<QListWidget>(form, "ListBox1")->count(), 1);
     gps::test::Find<QListWidget>(form, "ListBox1")->setCurrentRow(1);

@@ -35,7 +35,7 @@ TEST_P(CaptureRoadTest, EverySentenceSentIsStoredShownAndSelected) {
   DeviceCommand();
   Start();
   Send(bytes, GetParam().pace);
-  ASSERT_TRUE(WaitStored(n)) << "stored " << store->Stored() << " of " << n;
+  ASSERT_TRUE(WaitStored(n)) << "stored " << store->Size() << " of " << n;
   ASSERT_TRUE(AllSent());
   ExpectCaptured(bytes);
   EXPECT_TRUE(messages.empty());
@@ -61,7 +61,7 @@ TEST_F(LiveFormTest, SilentReceiverStoresNothingAndLeavesTheLabels) {
   QTest::qWait(400);
   // The reader sleeps in its read: a silent port wakes it for nothing.
   EXPECT_EQ(form->Reader().Passes(), asleep);
-  EXPECT_EQ(store->WritePos, 1);
+  EXPECT_EQ(store->Size(), 0);
   EXPECT_TRUE(ViewShown().isEmpty());
   EXPECT_EQ(TextOf("Label1"), QStringLiteral("Размер: 1"));
   EXPECT_EQ(TextOf("Label3"), QStringLiteral("Количество строк:  0"));
@@ -73,7 +73,7 @@ TEST_F(LiveFormTest, MissingComDoesNotSpinAndStoresNothing) {
   ASSERT_FALSE(PortIsOpen());
   Start();
   ExpectNoSpin();
-  EXPECT_EQ(store->WritePos, 1);
+  EXPECT_EQ(store->Size(), 0);
   EXPECT_TRUE(ViewShown().isEmpty());
   EXPECT_TRUE(form->Reader().Running());
 }
@@ -86,7 +86,7 @@ TEST_F(LiveFormTest, PauseBeforeTheFirstStartThenRepeatedStarts) {
   ASSERT_TRUE(AllSent());
   QTest::qWait(300);
   EXPECT_EQ(form->Reader().Passes(), 0u);
-  EXPECT_EQ(store->WritePos, 1);
+  EXPECT_EQ(store->Size(), 0);
   EXPECT_EQ(QueuedInput(pty.slave()), static_cast<int>(a.size()));
 
   Start();
@@ -111,7 +111,7 @@ TEST_F(LiveFormTest, PausedCaptureLeavesBytesInThePortForTheNextStart) {
   Send(b);
   ASSERT_TRUE(AllSent());
   QTest::qWait(300);
-  EXPECT_EQ(store->Stored(), static_cast<int32_t>(a.size()));
+  EXPECT_EQ(store->Size(), static_cast<int32_t>(a.size()));
   ExpectCaptured(a);
   EXPECT_EQ(QueuedInput(pty.slave()), static_cast<int>(b.size()));
 
@@ -148,7 +148,7 @@ TEST_F(LiveFormTest, DeviceCommandDuringCaptureStartsAgainAtPositionOne) {
   ASSERT_TRUE(AllSent());
 
   DeviceCommand();  // while the reader runs
-  EXPECT_EQ(store->WritePos, 1);
+  EXPECT_EQ(store->Size(), 0);
   EXPECT_TRUE(ViewShown().isEmpty());
   EXPECT_TRUE(form->Reader().Running());
   EXPECT_EQ(OpenDescriptorsOn(pty.path()), 2);
@@ -183,7 +183,7 @@ TEST_F(LiveFormTest, PauseShowsEverythingStoredAtOnce) {
   form->PauseCapture();
   const std::vector<uint8_t> stored = StoredBytes();
   EXPECT_EQ(ViewShown(), ViewText(stored));
-  EXPECT_EQ(TextOf("Label1"), Q(StoreSizeText(PosAfterLastLf(stored))));
+  EXPECT_EQ(TextOf("Label1"), Q(StoreSizeText(SizeAtLastLf(stored))));
   EXPECT_EQ(TextOf("Label3"), Q(LineCountText(CountByte(stored, '\n'))));
 }
 
@@ -199,7 +199,7 @@ TEST_F(LiveFormTest, FileLoadedDuringCaptureFollowsWhatWasCaptured) {
 
   LoadByButton(filePath);  // while the reader runs
   const auto afterFile = static_cast<int32_t>(a.size() + file.size());
-  EXPECT_EQ(store->Stored(), afterFile);
+  EXPECT_EQ(store->Size(), afterFile);
   EXPECT_TRUE(form->Reader().Running());
 
   Send(b);
@@ -207,8 +207,8 @@ TEST_F(LiveFormTest, FileLoadedDuringCaptureFollowsWhatWasCaptured) {
   EXPECT_TRUE(StoredBytes() == Concat(Concat(a, file), b));
   // Live bytes count LF, the file's count CR.
   const int lines = CountByte(a, '\n') + CountByte(file, '\r') + CountByte(b, '\n');
-  EXPECT_EQ(store->LineCount, lines);
-  const QString size = Q(StoreSizeText(PosAfterLastLf(b, afterFile + 1)));
+  EXPECT_EQ(store->LineCount(), lines);
+  const QString size = Q(StoreSizeText(SizeAtLastLf(b, afterFile)));
   (void)QTest::qWaitFor([&] { return TextOf("Label1") == size; }, kWaitMs);  // next frame
   EXPECT_EQ(TextOf("Label1"), size);
   EXPECT_EQ(TextOf("Label3"), Q(LineCountText(lines)));
@@ -223,7 +223,7 @@ TEST_F(LiveFormTest, FullStoreStopsTheCaptureAndTellsTheUserOnce) {
   {
     auto hold = form->Reader().HoldStore();
     (void)hold.TakeArrived();  // nothing arrived yet; what the test adds counts as shown
-    AppendCounting(*store, front, '\n');
+    store->Append(front, '\n');
   }
   Start();
   Send(sent, {1, 40, 500us, 9});
@@ -236,10 +236,10 @@ TEST_F(LiveFormTest, FullStoreStopsTheCaptureAndTellsTheUserOnce) {
   EXPECT_EQ(messages[0].title, QStringLiteral("gps-capture"));
   EXPECT_EQ(messages[0].text,
             QStringLiteral("Хранилище заполнено (100000 байт): приём остановлен."));
-  EXPECT_EQ(store->WritePos, kStoreSize + 1);
+  EXPECT_EQ(store->Size(), kStoreSize);
   const std::vector<uint8_t> kept(sent.begin(), sent.begin() + kRoom);
-  EXPECT_TRUE(StoredBytes(kStoreSize - kRoom + 1) == kept);
-  EXPECT_EQ(store->LineCount, CountByte(kept, '\n'));
+  EXPECT_TRUE(StoredBytes(kStoreSize - kRoom) == kept);
+  EXPECT_EQ(store->LineCount(), CountByte(kept, '\n'));
   EXPECT_EQ(TextOf("Label1"), QStringLiteral("Размер: 100001"));
   EXPECT_EQ(TextOf("Label3"), Q(LineCountText(CountByte(kept, '\n'))));
   ExpectViewShows(ViewText(kept));

@@ -59,7 +59,7 @@ TEST_F(LiveFormTest, ClosingWhileAWakeIsQueued) {
   }
   // The wake queued for the gone window is dropped, not run.
   QCoreApplication::processEvents();
-  EXPECT_EQ(store->Stored(), static_cast<int32_t>(text.size()));
+  EXPECT_EQ(store->Size(), static_cast<int32_t>(text.size()));
   EXPECT_FALSE(PortIsOpen());
 }
 

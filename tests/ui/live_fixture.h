@@ -42,12 +42,13 @@ inline int QueuedInput(int fd) {
   return ::ioctl(fd, FIONREAD, &n) == 0 ? n : -1;
 }
 
-// The size label after byte-by-byte capture: WritePos right after the last LF (1 if none).
-inline int32_t PosAfterLastLf(const std::vector<uint8_t>& bytes, int32_t firstPos = 1) {
+// The size the label shows after byte-by-byte capture: the store's size right after the last
+// LF (sizeBefore if none).
+inline int32_t SizeAtLastLf(const std::vector<uint8_t>& bytes, int32_t sizeBefore = 0) {
   for (std::size_t i = bytes.size(); i > 0; --i) {
-    if (bytes[i - 1] == '\n') return firstPos + static_cast<int32_t>(i);
+    if (bytes[i - 1] == '\n') return sizeBefore + static_cast<int32_t>(i);
   }
-  return firstPos;
+  return sizeBefore;
 }
 
 inline std::vector<uint8_t> Concat(std::vector<uint8_t> a, const std::vector<uint8_t>& b) {
@@ -85,9 +86,8 @@ class LiveFormTest : public FormTest {
     return QTest::qWaitFor([&] { return StoredNow() == n; }, kWaitMs);
   }
 
-  std::vector<uint8_t> StoredBytes(int32_t from = 1) const {
-    return {store->CaptureBuffer.begin() + (from - 1),
-            store->CaptureBuffer.begin() + (store->WritePos - 1)};
+  std::vector<uint8_t> StoredBytes(int32_t from = 0) const {
+    return {store->Bytes().begin() + from, store->Bytes().end()};
   }
   // The view's text, each line end one LF.
   QString ViewShown() const { return Get<RawTextView>("Memo1")->toPlainText(); }
@@ -97,12 +97,12 @@ class LiveFormTest : public FormTest {
   void ExpectCaptured(const std::vector<uint8_t>& bytes) {
     // The view and the labels catch up with the store within a frame.
     const QString view = ViewText(bytes);
-    const QString size = Q(StoreSizeText(PosAfterLastLf(bytes)));
+    const QString size = Q(StoreSizeText(SizeAtLastLf(bytes)));
     (void)QTest::qWaitFor([&] { return ViewShown() == view && TextOf("Label1") == size; }, kWaitMs);
-    EXPECT_EQ(store->Stored(), static_cast<int32_t>(bytes.size()));
+    EXPECT_EQ(store->Size(), static_cast<int32_t>(bytes.size()));
     EXPECT_TRUE(StoredBytes() == bytes) << "stored bytes differ from the bytes sent";
-    EXPECT_EQ(store->LineCount, CountByte(bytes, '\n'));
-    EXPECT_EQ(TextOf("Label1"), Q(StoreSizeText(PosAfterLastLf(bytes))));
+    EXPECT_EQ(store->LineCount(), CountByte(bytes, '\n'));
+    EXPECT_EQ(TextOf("Label1"), Q(StoreSizeText(SizeAtLastLf(bytes))));
     EXPECT_EQ(TextOf("Label3"), Q(LineCountText(CountByte(bytes, '\n'))));
     ExpectViewShows(ViewText(bytes));
   }

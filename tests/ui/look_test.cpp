@@ -215,7 +215,7 @@ TEST_F(FormTest, FullStoreSizeStaysClearOfTheKeyField) {
   QLabel* size = Get<QLabel>("Label1");
   const QFont designFont = size->font();
   LoadByButton(big);
-  ASSERT_EQ(size->text(), Q(StoreSizeText(kStoreSize + 1)));  // "Размер: 100001"
+  ASSERT_EQ(size->text(), Q(StoreSizeText(kStoreSize)));  // "Размер: 100001"
   EXPECT_LE(size->x() + size->width(), Get<QLineEdit>("Edit1")->x());
   EXPECT_GE(size->width(), size->sizeHint().width());  // nothing of the text is cut off
   EXPECT_EQ(size->pos(), QPoint(8, 240));

@@ -88,7 +88,7 @@ TEST_F(FormTest, LinksHandTheirUrlToTheOpener) {
   EXPECT_EQ(urls[1], QUrl(QStringLiteral("https://example.org/gps-viewer")));
   EXPECT_EQ(urls[1].scheme(), QStringLiteral("https"));
   EXPECT_TRUE(messages.empty());
-  EXPECT_EQ(store->WritePos, 1);
+  EXPECT_EQ(store->Size(), 0);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include "ui/pictures/picture_files.h"
 #include "ui/pictures/picture_pages.h"
 #include "ui/pictures/picture_view.h"
-#include "ui/window/window_palette.h"
+#include "ui/support/window_palette.h"
 
 int main(int argc, char* argv[]) {
   if (argc < 3) {

@@ -21,7 +21,7 @@
 #include "ui/pictures/picture_view.h"
 #include "ui/pictures/position_plot.h"
 #include "ui/pictures/sky_plot.h"
-#include "ui/window/window_palette.h"
+#include "ui/support/window_palette.h"
 
 namespace gps::ui {
 namespace {
@@ -317,6 +317,21 @@ TEST(Pictures, ColoursReadableInLightAndDarkThemes) {
       EXPECT_GE(ContrastRatio(c, s.background), 3.0);
     }
   }
+}
+
+// A saved picture's size need not be whole pixels: the last row and column, which the picture
+// covers only in part, show the background rather than whatever the new image held.
+TEST(Pictures, SavedPngHasNoUnpaintedEdge) {
+  TimeStripsView time;
+  time.setPalette(WindowPalette());
+  QString error;
+  const auto encoded = PictureBytes(time, QSizeF(300.2, 200.3), PictureFormat::Png, &error);
+  ASSERT_TRUE(encoded) << qPrintable(error);
+  const QImage image = QImage::fromData(*encoded, "PNG");
+  ASSERT_EQ(image.size(), QSize(301, 201));
+  const QRgb background = time.Style().background.rgb();
+  for (int x = 0; x < image.width(); ++x) EXPECT_EQ(image.pixel(x, 200), background) << x;
+  for (int y = 0; y < image.height(); ++y) EXPECT_EQ(image.pixel(300, y), background) << y;
 }
 
 TEST(Pictures, PagesFollowTheStoreAndSaveWholeFiles) {

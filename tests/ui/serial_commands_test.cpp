@@ -26,7 +26,7 @@ TEST_P(DeviceCommandTest, ResetsViewAndCountersAndEnablesStartAndPause) {
   if (!GetParam().comMapped) ports.Set({});
   // Something to reset: a loaded file fills the view, the store and both labels.
   LoadByButton(CorpusDir() / "hemi.gps");
-  ASSERT_GT(store->WritePos, 1);
+  ASSERT_GT(store->Size(), 0);
   ASSERT_FALSE(ViewShown().isEmpty());
   ASSERT_FALSE(Enabled("Button5"));
   ASSERT_FALSE(Enabled("Button6"));
@@ -35,8 +35,8 @@ TEST_P(DeviceCommandTest, ResetsViewAndCountersAndEnablesStartAndPause) {
   EXPECT_EQ(TextOf("Label1"), QStringLiteral("Размер: 1"));
   EXPECT_EQ(TextOf("Label3"), QStringLiteral("Количество строк:  0"));
   EXPECT_TRUE(ViewShown().isEmpty());
-  EXPECT_EQ(store->WritePos, 1);
-  EXPECT_EQ(store->LineCount, 0);
+  EXPECT_EQ(store->Size(), 0);
+  EXPECT_EQ(store->LineCount(), 0);
   EXPECT_TRUE(Enabled("Button5"));
   EXPECT_TRUE(Enabled("Button6"));
   EXPECT_EQ(PortIsOpen(), GetParam().comMapped);
@@ -152,7 +152,7 @@ TEST(WindowOnItsOwnPort, DeviceCommandProbeAndCaptureUseIt) {
   EXPECT_TRUE(QTest::qWaitFor(
       [&] { return StoredNow(form.Reader(), *store) == static_cast<int32_t>(sentence.size()); },
       kWaitMs));
-  EXPECT_EQ(store->LineCount, 1);
+  EXPECT_EQ(store->LineCount(), 1);
 }
 
 }  // namespace

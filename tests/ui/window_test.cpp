@@ -175,17 +175,16 @@ TEST_F(FormTest, MenuTexts) {
   EXPECT_EQ(text.mid(3), QStringLiteral(" port"));
 }
 
-TEST(FormCreate, ResetsTheCountersButKeepsTheBytes) {
+TEST(FormCreate, StartsAFreshCapture) {
   auto store = std::make_unique<CaptureStore>();
-  store->CaptureBuffer[0] = 'x';
-  store->CaptureBuffer[41] = 'y';
-  store->WritePos = 50;
-  store->LineCount = 3;
+  const std::string before(49, '\n');
+  store->Append({reinterpret_cast<const uint8_t*>(before.data()), before.size()}, '\n');
+  const uint64_t generation = store->Generation();
   gps::ui::CaptureWindow form(*store, TestPort());
-  EXPECT_EQ(store->WritePos, 1);
-  EXPECT_EQ(store->LineCount, 0);
-  EXPECT_EQ(store->At(1), 'x');
-  EXPECT_EQ(store->At(42), 'y');
+  EXPECT_EQ(store->Size(), 0);
+  EXPECT_EQ(store->LineCount(), 0);
+  EXPECT_EQ(store->End(), 0u);
+  EXPECT_NE(store->Generation(), generation);
 }
 
 TEST_F(FormTest, ExitEndsTheMessageLoop) {

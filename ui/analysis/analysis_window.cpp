@@ -16,8 +16,8 @@
 #include "ui/analysis/sentence_filter.h"
 #include "ui/analysis/sentence_list_model.h"
 #include "ui/support/error_box.h"
+#include "ui/support/window_palette.h"
 #include "ui/widgets/accessible_role.h"
-#include "ui/window/window_palette.h"
 #include "ui_analysis_window.h"
 
 namespace gps::ui {
@@ -152,8 +152,9 @@ AnalysisWindow::AnalysisWindow(StoreAccess access, QWidget* parent)
   connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
           &QWidget::close);
 
-  timer_.setInterval(kUpdateIntervalMs);
-  connect(&timer_, &QTimer::timeout, this, &AnalysisWindow::Refresh);
+  refreshDue_ = new QTimer(this);
+  refreshDue_->setSingleShot(true);
+  connect(refreshDue_, &QTimer::timeout, this, &AnalysisWindow::Refresh);
   ShowCount();
   ShowSelected();
 }
@@ -186,26 +187,25 @@ void AnalysisWindow::AddPicturePages() {
   turn(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab, -1);
 }
 
-void AnalysisWindow::StartFresh() {
-  mirror_.Clear();
-  pictures_.Restart();
-  Restart();
+void AnalysisWindow::StoreChanged() {
+  if (!isVisible() || refreshDue_->isActive()) return;
+  const qint64 since = sinceRefresh_.isValid() ? sinceRefresh_.elapsed() : kUpdateIntervalMs;
+  refreshDue_->start(static_cast<int>(std::max<qint64>(0, kUpdateIntervalMs - since)));
 }
 
 void AnalysisWindow::Refresh() {
+  refreshDue_->stop();
+  sinceRefresh_.start();
   CaptureMirror::Change change = CaptureMirror::Change::kNone;
-  access_([&](const CaptureStore& store, int32_t complete) {
-    change = mirror_.TakeFrom(store, complete);
-  });
+  access_([&](const CaptureStore& store) { change = mirror_.TakeFrom(store); });
   if (change == CaptureMirror::Change::kNone) return;
-  mirror_.IndexNew();
-  if (change == CaptureMirror::Change::kRestarted) pictures_.Restart();
-  pictures_.Read(mirror_.Bytes(), mirror_.Complete());
-  pictures_.Show();
   if (change == CaptureMirror::Change::kRestarted) {
     Restart();
     return;
   }
+  mirror_.Apply();
+  pictures_.Read(mirror_.Bytes(), mirror_.Complete());
+  pictures_.Show();
   // Follow the end only when the user is there; otherwise rows arrive below the view.
   QScrollBar* bar = ui_->sentenceTable->verticalScrollBar();
   const bool atEnd = bar->value() == bar->maximum();
@@ -217,17 +217,22 @@ void AnalysisWindow::Refresh() {
 void AnalysisWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   Refresh();
-  timer_.start();
 }
 
 void AnalysisWindow::hideEvent(QHideEvent* event) {
-  timer_.stop();
+  refreshDue_->stop();
   QWidget::hideEvent(event);
 }
 
 void AnalysisWindow::Restart() {
-  kinds_->Restart();
-  sentences_->Restart();
+  kinds_->BeginRestart();
+  sentences_->BeginRestart();
+  mirror_.Apply();
+  sentences_->EndRestart();
+  kinds_->EndRestart();
+  pictures_.Restart();
+  pictures_.Read(mirror_.Bytes(), mirror_.Complete());
+  pictures_.Show();
   // The kind numbers start over, so does the kind filter.
   ui_->kindFilter->setCurrentIndex(0);
   while (ui_->kindFilter->count() > 1) ui_->kindFilter->removeItem(1);

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // The analysis window: every sentence of the capture checked and decoded, beside the main
-// window and over the same store. While shown it takes what the store gained at most four
-// times a second, appending only the new sentences.
+// window and over the same store. While shown it is told when the store changes and then takes
+// what the store gained, at most four times a second, appending only the new sentences; with
+// nothing arriving it does nothing.
 
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -27,11 +29,8 @@ class SentenceListModel;
 class AnalysisWindow : public QWidget {
   Q_OBJECT
  public:
-  // What the window reads while the port reader leaves the store alone: the store, and how
-  // many of its first bytes are complete (loaded files: their last sentence ends with them,
-  // line end or not). Bytes past those are a live capture's, whose last sentence may still be
-  // arriving.
-  using StoreLook = std::function<void(const CaptureStore& store, int32_t complete)>;
+  // What the window reads while the port reader leaves the store alone.
+  using StoreLook = std::function<void(const CaptureStore& store)>;
   // Runs the look on the store under the reader's hold.
   using StoreAccess = std::function<void(const StoreLook&)>;
   static constexpr int kUpdateIntervalMs = 250;
@@ -40,10 +39,11 @@ class AnalysisWindow : public QWidget {
   ~AnalysisWindow() override;
 
  public slots:
-  // The store was reset for a fresh capture: everything shown goes. Touches no store, so
-  // that the caller may hold it; the next update takes the new capture.
-  void StartFresh();
-  // Takes what the store gained since the last look.
+  // The store changed (bytes arrived, a file was loaded, a fresh capture began): while shown,
+  // the window takes it soon, at most kUpdateIntervalMs after its last look. Touches no
+  // store, so that the caller may hold it.
+  void StoreChanged();
+  // Takes what the store gained since the last look; a fresh capture replaces everything.
   void Refresh();
 
  protected:
@@ -51,6 +51,7 @@ class AnalysisWindow : public QWidget {
   void hideEvent(QHideEvent* event) override;
 
  private:
+  // The mirror starts over, between the models' begin and end of their reset.
   void Restart();
   void AddPicturePages();
   void AddNewKinds();
@@ -67,7 +68,9 @@ class AnalysisWindow : public QWidget {
   DecodedFieldsModel* fields_ = nullptr;
   // "Спутники", "Положение" and "Во времени", pages beside the sentences, fed from the mirror.
   PicturePages pictures_;
-  QTimer timer_;
+  // Runs only between a change of the store and the look it asks for.
+  QTimer* refreshDue_ = nullptr;
+  QElapsedTimer sinceRefresh_;
   int kindsInFilter_ = 0;
 };
 

@@ -11,6 +11,7 @@
 
 #include "core/capture_store.h"
 #include "core/sentence_index.h"
+#include "core/store_follower.h"
 
 namespace gps::ui {
 
@@ -18,25 +19,31 @@ class CaptureMirror {
  public:
   enum class Change { kNone, kAppended, kRestarted };
 
-  // Copies the bytes the store gained since the last call. A store that now holds fewer
-  // bytes, or other bytes where the copy ends, has been reset: the copy starts over. The
-  // first complete bytes are whole (loaded files): their last sentence is indexed without
-  // waiting for a line end, as it ends with the file. Run under the reader's hold.
-  Change TakeFrom(const CaptureStore& store, int32_t complete);
-  // Indexes what TakeFrom copied; run outside the hold. A sentence at the end of the bytes
-  // past the complete ones is still arriving and waits for its line end.
-  void IndexNew();
-  void Clear();
+  // Takes what the store gained since the last call, following it by its generation and
+  // offsets; a fresh capture restarts the copy. Run under the reader's hold. What it takes
+  // waits aside (the copy and its index, which the models read, stay as they are) until Apply.
+  Change TakeFrom(const CaptureStore& store);
+  // Puts what TakeFrom took into the copy and indexes it; run outside the hold, and after a
+  // restart between the models' begin and end of their reset. The first complete bytes are
+  // whole (loaded files): their last sentence is indexed without waiting for a line end, as it
+  // ends with the file; one at the end of the bytes past them is still arriving and waits.
+  void Apply();
 
   const nmea::SentenceIndex& Index() const { return index_; }
   std::span<const uint8_t> Bytes() const { return bytes_; }
-  // How many of the first bytes are complete (see TakeFrom).
+  // How many of the first bytes are complete (see Apply).
   std::size_t Complete() const { return complete_; }
   // The sentence's text from its lead to its line end, as captured (the store's code page).
   std::string_view Text(const nmea::IndexedSentence& s) const;
 
  private:
-  std::vector<uint8_t> bytes_;
+  StoreFollower follower_;
+  // Taken, not yet applied.
+  bool restart_ = false;
+  std::vector<uint8_t> taken_;
+  uint64_t loadedEnd_ = 0;
+
+  std::vector<uint8_t> bytes_;  // the capture from its first byte
   std::size_t complete_ = 0;
   nmea::SentenceIndex index_;
 };

@@ -15,8 +15,11 @@ void MirrorTableModel::Sync() {
   endInsertRows();
 }
 
-void MirrorTableModel::Restart() {
+void MirrorTableModel::BeginRestart() {
   beginResetModel();
+}
+
+void MirrorTableModel::EndRestart() {
   rows_ = MirrorRows();
   endResetModel();
 }

@@ -14,8 +14,10 @@ class MirrorTableModel : public QAbstractTableModel {
  public:
   // Shows the rows the mirror gained since the last call.
   void Sync();
-  // Shows the mirror afresh after it started over.
-  void Restart();
+  // Around the mirror's starting over: the views let go of every row before the mirror changes
+  // (BeginRestart) and show it afresh after (EndRestart).
+  void BeginRestart();
+  void EndRestart();
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;

@@ -58,6 +58,9 @@ std::optional<QByteArray> PictureBytes(const PictureView& view, const QSizeF& si
   if (format == PictureFormat::Png) {
     QImage image(static_cast<int>(std::ceil(size.width())),
                  static_cast<int>(std::ceil(size.height())), QImage::Format_RGB32);
+    // The picture covers the last row and column only in part: they start as its background,
+    // not as whatever memory the image was given.
+    image.fill(view.Style().background);
     {
       QPainter painter(&image);
       view.Render(painter, size);

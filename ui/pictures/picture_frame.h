@@ -14,7 +14,6 @@ class PictureFrame {
  public:
   PictureFrame(const QRectF& area, const PictureStyle& style);
 
-  double Margin() const { return margin_; }
   // The width inside the margin, which every block has.
   double Width() const { return rest_.width(); }
   // The next block of height, a margin above those taken so far.

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // The picture pages of the analysis window: "Спутники", "Положение" and "Во времени", each a
-// picture with its "Сохранить изображение..." button, fed from the capture store.
+// picture with its "Сохранить изображение..." button, fed from the analysis window's copy of
+// the capture store (UI thread only; the store itself is never read here).
 
 #include <QString>
 #include <QWidget>
@@ -34,12 +35,12 @@ class PicturePages {
   // The pages in their order; the caller takes them into its own widgets.
   const std::array<Page, 3>& Pages() const { return pages_; }
 
-  // Reads what is new in the store; cheap, so it can run while the reader is held. The first
+  // Reads what is new in stored, the bytes read before and more after them. The first
   // complete bytes are whole (loaded files): a sentence at their end is read without its line
   // end; one at the end of the bytes after them waits for it. Returns whether the pictures
   // changed.
   bool Read(std::span<const uint8_t> stored, std::size_t complete);
-  // Hands what Read found to the pictures (after the reader is released).
+  // Hands what Read found to the pictures, repainting only those that changed.
   void Show();
   // A fresh capture: the pictures empty until new sentences come.
   void Restart();

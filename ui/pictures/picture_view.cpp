@@ -100,23 +100,70 @@ void PictureView::paintEvent(QPaintEvent*) {
 }
 
 SkyPlotView::SkyPlotView(QWidget* parent)
-    : DataPictureView(QStringLiteral("Небо: спутники и их сигналы"),
-                      {&SkyCaption, &SkyPlotMinimumSize,
-                       // Paint below draws through the kept rings instead.
-                       [](QPainter& painter, const QRectF& area, const SkyView& view,
-                          const PictureStyle& style) { PaintSkyPlot(painter, area, view, style); }},
-                      parent) {}
+    : PictureView(QStringLiteral("Небо: спутники и их сигналы"), parent) {
+  ContentChanged();
+}
+
+void SkyPlotView::Set(SkyView shown) {
+  shown_ = std::move(shown);
+  ContentChanged();
+}
+
+QString SkyPlotView::Caption() const {
+  return SkyCaption(shown_);
+}
+
+QSizeF SkyPlotView::MinimumPictureSize(const PictureStyle& style) const {
+  return SkyPlotMinimumSize(shown_, style);
+}
 
 void SkyPlotView::Paint(QPainter& painter, const QRectF& area, const PictureStyle& style) const {
-  PaintSkyPlot(painter, area, Shown(), style, &backdrop_);
+  PaintSkyPlot(painter, area, shown_, style, &backdrop_);
 }
 
 PositionPlotView::PositionPlotView(QWidget* parent)
-    : DataPictureView(QStringLiteral("Положение: разброс фиксаций"),
-                      {&PositionCaption, &PositionPlotMinimumSize, &PaintPositionPlot}, parent) {}
+    : PictureView(QStringLiteral("Положение: разброс фиксаций"), parent) {
+  ContentChanged();
+}
+
+void PositionPlotView::SetSeries(FixSeries series) {
+  shown_ = MakePositionPicture(std::move(series));
+  ContentChanged();
+}
+
+QString PositionPlotView::Caption() const {
+  return PositionCaption(shown_);
+}
+
+QSizeF PositionPlotView::MinimumPictureSize(const PictureStyle& style) const {
+  return PositionPlotMinimumSize(shown_, style);
+}
+
+void PositionPlotView::Paint(QPainter& painter, const QRectF& area,
+                             const PictureStyle& style) const {
+  PaintPositionPlot(painter, area, shown_, style);
+}
 
 TimeStripsView::TimeStripsView(QWidget* parent)
-    : DataPictureView(QStringLiteral("Во времени: спутники, HDOP, высота и качество"),
-                      {&TimeCaption, &TimeStripsMinimumSize, &PaintTimeStrips}, parent) {}
+    : PictureView(QStringLiteral("Во времени: спутники, HDOP, высота и качество"), parent) {
+  ContentChanged();
+}
+
+void TimeStripsView::Set(FixSeries shown) {
+  shown_ = std::move(shown);
+  ContentChanged();
+}
+
+QString TimeStripsView::Caption() const {
+  return TimeCaption(shown_);
+}
+
+QSizeF TimeStripsView::MinimumPictureSize(const PictureStyle& style) const {
+  return TimeStripsMinimumSize(shown_, style);
+}
+
+void TimeStripsView::Paint(QPainter& painter, const QRectF& area, const PictureStyle& style) const {
+  PaintTimeStrips(painter, area, shown_, style);
+}
 
 }  // namespace gps::ui

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: BSD-2-Clause
 #pragma once
-// A widget that shows one picture. The picture is painted by a function that takes any
-// QPainter, so the same code paints the widget, a PNG and an SVG. A widget smaller than the
+// A widget that shows one picture; each kind of picture is a class below it that holds its
+// data and paints it. The picture is painted by a function that takes any QPainter, so the
+// same code paints the widget, a PNG and an SVG. A widget smaller than the
 // picture's minimum size shows it scaled down, whole, rather than cut.
 
 #include <QSizeF>
@@ -53,65 +54,53 @@ class PictureView : public QWidget {
   QSize hint_;  // the size hint the layout was last told of
 };
 
-// How one kind of picture is drawn from its data.
-template <class Data>
-struct PictureKind {
-  QString (*caption)(const Data&);
-  QSizeF (*minimumSize)(const Data&, const PictureStyle&);
-  void (*paint)(QPainter&, const QRectF&, const Data&, const PictureStyle&);
-};
-
-// A picture view holding the data it draws.
-template <class Data>
-class DataPictureView : public PictureView {
- public:
-  DataPictureView(const QString& accessibleName, PictureKind<Data> kind, QWidget* parent)
-      : PictureView(accessibleName, parent), kind_(kind) {
-    ContentChanged();
-  }
-  void Set(Data shown) {
-    data_ = std::move(shown);
-    ContentChanged();
-  }
-  const Data& Shown() const { return data_; }
-  QString Caption() const override { return kind_.caption(data_); }
-  QSizeF MinimumPictureSize(const PictureStyle& style) const override {
-    return kind_.minimumSize(data_, style);
-  }
-
- protected:
-  void Paint(QPainter& painter, const QRectF& area, const PictureStyle& style) const override {
-    kind_.paint(painter, area, data_, style);
-  }
-
- private:
-  PictureKind<Data> kind_;
-  Data data_;
-};
-
 // "Спутники": the sky plot, signal bars and caption.
-class SkyPlotView : public DataPictureView<SkyView> {
+class SkyPlotView : public PictureView {
  public:
   explicit SkyPlotView(QWidget* parent = nullptr);
+  void Set(SkyView shown);
+  const SkyView& Shown() const { return shown_; }
+  QString Caption() const override;
+  QSizeF MinimumPictureSize(const PictureStyle& style) const override;
 
  protected:
   void Paint(QPainter& painter, const QRectF& area, const PictureStyle& style) const override;
 
  private:
+  SkyView shown_;
   mutable SkyBackdrop backdrop_;
 };
 
 // "Положение": the fixes around their mean with the precision circles.
-class PositionPlotView : public DataPictureView<PositionPicture> {
+class PositionPlotView : public PictureView {
  public:
   explicit PositionPlotView(QWidget* parent = nullptr);
-  void SetSeries(FixSeries series) { Set(MakePositionPicture(std::move(series))); }
+  void SetSeries(FixSeries series);
+  const PositionPicture& Shown() const { return shown_; }
+  QString Caption() const override;
+  QSizeF MinimumPictureSize(const PictureStyle& style) const override;
+
+ protected:
+  void Paint(QPainter& painter, const QRectF& area, const PictureStyle& style) const override;
+
+ private:
+  PositionPicture shown_;
 };
 
 // "Во времени": satellites used, HDOP, altitude and quality against time.
-class TimeStripsView : public DataPictureView<FixSeries> {
+class TimeStripsView : public PictureView {
  public:
   explicit TimeStripsView(QWidget* parent = nullptr);
+  void Set(FixSeries shown);
+  const FixSeries& Shown() const { return shown_; }
+  QString Caption() const override;
+  QSizeF MinimumPictureSize(const PictureStyle& style) const override;
+
+ protected:
+  void Paint(QPainter& painter, const QRectF& area, const PictureStyle& style) const override;
+
+ private:
+  FixSeries shown_;
 };
 
 }  // namespace gps::ui

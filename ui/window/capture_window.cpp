@@ -16,10 +16,10 @@
 #include "ui/export/capture_export.h"
 #include "ui/support/gps_file_dialog.h"
 #include "ui/support/thread_wake.h"
+#include "ui/support/window_palette.h"
 #include "ui/widgets/label_fit.h"
 #include "ui/window/file_drop.h"
 #include "ui/window/form_look.h"
-#include "ui/window/window_palette.h"
 #include "ui_gps1.h"
 
 namespace gps::ui {
@@ -53,7 +53,7 @@ CaptureWindow::CaptureWindow(CaptureStore& store, SerialPort& port, GpsdSource* 
     ui_->setupUi(this);
     ApplyFormLook(*ui_, *this);
   }
-  pacer_ = new DisplayPacer([this] { return reader_->TakeArrived(); },
+  pacer_ = new DisplayPacer([this] { return TakeArrived(); },
                             [this](const DisplayPacer::Frame& frame) { ShowFrame(frame); }, this);
   // A full store is shown at once, with its notice, without waiting for the next frame.
   readerWake_ = new ThreadWake(
@@ -89,9 +89,9 @@ void CaptureWindow::StartFreshCapture() {
   // The reader being replaced ends first. A wake it gave that is not yet answered only makes
   // the pacer ask the new reader, which has nothing yet.
   reader_.reset();
-  EmptyStore();
-  if (analysis_) analysis_->StartFresh();
+  store_.StartFresh();
   reader_ = std::make_unique<PortReader>(store_, Source(), [wake = readerWake_] { wake->Wake(); });
+  TellAnalysis();
 }
 
 void CaptureWindow::LoadRecordedFile() {
@@ -142,7 +142,7 @@ void CaptureWindow::ShowFrame(const DisplayPacer::Frame& frame) {
 }
 
 void CaptureWindow::ShowCounters(StoreCounters counters) {
-  SetLabelText(ui_->Label1, FromUtf8(StoreSizeText(counters.writePos)));
+  SetLabelText(ui_->Label1, FromUtf8(StoreSizeText(counters.size)));
   SetLabelText(ui_->Label3, FromUtf8(LineCountText(counters.lineCount)));
 }
 
@@ -158,12 +158,13 @@ void CaptureWindow::LoadFile(const QString& path) {
     // Live text the dialog let in goes before the file's.
     const auto hold = HoldStore();
     load = LoadGpsFileInto(store_, QFile::encodeName(path).toStdString());
-    if (load.stored > 0) loadedUpTo_ = store_.Stored();
+    if (load.stored > 0) store_.MarkLoaded();
     // What was stored is shown, also when reading stopped on an error.
     ui_->Memo1->Append(FromUtf8(load.viewText));
     ui_->Memo1->ScrollToStart();
-    if (!load.error) ShowCounters({store_.WritePos, store_.LineCount});
+    if (!load.error) ShowCounters({store_.Size(), store_.LineCount()});
   }
+  TellAnalysis();
   if (load.error) return ReportError(FromUtf8(*load.error));
   EnableSelectionCommands();
   if (load.leftOut > 0) {
@@ -182,13 +183,20 @@ void CaptureWindow::EnableSelectionCommands() {
 
 PortReader::Hold CaptureWindow::HoldStore() {
   auto hold = reader_->HoldStore();
-  pacer_->ShowNow(hold.TakeArrived());  // what arrived before the hold, before anything changes
+  Arrived arrived = hold.TakeArrived();
+  if (arrived.stored) TellAnalysis();
+  pacer_->ShowNow(std::move(arrived));  // what arrived before the hold, before anything changes
   return hold;
 }
 
-void CaptureWindow::EmptyStore() {
-  Reset(store_);
-  loadedUpTo_ = 0;
+Arrived CaptureWindow::TakeArrived() {
+  Arrived arrived = reader_->TakeArrived();
+  if (arrived.stored) TellAnalysis();
+  return arrived;
+}
+
+void CaptureWindow::TellAnalysis() {
+  if (analysis_) analysis_->StoreChanged();
 }
 
 void CaptureWindow::ReportError(const QString& message) {

@@ -101,8 +101,10 @@ class CaptureWindow : public QMainWindow {
   void OpenSource();
   // The store for the window's own use, with all live text stored so far shown first.
   PortReader::Hold HoldStore();
-  // Empties the store, and with it the mark of what a file loaded into it.
-  void EmptyStore();
+  // What arrived since the pacer last asked.
+  Arrived TakeArrived();
+  // The store changed: the analysis window, when open, looks at it again soon.
+  void TellAnalysis();
 
   std::unique_ptr<Ui::CaptureWindow> ui_;
   CaptureStore& store_;
@@ -118,9 +120,6 @@ class CaptureWindow : public QMainWindow {
   MessageReporter report_;
   UrlOpener openUrl_;
   gps::ui::AnalysisWindow* analysis_ = nullptr;  // made when first opened
-  // The store's bytes up to the end of the last file loaded into it: whole, their last
-  // sentence ended by the file's end; live bytes after them may still be arriving.
-  int32_t loadedUpTo_ = 0;
   std::unique_ptr<CaptureExport> exporter_;
 };
 

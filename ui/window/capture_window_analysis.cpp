@@ -14,7 +14,7 @@ void CaptureWindow::OpenAnalysis() {
     analysis_ = new AnalysisWindow(
         [this](const AnalysisWindow::StoreLook& look) {
           const auto hold = reader_->HoldStore();
-          look(store_, loadedUpTo_);
+          look(store_);
         },
         this);
   }

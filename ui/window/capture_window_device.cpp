@@ -34,9 +34,9 @@ void CaptureWindow::OpenSource() {
 void CaptureWindow::OpenDevice() {
   auto hold = HoldStore();
   ui_->Memo1->Clear();
-  EmptyStore();
-  if (analysis_) analysis_->StartFresh();
-  ShowCounters({store_.WritePos, store_.LineCount});
+  store_.StartFresh();
+  TellAnalysis();
+  ShowCounters({store_.Size(), store_.LineCount()});
   ui_->Button5->setEnabled(true);
   ui_->Button6->setEnabled(true);
   OpenSource();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: BSD-2-Clause
 // "Экспорт...": the fixes of the capture as GPX, KML or CSV.
 
+#include <span>
 #include <string>
 
 #include "ui/export/capture_export.h"
@@ -13,8 +14,8 @@ void CaptureWindow::ExportCapture() {
   std::string capture;
   {
     const auto hold = HoldStore();
-    capture.assign(reinterpret_cast<const char*>(store_.CaptureBuffer.data()),
-                   static_cast<std::size_t>(store_.Stored()));
+    const std::span<const uint8_t> bytes = store_.Bytes();
+    capture.assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   }
   exporter_->Run(capture);
 }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: BSD-2-Clause
-#include "ui/window/window_palette.h"
+#include "ui/support/window_palette.h"
 
 #include <QMenu>
 #include <QWidget>
