@@ -5,13 +5,20 @@
 # target and whether it holds; the summary at the end repeats them. Exits non-zero when a
 # target is missed or a measurement fails. Logs: <build>/bench-logs/.
 # Usage: scripts/bench.sh [repetitions]   (default 5: the median of that many runs is used)
+# With MINMEA_DIR set to a checkout of minmea (a peer's NMEA decoder), bench_core decodes the
+# same store with it too and compares; minmea is built into the bench build only.
+# The figures side by side with gpsmon on an X display: scripts/bench-peers.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BENCH_BUILD_DIR:-build-bench}
 reps=${1:-5}
 
 scripts/deps.sh
-cmake --preset bench -B "$build" -DGPS_WERROR="${GPS_WERROR:-OFF}" >/dev/null
+minmea=()
+if [ -n "${MINMEA_DIR:-}" ] && [ -f "$MINMEA_DIR/minmea.c" ]; then
+  minmea=(-DGPS_MINMEA_DIR="$(cd "$MINMEA_DIR" && pwd)")
+fi
+cmake --preset bench -B "$build" -DGPS_WERROR="${GPS_WERROR:-OFF}" "${minmea[@]}" >/dev/null
 cmake --build "$build" --parallel "$(nproc)" --target perf_suite
 
 export QT_QPA_PLATFORM=offscreen
@@ -32,7 +39,8 @@ run() {
 }
 
 echo "machine: $(nproc) cores, $(uname -m), load average $(cut -d' ' -f1-3 /proc/loadavg)"
-run core "$b/bench_core" "${gbench[@]}"
+# On one core, so that the decoding and minmea's (when built) run alike.
+run core taskset -c "$(($(nproc) - 1))" "$b/bench_core" "${gbench[@]}"
 run window "$b/perf_form" "${gbench[@]}"
 run pictures "$b/perf_pictures" "${gbench[@]}"
 run port_use "$b/perf_port_use" 500 10
