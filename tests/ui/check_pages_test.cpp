@@ -72,7 +72,7 @@ TEST(CheckPages, FindingsAreTheChecksOwnAndLeadToTheirSentences) {
     const nmea::Finding& f = expected[static_cast<std::size_t>(row)];
     EXPECT_EQ(model->index(row, 0).data().toULongLong(), f.at.line);
     EXPECT_EQ(model->index(row, 2).data().toString(), ui::RuleTitle(f.rule));
-    EXPECT_EQ(model->index(row, 3).data().toString().toStdString(), f.message);
+    EXPECT_EQ(model->index(row, 4).data().toString().toStdString(), f.message);
   }
 
   // Choosing the disagreement shows its RMC on the first page.
@@ -80,7 +80,7 @@ TEST(CheckPages, FindingsAreTheChecksOwnAndLeadToTheirSentences) {
   ASSERT_NE(pages, nullptr);
   pages->setCurrentIndex(pages->indexOf(findings->parentWidget()));
   const int disagree = expected[0].rule == nmea::RuleId::GgaRmcDisagree ? 0 : 1;
-  emit findings->activated(model->index(disagree, 3));
+  emit findings->activated(model->index(disagree, 4));
   EXPECT_EQ(pages->currentIndex(), 0);
   auto* sentences = w.Find<QTableView>("sentenceTable");
   ASSERT_NE(sentences, nullptr);

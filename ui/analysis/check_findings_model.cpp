@@ -57,6 +57,9 @@ QVariant CheckFindingsModel::data(const QModelIndex& index, int role) const {
       f->severity == nmea::Severity::Error) {
     return FaultIcon();  // an error is told by a word and an icon, not by colour alone
   }
+  if (role == Qt::ToolTipRole && index.column() == kMessage) {
+    return QString::fromStdString(f->message);  // whole, where the column cuts it
+  }
   if (role == Qt::ToolTipRole && index.column() == kRule) {
     return QString::fromUtf8(nmea::RuleOf(f->rule).name.data(),
                              static_cast<qsizetype>(nmea::RuleOf(f->rule).name.size()));
@@ -93,7 +96,7 @@ QVariant CheckFindingsModel::headerData(int section, Qt::Orientation orientation
     case kMessage:
       return QStringLiteral("Что найдено");
     case kRelated:
-      return QStringLiteral("Сравнено со строками");
+      return QStringLiteral("Связанные строки");
     default:
       return {};
   }

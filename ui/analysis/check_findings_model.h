@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: BSD-2-Clause
 #pragma once
-// The findings of the checks over the capture, one row each: line, severity, rule, message,
-// and the lines of the sentences it was compared with. Findings that only grow keep the rows
+// The findings of the checks over the capture, one row each, in the order found: line,
+// severity, rule, the lines of the sentences it was compared with, and what was found. Findings that only grow keep the rows
 // already shown; any other change resets the model.
 
 #include <QAbstractTableModel>
@@ -14,7 +14,7 @@ namespace gps::ui {
 class CheckFindingsModel : public QAbstractTableModel {
   Q_OBJECT
  public:
-  enum Column { kLine, kSeverity, kRule, kMessage, kRelated, kColumns };
+  enum Column { kLine, kSeverity, kRule, kRelated, kMessage, kColumns };
 
   explicit CheckFindingsModel(QObject* parent = nullptr);
 

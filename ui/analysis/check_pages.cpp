@@ -95,11 +95,16 @@ QWidget* CheckPages::MakeChecksPage() {
   findingsCount_ = MakeLabel(QStringLiteral("Число находок"));
   findingsView_ = MakeTable(findings_, QStringLiteral("Находки проверок"));
   findingsView_->setObjectName(QStringLiteral("checkFindings"));
-  findingsView_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-  findingsView_->horizontalHeader()->resizeSection(
-      CheckFindingsModel::kRule, findingsView_->fontMetrics().horizontalAdvance(
-                                     QStringLiteral("GGA и RMC одной секунды расходятся")) +
-                                     16);
+  QHeaderView* header = findingsView_->horizontalHeader();
+  header->setSectionResizeMode(QHeaderView::Interactive);
+  for (const int column :
+       {CheckFindingsModel::kLine, CheckFindingsModel::kSeverity, CheckFindingsModel::kRelated}) {
+    header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+  }
+  header->resizeSection(CheckFindingsModel::kRule,
+                        findingsView_->fontMetrics().horizontalAdvance(
+                            QStringLiteral("GGA и RMC одной секунды расходятся")) +
+                            16);
   auto* hint = MakeLabel(QStringLiteral("Подсказка"));
   hint->setText(QStringLiteral(
       "Enter или двойной щелчок по находке показывает её предложение на странице «Предложения»."));
