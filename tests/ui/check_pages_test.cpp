@@ -11,13 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "core/capture_compare.h"
 #include "core/capture_store.h"
 #include "core/checksum_explain.h"
 #include "core/nmea_sentence.h"
 #include "core/sentence_checks.h"
+#include "corpus.h"
 #include "model_testers.h"
 #include "ui/analysis/analysis_window.h"
 #include "ui/analysis/check_words.h"
+#include "ui/analysis/compare_window.h"
 
 namespace gps::test {
 namespace {
@@ -137,6 +140,52 @@ TEST(CheckPages, PassportTellsTheReceiver) {
         QStringLiteral("Спутниковые системы: GPS")}) {
     EXPECT_TRUE(all.contains(line)) << line.toStdString() << "\n" << all.toStdString();
   }
+}
+
+// The comparison window of a recording against itself with every C/N0 3 dB lower: each
+// satellite both hear is 3 dB stronger in A.
+TEST(CompareWindow, ShowsEachSatelliteWithItsMeanDifference) {
+  const auto path = CorpusDir() / "navika-100-fix.gps";
+  const auto bytes = ReadBytes(path);
+  const std::string a(bytes.begin(), bytes.end());
+  std::string b;
+  for (std::size_t at = 0; at < a.size();) {
+    std::size_t end = a.find('\n', at);
+    end = end == std::string::npos ? a.size() : end + 1;
+    std::string line = a.substr(at, end - at);
+    at = end;
+    const std::string text = line.substr(0, line.find_first_of("\r\n"));
+    const auto s = nmea::ParseSentence(text);
+    if (!s || s->type != "GSV") {
+      b += line;
+      continue;
+    }
+    std::vector<std::string> f(s->fields.begin(), s->fields.end());
+    for (std::size_t n = 7; n < f.size(); n += 4) {
+      if (!f[n].empty()) f[n] = std::to_string(std::stoi(f[n]) - 3);
+    }
+    std::string body;
+    for (std::size_t i = 0; i < f.size(); ++i) body += (i == 0 ? "" : ",") + f[i];
+    b += Line(body);
+  }
+  CompareEpochReader ra, rb;
+  ra.AddBytes(a);
+  rb.AddBytes(b);
+  const CaptureComparison c = CompareCaptures(ra.Finish(), rb.Finish());
+  ui::CompareWindow window(c, QStringLiteral("A"), QStringLiteral("B"));
+  const ModelTesters testers(window);
+  ASSERT_EQ(testers.Count(), 1u);
+  QAbstractItemModel* model = window.Satellites().model();
+  ASSERT_EQ(model->rowCount(), static_cast<int>(c.common.size()));
+  ASSERT_GT(model->rowCount(), 0);
+  for (int row = 0; row < model->rowCount(); ++row) {
+    EXPECT_EQ(model->index(row, 0).data().toString().toStdString(),
+              c.common[static_cast<std::size_t>(row)].id);
+    EXPECT_EQ(model->index(row, 2).data().toString(), QStringLiteral("3,0"));
+  }
+  EXPECT_TRUE(window.Summary().text().contains(QStringLiteral("общих секунд: 20")))
+      << window.Summary().text().toStdString();
+  EXPECT_TRUE(window.Summary().text().contains(QStringLiteral("в среднем 0,00 м")));
 }
 
 }  // namespace

@@ -164,9 +164,11 @@ TEST_F(FormTest, MenuTexts) {
   QMenu* analysis = Get<QMenu>("Analiz1");
   EXPECT_EQ(top[2], analysis->menuAction());
   EXPECT_EQ(analysis->title(), QStringLiteral("Анализ"));
-  ASSERT_EQ(analysis->actions().size(), 1);
+  ASSERT_EQ(analysis->actions().size(), 2);
   EXPECT_EQ(analysis->actions()[0]->text(), QStringLiteral("Анализ предложений..."));
   EXPECT_EQ(analysis->actions()[0]->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+A")));
+  EXPECT_EQ(analysis->actions()[1], Get<QAction>("compareRecording"));
+  EXPECT_EQ(analysis->actions()[1]->text(), QStringLiteral("Сравнить с записью..."));
   const QString text = port->text();
   ASSERT_EQ(text.size(), 8);
   EXPECT_EQ(text[0].unicode(), 0x0421);  // Cyrillic С, О, М

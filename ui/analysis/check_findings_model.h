@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // The findings of the checks over the capture, one row each, in the order found: line,
-// severity, rule, the lines of the sentences it was compared with, and what was found. Findings that only grow keep the rows
-// already shown; any other change resets the model.
+// severity, rule, the lines of the sentences it was compared with, and what was found.
+// Findings that only grow keep the rows already shown; any other change resets the model.
 
 #include <QAbstractTableModel>
 #include <vector>

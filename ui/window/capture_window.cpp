@@ -16,6 +16,7 @@
 #include "core/status_texts.h"
 #include "sources/capture_save.h"
 #include "sources/gps_file.h"
+#include "ui/analysis/compare_window.h"
 #include "ui/export/capture_export.h"
 #include "ui/support/gps_file_dialog.h"
 #include "ui/support/thread_wake.h"
@@ -96,6 +97,7 @@ void CaptureWindow::ConnectCommands() {
   connect(ui.N5, &QAction::triggered, this, &CaptureWindow::SaveCapture);
   connect(ui.N6, &QAction::triggered, this, &CaptureWindow::ExportCapture);
   connect(ui.Analiz2, &QAction::triggered, this, &CaptureWindow::OpenAnalysis);
+  connect(ui.compareRecording, &QAction::triggered, this, &CaptureWindow::CompareWithRecording);
   connect(ui.Vybor1, &QPushButton::clicked, this, &CaptureWindow::SelectSentences);
   connect(ui.N4, &QAction::triggered, this, &CaptureWindow::SelectSentences);
   connect(ui.N2, &QAction::triggered, this, &CaptureWindow::Quit);
@@ -156,6 +158,17 @@ void CaptureWindow::ProbePorts() {
 
 void CaptureWindow::OpenAnalysis() {
   analysis_->Open();
+}
+
+void CaptureWindow::CompareWithRecording() {
+  const QString path = ChooseGpsFile(this);
+  if (path.isEmpty()) return;
+  std::vector<uint8_t> capture;
+  {
+    const auto hold = HoldStore();
+    capture.assign(store_.Bytes().begin(), store_.Bytes().end());
+  }
+  OpenComparison(this, capture, path);
 }
 
 void CaptureWindow::SelectSentences() {

@@ -88,6 +88,8 @@ class CaptureWindow : public QMainWindow {
   void Quit();
   // "Анализ предложений...": the one analysis window over this window's store.
   void OpenAnalysis();
+  // "Сравнить с записью...": the capture against a recorded file, in a window of its own.
+  void CompareWithRecording();
 
  private:
   void ConnectCommands();
