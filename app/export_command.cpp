@@ -8,9 +8,9 @@
 
 #include "app/output_check.h"
 #include "core/fix_track.h"
+#include "sources/atomic_file.h"
 #include "sources/printable_text.h"
 #include "sources/recording_read.h"
-#include "sources/whole_file_write.h"
 
 namespace gps::app {
 namespace {
@@ -103,11 +103,13 @@ int RunExport(const ExportJob& job, std::FILE* out, std::FILE* err) {
     if (!WriteAll(out, text)) return OutputFailed(err);
   } else {
     where = Quoted(job.output);
-    if (const auto failure = WriteWholeFile(job.output, text)) {
-      std::fprintf(err,
-                   "gps-capture: cannot write %s: %s; any file of that name is left as it "
-                   "was\n",
-                   where.c_str(), WriteFailureText(*failure).c_str());
+    if (const FileWriteResult written = WriteFileAtomically(job.output, text); !written.ok()) {
+      std::fprintf(
+          err,
+          "gps-capture: cannot write %s: %s; any file of that name is left as it "
+          "was\n",
+          where.c_str(),
+          written.TargetNotRegular() ? "not a regular file" : std::strerror(written.errnum));
       return kExportRefused;
     }
   }

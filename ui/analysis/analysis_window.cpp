@@ -9,6 +9,7 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <algorithm>
 
 #include "core/nmea_decode.h"
@@ -18,6 +19,7 @@
 #include "ui/analysis/problem_words.h"
 #include "ui/analysis/sentence_filter.h"
 #include "ui/analysis/sentence_list_model.h"
+#include "ui/analysis/session_page.h"
 #include "ui/support/error_box.h"
 #include "ui/support/window_palette.h"
 #include "ui/widgets/accessible_role.h"
@@ -51,7 +53,7 @@ void FitColumns(QTableView* view, QHeaderView::ResizeMode mode, QHeaderView::Res
 // The count changes with every update of a live capture. At the size of its widest text it
 // leaves the layout alone: a new size hint would lay the window out again, and the page tabs
 // repaint the whole window on every layout request. A store of 100000 bytes holds fewer than
-// 100000 sentences. It fills its own background (BackedLabel), its text to the right.
+// 100000 sentences. Its text to the right.
 void FitCountLabel(QLabel* label) {
   label->setText(QStringLiteral("Показано 00000 из 00000"));
   label->setFixedSize(label->sizeHint());
@@ -193,6 +195,11 @@ void AnalysisWindow::AddPicturePages() {
   pages->addTab(ui_->splitter, QStringLiteral("Предложения"));
   for (const PicturePages::Page& page : pictures_.Pages()) pages->addTab(page.widget, page.title);
   for (const CheckPages::Page& page : checks_.Pages()) pages->addTab(page.widget, page.title);
+  // With more tabs than the bar's width holds, its scroll buttons would be Tab stops of their
+  // own; the keys turn the pages instead (arrows on the bar, Ctrl+Tab, Alt+digit).
+  for (auto* button : pages->tabBar()->findChildren<QToolButton*>()) {
+    button->setFocusPolicy(Qt::NoFocus);
+  }
   // The page tabs are the first stop of Tab, before the sentences' controls.
   setTabOrder(pages->tabBar(), ui_->kindTable);
   for (int i = 0; i < pages->count(); ++i) {
@@ -228,6 +235,26 @@ void AnalysisWindow::FitPanes() {
   ui_->splitter->setSizes(panes);
 }
 
+void AnalysisWindow::SetSession(SessionAccess session) {
+  session_ = std::move(session);
+  auto* pages = findChild<QTabWidget*>(QStringLiteral("pages"));
+  sessionPage_ = new SessionPage(session_.reference ? [this](std::optional<ReferencePoint> point) {
+    session_.reference(point);
+    ShowSession(true);
+  } : SessionPage::ReferenceChanged{}, pages);
+  const int index = pages->addTab(sessionPage_, QStringLiteral("Наблюдение"));
+  connect(new QShortcut(QKeySequence(Qt::ALT | static_cast<Qt::Key>(Qt::Key_1 + index)), this),
+          &QShortcut::activated, pages, [pages, index] { pages->setCurrentIndex(index); });
+  connect(pages, &QTabWidget::currentChanged, this, [this] { ShowSession(true); });
+}
+
+void AnalysisWindow::ShowSession(bool now) {
+  if (sessionPage_ == nullptr || !session_.stats || !sessionPage_->isVisible()) return;
+  if (!now && sinceSession_.isValid() && sinceSession_.elapsed() < kSessionIntervalMs) return;
+  sinceSession_.start();
+  sessionPage_->Show(session_.stats());
+}
+
 void AnalysisWindow::StoreChanged() {
   if (!isVisible() || refreshDue_->isActive()) return;
   const qint64 since = sinceRefresh_.isValid() ? sinceRefresh_.elapsed() : kUpdateIntervalMs;
@@ -240,6 +267,7 @@ void AnalysisWindow::Refresh() {
   CaptureMirror::Change change = CaptureMirror::Change::kNone;
   access_([&](const CaptureStore& store) { change = mirror_.TakeFrom(store); });
   if (change == CaptureMirror::Change::kNone) return;
+  ShowSession(false);
   if (change == CaptureMirror::Change::kRestarted) {
     Restart();
     return;
