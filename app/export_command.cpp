@@ -1,65 +1,82 @@
 // SPDX-License-Identifier: BSD-2-Clause
 #include "app/export_command.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <cstring>
 
+#include "app/output_check.h"
 #include "core/fix_track.h"
-#include "sources/whole_file_write.h"
+#include "sources/atomic_file.h"
+#include "sources/printable_text.h"
+#include "sources/recording_read.h"
 
 namespace gps::app {
 namespace {
-
-constexpr char kEndOfText = 0x1A;
 
 // The capture's fixes, or the errno of a failed open or read.
 struct Reading {
   FixTrack track;
   int err = 0;
+  bool cut = false;  // a pipe or device had more than a load takes
+  int64_t bytes = 0;
 };
 
-Reading ReadTrack(const ExportJob& job) {
+Reading ReadTrack(RecordingReader& reader, const ExportJob& job) {
   Reading reading;
-  const int fd = ::open(job.input.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    reading.err = errno;
-    return reading;
-  }
   FixTrackBuilder builder({job.talker});
-  std::array<char, 65536> block;
-  for (;;) {
-    const ssize_t got = ::read(fd, block.data(), block.size());
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) reading.err = errno;
-    if (got <= 0) break;
-    const std::string_view bytes(block.data(), static_cast<std::size_t>(got));
-    const auto end = bytes.find(kEndOfText);
-    builder.Add(bytes.substr(0, end));
-    if (end != std::string_view::npos) break;
+  for (auto piece = reader.Next(); !piece.empty(); piece = reader.Next()) {
+    builder.Add({reinterpret_cast<const char*>(piece.data()), piece.size()});
   }
-  ::close(fd);
+  reading.err = reader.Error();
+  reading.cut = reader.StreamCut();
+  reading.bytes = reader.BytesRead();
   reading.track = builder.Finish();
   return reading;
 }
 
 std::string Quoted(const std::string& name) {
-  return "'" + name + "'";
+  return "'" + Printable(name) + "'";
+}
+
+// Whether the output, after its links, is the input itself, which writing would destroy.
+bool OutputIsInput(const ExportJob& job, const FileIdentity& input) {
+  if (job.output != "-") {
+    const auto output = IdentityOf(job.output);
+    return output && *output == input;
+  }
+  return IdentityOfDescriptor(STDOUT_FILENO) == input;
 }
 
 }  // namespace
 
 int RunExport(const ExportJob& job, std::FILE* out, std::FILE* err) {
-  Reading reading = ReadTrack(job);
-  FixTrack& track = reading.track;
   const std::string input = Quoted(job.input);
+  RecordingReader reader;
+  if (const int failure = reader.Open(job.input)) {
+    std::fprintf(err, "gps-capture: cannot read %s: %s\n", input.c_str(), std::strerror(failure));
+    return kExportRefused;
+  }
+  if (OutputIsInput(job, reader.Identity())) {
+    std::fprintf(err,
+                 "gps-capture: %s is the input %s itself; writing it would destroy the "
+                 "recording: choose another output file; nothing written\n",
+                 job.output == "-" ? "standard output" : Quoted(job.output).c_str(), input.c_str());
+    return kExportRefused;
+  }
+  Reading reading = ReadTrack(reader, job);
+  FixTrack& track = reading.track;
   if (reading.err != 0) {
     std::fprintf(err, "gps-capture: cannot read %s: %s\n", input.c_str(),
                  std::strerror(reading.err));
     return kExportRefused;
+  }
+  if (reading.cut) {
+    std::fprintf(err,
+                 "gps-capture: %s is a pipe or device: took its first %lld bytes, as many as a "
+                 "load takes; the rest was left out\n",
+                 input.c_str(), static_cast<long long>(reading.bytes));
   }
   const std::string talker = job.talker.empty() ? "" : job.talker + " ";
   if (track.fixes.empty()) {
@@ -83,17 +100,16 @@ int RunExport(const ExportJob& job, std::FILE* out, std::FILE* err) {
   const std::string text = ExportText(job.format, track);
   std::string where = "standard output";
   if (job.output == "-") {
-    if (std::fwrite(text.data(), 1, text.size(), out) != text.size() || std::fflush(out) != 0) {
-      std::fprintf(err, "gps-capture: cannot write to standard output: %s\n", std::strerror(errno));
-      return kExportRefused;
-    }
+    if (!WriteAll(out, text)) return OutputFailed(err);
   } else {
     where = Quoted(job.output);
-    if (const auto failure = WriteWholeFile(job.output, text)) {
-      std::fprintf(err,
-                   "gps-capture: cannot write %s: %s; any file of that name is left as it "
-                   "was\n",
-                   where.c_str(), WriteFailureText(*failure).c_str());
+    if (const FileWriteResult written = WriteFileAtomically(job.output, text); !written.ok()) {
+      std::fprintf(
+          err,
+          "gps-capture: cannot write %s: %s; any file of that name is left as it "
+          "was\n",
+          where.c_str(),
+          written.TargetNotRegular() ? "not a regular file" : std::strerror(written.errnum));
       return kExportRefused;
     }
   }

@@ -73,7 +73,7 @@ int SentencesIn(const std::vector<uint8_t>& bytes) {
 // How many sentences `--summary` counts in a file of these bytes.
 int SummarySentences(const std::vector<uint8_t>& bytes) {
   std::string out;
-  return nmea::AppendSummary(out, "file", bytes).sentences;
+  return static_cast<int>(nmea::AppendSummary(out, "file", bytes).sentences);
 }
 
 // A recording cut after the line "$GPGGA" of its last GGA sentence, without that line's end.
