@@ -53,6 +53,17 @@ void CaptureReader::Terminate() {
   if (thread_.joinable()) thread_.join();
 }
 
+void CaptureReader::KeepNewest(bool on) {
+  std::lock_guard lock(mutex_);
+  keepNewest_ = on;
+}
+
+void CaptureReader::SetLog(SessionLog* log) {
+  std::lock_guard lock(mutex_);
+  log_ = log;
+  logFailed_ = log != nullptr && !log->Status().ok();
+}
+
 bool CaptureReader::Running() const {
   std::lock_guard lock(mutex_);
   return run_;
@@ -87,9 +98,26 @@ bool CaptureReader::Store(std::span<const uint8_t> batch, uint64_t generation) {
     resume_.wait(lock, [this] { return run_ || terminated_; });
     if (terminated_) return false;
     if (generation < captureGeneration_) return true;
-    const AppendResult r = store_.Append(batch, kLiveLineEnd);
+    // The log has every byte received, also what a full store has no room for. A write is a
+    // system call of a few hundred bytes; the lock keeps the log from being replaced under it.
+    if (log_ != nullptr && !log_->Append(batch) && !logFailed_) {
+      logFailed_ = true;
+      logFailure_ = log_->Status();
+      if (!woken_) {
+        woken_ = true;
+        wakeUi = true;
+      }
+    }
+    const AppendResult r = keepNewest_ ? store_.AppendKeepingNewest(batch, kLiveLineEnd)
+                                       : store_.Append(batch, kLiveLineEnd);
+    const auto stored = batch.first(static_cast<std::size_t>(r.stored));
+    if (untaken_.size() + stored.size() <= kMaxUntaken) {
+      untaken_.append(reinterpret_cast<const char*>(stored.data()), stored.size());
+    } else {
+      untakenLost_ += stored.size();
+    }
     // A full store pauses the reader in the step that filled it, so it reads no more.
-    const bool full = store_.Full();
+    const bool full = !keepNewest_ && store_.Full();
     if (full) {
       run_ = false;
       storeFull_ = true;
@@ -112,6 +140,8 @@ Arrived CaptureReader::TakeArrived() {
   woken_ = false;
   Arrived arrived = TakeTextAndCounters();
   arrived.storeFull = std::exchange(storeFull_, false);
+  arrived.logFailure = std::exchange(logFailure_, std::nullopt);
+  if (log_ != nullptr) arrived.logWritten = log_->Status().written;
   return arrived;
 }
 
@@ -119,7 +149,12 @@ Arrived CaptureReader::TakeTextAndCounters() {
   Arrived arrived;
   const StoreChange change = shown_.Follow(store_);
   arrived.stored = change.Any();
-  AppendCp1251AsUtf8(arrived.text, change.added);
+  arrived.bytes = std::exchange(untaken_, {});
+  arrived.storeSize = store_.Size();
+  arrived.bytesLost = std::exchange(untakenLost_, 0);
+  // Bytes dropped from the front: the view starts again from what the store holds.
+  arrived.rebuilt = change.dropped;
+  AppendCp1251AsUtf8(arrived.text, change.dropped ? store_.Bytes() : change.added);
   arrived.counters = std::exchange(counters_, std::nullopt);
   return arrived;
 }

@@ -62,8 +62,8 @@ TEST(ReceiverPassport, RatesVersionSignsAndLineLoad) {
   EXPECT_EQ(p.kinds[2].count, 20u);
   EXPECT_DOUBLE_EQ(p.kinds[2].hz, 2.0);
   EXPECT_EQ(p.VersionAtLeast(), "4.10");
-  const std::vector<std::pair<std::string, std::string>> signals = {{"GL", "1"}, {"GP", "1"}};
-  EXPECT_EQ(p.signals, signals);
+  const std::vector<std::pair<std::string, std::string>> signalIds = {{"GL", "1"}, {"GP", "1"}};
+  EXPECT_EQ(p.signalIds, signalIds);
   ASSERT_EQ(p.versionSigns.size(), 5u);  // RMC twice, GSA, and the GSV of each talker
   EXPECT_EQ(p.versionSigns[0], (VersionSign{"GPRMC", "mode indicator (field 12)", "2.3"}));
   ASSERT_TRUE(p.LineLoad(9600));

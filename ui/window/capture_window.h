@@ -29,6 +29,7 @@ class CaptureWindow;
 namespace gps::ui {
 class AnalysisHandOff;
 class CaptureExport;
+class LiveSession;
 class ReceiverSource;
 class SentenceSelection;
 class ThreadWake;
@@ -51,6 +52,8 @@ class CaptureWindow : public QMainWindow {
   void SetFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
   // Where "Сохранить GPS-файл" writes; the default is the save-file dialog.
   void SetSaveFileChooser(FileChooser chooser) { chooseSaveFile_ = std::move(chooser); }
+  // Where "Записывать приём в файл..." writes; the default is the save-file dialog.
+  void SetLogFileChooser(FileChooser chooser) { chooseLogFile_ = std::move(chooser); }
   void SetMessageReporter(MessageReporter reporter) { report_ = std::move(reporter); }
   void SetUrlOpener(UrlOpener opener) { openUrl_ = std::move(opener); }
   // The key the selection looks for, in place of the design's "$GPGGA".
@@ -60,6 +63,8 @@ class CaptureWindow : public QMainWindow {
   CaptureReader& Reader() { return *reader_; }
   // "Экспорт..." (N6), whose dialogs tests replace.
   CaptureExport& Exporter() { return *exporter_; }
+  // Continuous capture, the session log and the session's statistics.
+  LiveSession& Session() { return *session_; }
 
   static constexpr int kClientWidth = 759;
   static constexpr int kClientHeight = 701;
@@ -88,6 +93,14 @@ class CaptureWindow : public QMainWindow {
   void Quit();
   // "Анализ предложений...": the one analysis window over this window's store.
   void OpenAnalysis();
+  // "Сравнить с записью...": the capture against a recorded file, in a window of its own.
+  void CompareWithRecording();
+  // "Непрерывный приём" (--continuous): a full store keeps the newest bytes.
+  void SetContinuous(bool on);
+  // "Записывать приём в файл..." (--record FILE): every byte received goes to path too.
+  // False, with the reason shown, when the log cannot be made.
+  bool StartRecording(const QString& path);
+  void StopRecording();
 
  private:
   void ConnectCommands();
@@ -118,6 +131,7 @@ class CaptureWindow : public QMainWindow {
   std::unique_ptr<CaptureReader> reader_;
   FileChooser chooseFile_;
   FileChooser chooseSaveFile_;
+  FileChooser chooseLogFile_;
   MessageReporter report_;
   UrlOpener openUrl_;
   // The files loaded into the capture of generation loadedGeneration_: an export must not
@@ -127,6 +141,7 @@ class CaptureWindow : public QMainWindow {
   std::unique_ptr<CaptureExport> exporter_;
   std::unique_ptr<SentenceSelection> selection_;
   std::unique_ptr<AnalysisHandOff> analysis_;
+  LiveSession* session_ = nullptr;
 };
 
 }  // namespace gps::ui
