@@ -199,6 +199,14 @@ CommandLine Parse(const QStringList& arguments, const RawArguments& raw) {
                      "against GSV, GGA against RMC, UTC and dates, talkers) and print every "
                      "finding as FILE:LINE: error|warning: RULE: text, and exit: 0 when there "
                      "is none, 1 when there are findings, 2 when a file cannot be read."));
+  const QCommandLineOption compare(
+      QStringLiteral("compare"),
+      QStringLiteral("Compare two recordings A and B of the same sky second by second (two "
+                     "antennas on one receiver, or two receivers on one antenna): for each "
+                     "satellite both hear the mean C/N0 difference A - B, the satellites only "
+                     "one hears, the mean distance between their fixes, TTFF and fix "
+                     "availability side by side; and exit: 0, 1 when they share no second of "
+                     "UTC, 2 when a file cannot be read. Usage: --compare A B."));
   const QCommandLineOption report(
       QStringLiteral("report"),
       QStringLiteral("Print for each recorded FILE what the whole session shows: time to the "
@@ -210,18 +218,28 @@ CommandLine Parse(const QStringList& arguments, const RawArguments& raw) {
       QStringLiteral("json"),
       QStringLiteral("With --report: one JSON array, an object per file, instead of text. With "
                      "--check: the findings as a JSON list of objects with file, line, "
-                     "severity, rule and message."));
+                     "severity, rule and message. With --compare: one JSON object."));
   const QCommandLineOption reference(
       QStringLiteral("reference"),
       QStringLiteral("With --report: the surveyed position of the antenna, in decimal degrees "
                      "and metres above mean sea level; the report adds the mean position's "
                      "offset east, north and up from it and the CEP about it."),
       QStringLiteral("LAT,LON[,ALT]"));
+  const QCommandLineOption continuous(
+      QStringLiteral("continuous"),
+      QStringLiteral("Continuous capture (\"Непрерывный приём\"): a live capture does not stop "
+                     "when the 100000-byte store is full; the store keeps the newest bytes."));
+  const QCommandLineOption record(
+      QStringLiteral("record"),
+      QStringLiteral("Write every byte the live session receives to FILE, in order, whatever "
+                     "the store keeps (\"Записывать приём в файл...\"); FILE is made anew. It "
+                     "is an ordinary recording, for --summary, --report, --export or a load."),
+      QStringLiteral("FILE"));
   parser.addOptions({help, version, com1, baud, gpsd, talker, listPorts, exportAs, date, summary,
-                     check, report, json, reference});
+                     check, compare, report, json, reference, continuous, record});
   parser.addPositionalArgument(
       QStringLiteral("FILE"),
-      QStringLiteral("With --summary, --check or --report: the recorded files."),
+      QStringLiteral("With --summary, --check, --compare or --report: the recorded files."),
       QStringLiteral("[FILE...]"));
 
   if (!parser.parse(WithGpsdValue(WithoutQtOptions(arguments)))) {
@@ -255,11 +273,28 @@ CommandLine Parse(const QStringList& arguments, const RawArguments& raw) {
   if (parser.isSet(date) && !parser.isSet(exportAs)) {
     return Refused(program, QStringLiteral("--date goes with --export"));
   }
-  if (parser.isSet(json) && !parser.isSet(report) && !parser.isSet(check)) {
-    return Refused(program, QStringLiteral("--json goes with --report or --check"));
+  if (parser.isSet(json) && !parser.isSet(report) && !parser.isSet(check) &&
+      !parser.isSet(compare)) {
+    return Refused(program, QStringLiteral("--json goes with --report, --check or --compare"));
   }
   if (parser.isSet(reference) && !parser.isSet(report)) {
     return Refused(program, QStringLiteral("--reference goes with --report"));
+  }
+  if (parser.isSet(compare)) {
+    if (parser.isSet(check) || parser.isSet(summary) || parser.isSet(report) ||
+        parser.isSet(exportAs) || parser.isSet(listPorts)) {
+      return Refused(program, QStringLiteral("--compare goes on a line of its own"));
+    }
+    for (const QString& file : parser.positionalArguments()) {
+      line.files.push_back(BytesOf(file, raw));
+    }
+    if (line.files.size() != 2) {
+      return Refused(program, QStringLiteral("--compare takes two recorded files, e.g. "
+                                             "--compare antenna-a.gps antenna-b.gps"));
+    }
+    line.action = CommandLine::Action::kCompare;
+    line.json = parser.isSet(json);
+    return line;
   }
   if (parser.isSet(check)) {
     if (parser.isSet(summary) || parser.isSet(report) || parser.isSet(exportAs) ||
@@ -288,7 +323,7 @@ CommandLine Parse(const QStringList& arguments, const RawArguments& raw) {
     }
     line.reportJob.json = parser.isSet(json);
     if (parser.isSet(reference)) {
-      line.reportJob.reference = ParseReferencePoint(parser.value(reference));
+      line.reportJob.reference = ParseReferencePoint(parser.value(reference).toStdString());
       if (!line.reportJob.reference) {
         return Refused(program, QStringLiteral("--reference '%1' is not LAT,LON[,ALT] in decimal "
                                                "degrees and metres, e.g. 49.2741667,16.45,250")
@@ -312,8 +347,8 @@ CommandLine Parse(const QStringList& arguments, const RawArguments& raw) {
   }
   if (!parser.isSet(exportAs) && !parser.positionalArguments().isEmpty()) {
     return Refused(program, QStringLiteral("unexpected argument '%1'; file names are taken "
-                                           "only with --summary, --check, --report or "
-                                           "--export")
+                                           "only with --summary, --check, --compare, "
+                                           "--report or --export")
                                 .arg(parser.positionalArguments().first()));
   }
 
@@ -363,6 +398,13 @@ CommandLine Parse(const QStringList& arguments, const RawArguments& raw) {
                          .arg(value));
     }
     options.talker = value;
+  }
+  options.continuous = parser.isSet(continuous);
+  if (parser.isSet(record)) {
+    options.recordPath = parser.value(record);
+    if (options.recordPath.isEmpty()) {
+      return Refused(program, QStringLiteral("--record needs a file name"));
+    }
   }
   if (parser.isSet(exportAs)) {
     if (parser.isSet(listPorts)) {

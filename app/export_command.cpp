@@ -7,12 +7,13 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <span>
 
 #include "app/output_check.h"
 #include "core/fix_track.h"
+#include "sources/atomic_file.h"
 #include "sources/printable_text.h"
 #include "sources/recording_read.h"
-#include "sources/whole_file_write.h"
 
 namespace gps::app {
 namespace {
@@ -83,6 +84,17 @@ Export WriteTrack(RecordingReader& reader, const ExportJob& job, std::FILE* text
   e.skipped = builder.Finish().skipped;
   e.textFailed = !writer->Finish();
   return e;
+}
+
+// The text waiting in from, copied to the file being written.
+bool CopyAllTo(std::FILE* from, int fd) {
+  if (std::fflush(from) != 0 || std::fseek(from, 0, SEEK_SET) != 0) return false;
+  std::array<uint8_t, 64 * 1024> block;
+  for (;;) {
+    const std::size_t got = std::fread(block.data(), 1, block.size(), from);
+    if (got == 0) return std::ferror(from) == 0;
+    if (!WriteAllTo(fd, std::span(block.data(), got))) return false;
+  }
 }
 
 // The text waiting in from, copied to out.
@@ -156,11 +168,13 @@ int RunExport(const ExportJob& job, std::FILE* out, std::FILE* err) {
     if (!CopyAll(text.get(), out) || !Flushed(out)) return OutputFailed(err);
   } else {
     where = Quoted(job.output);
-    if (const auto failure = WriteWholeFileFrom(job.output, text.get())) {
-      std::fprintf(err,
-                   "gps-capture: cannot write %s: %s; any file of that name is left as it "
-                   "was\n",
-                   where.c_str(), WriteFailureText(*failure).c_str());
+    const FileWriteResult written =
+        WriteFileAtomically(job.output, [&text](int fd) { return CopyAllTo(text.get(), fd); });
+    if (!written.ok()) {
+      std::fprintf(
+          err, "gps-capture: cannot write %s: %s; any file of that name is left as it was\n",
+          where.c_str(),
+          written.TargetNotRegular() ? "not a regular file" : std::strerror(written.errnum));
       return kExportRefused;
     }
   }

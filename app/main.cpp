@@ -8,6 +8,7 @@
 
 #include "app/check_command.h"
 #include "app/command_line.h"
+#include "app/compare_command.h"
 #include "app/output_check.h"
 #include "app/program_application.h"
 #include "app/program_options.h"
@@ -43,6 +44,11 @@ int main(int argc, char* argv[]) {
       return gps::app::RunSummary(line.files, stdout, stderr);
     case Action::kCheck: {
       const int status = gps::app::RunCheck(line.files, line.json, stdout, stderr);
+      return gps::app::Flushed(stdout) ? status : gps::app::OutputFailed(stderr);
+    }
+    case Action::kCompare: {
+      const int status =
+          gps::app::RunCompare(line.files[0], line.files[1], line.json, stdout, stderr);
       return gps::app::Flushed(stdout) ? status : gps::app::OutputFailed(stderr);
     }
     case Action::kReport: {

@@ -4,7 +4,9 @@
 //   wall time:   median of the runs, spawn to exit;
 //   peak memory: median peak resident set (wait4's ru_maxrss); target at most 1.5x --summary's,
 //                as the checks keep only one second and the latest GSV sets.
-// The commands take turns, so a busy moment of the machine falls on both.
+// And --compare of two one-hour recordings at 1 Hz (GGA, RMC, GSA and three GSV a second,
+// twelve satellites): median wall time, target under a second.
+// The commands take turns, so a busy moment of the machine falls on all of them.
 // Usage: perf_check --app PATH [--runs N]
 
 #include <fcntl.h>
@@ -94,6 +96,48 @@ class HundredMegabytes {
   std::filesystem::path path_;
 };
 
+// One hour of a receiver at 1 Hz, its C/N0 moved by rise.
+class HourRecording {
+ public:
+  HourRecording(const std::string& name, int rise)
+      : path_(std::filesystem::temp_directory_path() / (name + "." + std::to_string(::getpid()))) {
+    std::ofstream out(path_, std::ios::binary | std::ios::trunc);
+    for (int s = 0; s < 3600; ++s) {
+      char time[16];
+      std::snprintf(time, sizeof time, "%02d%02d%02d.00", 10 + s / 3600, s / 60 % 60, s % 60);
+      Line(out, std::string("GPGGA,") + time + ",4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,");
+      Line(out, std::string("GPRMC,") + time + ",A,4807.038,N,01131.000,E,0.0,0.0,170524,,,A");
+      Line(out, "GPGSA,A,3,01,02,03,04,05,06,07,08,,,,,1.8,0.9,1.5");
+      for (int m = 0; m < 3; ++m) {
+        char gsv[128];
+        const int p = m * 4;
+        std::snprintf(gsv, sizeof gsv,
+                      "GPGSV,3,%d,12,%d,45,120,%d,%d,45,120,%d,%d,45,120,%d,%d,45,120,%d", m + 1,
+                      p + 1, 31 + p + rise, p + 2, 32 + p + rise, p + 3, 33 + p + rise, p + 4,
+                      34 + p + rise);
+        Line(out, gsv);
+      }
+    }
+  }
+  ~HourRecording() {
+    std::error_code ignored;
+    std::filesystem::remove(path_, ignored);
+  }
+  HourRecording(const HourRecording&) = delete;
+  HourRecording& operator=(const HourRecording&) = delete;
+  std::string Path() const { return path_.string(); }
+
+ private:
+  static void Line(std::ofstream& out, const std::string& body) {
+    unsigned sum = 0;
+    for (const char c : body) sum ^= static_cast<unsigned char>(c);
+    char hex[4];
+    std::snprintf(hex, sizeof hex, "%02X", sum);
+    out << '$' << body << '*' << hex << "\r\n";
+  }
+  std::filesystem::path path_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -122,6 +166,13 @@ int main(int argc, char** argv) {
     checkMb.push_back(c.maxRssMb);
     summaryMb.push_back(s.maxRssMb);
   }
+  const HourRecording hourA("perf_compare_a.gps", 0), hourB("perf_compare_b.gps", 3);
+  std::vector<double> compareMs;
+  for (int i = 0; i < runs; ++i) {
+    const Run c = Spawn({app, "--compare", hourA.Path(), hourB.Path()});
+    ok = ok && c.ok;
+    compareMs.push_back(c.wallMs);
+  }
   if (!ok) return 1;
 
   using gps::bench::Fixed;
@@ -134,5 +185,8 @@ int main(int argc, char** argv) {
   const bool light = gps::bench::Verdict("--check 100 MB: peak memory", Fixed(memory, 1) + " MB",
                                          "<= " + Fixed(1.5 * summaryMemory, 1) + " MB",
                                          memory <= 1.5 * summaryMemory);
-  return light ? 0 : 1;
+  const double compare = Median(compareMs);
+  const bool quick = gps::bench::Verdict("--compare of two one-hour recordings: wall time",
+                                         Fixed(compare, 0) + " ms", "< 1000 ms", compare < 1000);
+  return light && quick ? 0 : 1;
 }

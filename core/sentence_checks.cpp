@@ -59,7 +59,7 @@ constexpr double kEarthRadiusM = 6371008.8;
 
 // A short text kept by value (an address, a field), so that what the checks remember costs no
 // allocation; longer text is cut.
-struct SmallText {
+struct alignas(8) SmallText {
   std::array<char, 15> c{};
   uint8_t n = 0;
   SmallText() = default;
@@ -71,8 +71,24 @@ struct SmallText {
   }
   std::string_view View() const { return {c.data(), n}; }
   std::string Text() const { return std::string(View()); }
-  friend bool operator==(const SmallText&, const SmallText&) = default;
+  // Two words compared, not sixteen bytes.
+  friend bool operator==(const SmallText& a, const SmallText& b) {
+    uint64_t x[2], y[2];
+    std::memcpy(x, &a, sizeof x);
+    std::memcpy(y, &b, sizeof y);
+    return x[0] == y[0] && x[1] == y[1];
+  }
 };
+static_assert(sizeof(SmallText) == 16);
+
+// The system of satellite prn of a sentence from talker, whose own system (SystemOfTalker) is
+// looked up once a sentence.
+GnssSystem SatelliteSystem(std::string_view talker, std::optional<GnssSystem> talkerSystem,
+                           int prn) {
+  // A GPS talker also reports SBAS and QZSS numbers: SystemOfSatellite tells them.
+  if (talkerSystem && *talkerSystem != GnssSystem::Gps) return *talkerSystem;
+  return SystemOfSatellite(talker, prn);
+}
 
 // The kinds the checks read, told apart once per sentence.
 enum class Kind : uint8_t { Other, Gga, Rmc, Gns, Gll, Zda, Vtg, Gsa, Gsv };
@@ -520,29 +536,37 @@ void SentenceChecker::State::Gsv(const nmea::Sentence& s, const SentenceRef& ref
   int rows = 0;
   std::vector<std::pair<GnssSystem, int>>& here = gsvRows;
   here.clear();
+  const std::optional<GnssSystem> talkerSystem = SystemOfTalker(s.talker);
   for (std::size_t first = 4; first + 3 <= 3 + satelliteFields; first += 4) {
     const auto prn = Int(s.Field(first));
     if (!prn) continue;
     ++rows;
-    here.push_back({SystemOfSatellite(s.talker, *prn), *prn});
+    here.push_back({SatelliteSystem(s.talker, talkerSystem, *prn), *prn});
+    // Two digits of azimuth, or of C/N0, cannot be out of range: only longer or negative ones
+    // are read.
+    const std::string_view azimuthField = s.Field(first + 2), cnrField = s.Field(first + 3);
     const auto elevation = Int(s.Field(first + 1));
-    const auto azimuth = Int(s.Field(first + 2));
-    const auto cnr = Int(s.Field(first + 3));
     auto satText = [&] { return "satellite " + std::to_string(*prn); };
     if (elevation && (*elevation > 90 || *elevation < -90)) {
       Emit(RuleId::OutOfRange, ref,
            std::string(address) + " " + satText() + ": elevation " + std::to_string(*elevation) +
                " is over 90 degrees");
     }
-    if (azimuth && (*azimuth < 0 || *azimuth > 359)) {
-      Emit(RuleId::OutOfRange, ref,
-           std::string(address) + " " + satText() + ": azimuth " + std::to_string(*azimuth) +
-               " is not 0 to 359");
+    if (azimuthField.size() > 2 || azimuthField.starts_with('-')) {
+      const auto azimuth = Int(azimuthField);
+      if (azimuth && (*azimuth < 0 || *azimuth > 359)) {
+        Emit(RuleId::OutOfRange, ref,
+             std::string(address) + " " + satText() + ": azimuth " + std::to_string(*azimuth) +
+                 " is not 0 to 359");
+      }
     }
-    if (cnr && (*cnr < 0 || *cnr > 99)) {
-      Emit(RuleId::OutOfRange, ref,
-           std::string(address) + " " + satText() + ": C/N0 " + std::to_string(*cnr) +
-               " is not 0 to 99 dB-Hz");
+    if (cnrField.size() > 2 || cnrField.starts_with('-')) {
+      const auto cnr = Int(cnrField);
+      if (cnr && (*cnr < 0 || *cnr > 99)) {
+        Emit(RuleId::OutOfRange, ref,
+             std::string(address) + " " + satText() + ": C/N0 " + std::to_string(*cnr) +
+                 " is not 0 to 99 dB-Hz");
+      }
     }
   }
 

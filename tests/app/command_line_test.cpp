@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -50,6 +51,7 @@ TEST(CommandLineTest, AcceptedLinesSetMappingSpeedAndKey) {
       {{"--summary", "a.gps", "b.gps"}, Action::kSummary, "", 9600, ""},
       {{"--check", "a.gps", "b.gps"}, Action::kCheck, "", 9600, ""},
       {{"--check", "--json", "a.gps"}, Action::kCheck, "", 9600, ""},
+      {{"--compare", "a.gps", "b.gps"}, Action::kCompare, "", 9600, ""},
       // Qt's own options stay for QApplication.
       {{"-platform", "offscreen", "--talker", "GN", "-style=fusion", "-reverse"},
        Action::kRun,
@@ -99,8 +101,11 @@ TEST(CommandLineTest, RefusedLinesExitTwoNamingTheProblem) {
       {{"--date", "2024-05-17"}, "--date goes with --export"},
       {{"--summary", "a.gps", "--export", "gpx", "in.gps", "-"}, "a line of its own"},
       {{"--check"}, "--check needs at least one file name"},
+      {{"--compare", "a.gps"}, "--compare takes two recorded files"},
+      {{"--compare", "a.gps", "b.gps", "c.gps"}, "--compare takes two recorded files"},
+      {{"--compare", "a.gps", "b.gps", "--check"}, "--compare goes on a line of its own"},
       {{"--check", "a.gps", "--summary"}, "--check goes on a line of its own"},
-      {{"--json", "a.gps"}, "--json goes with --report or --check"},
+      {{"--json", "a.gps"}, "--json goes with --report, --check or --compare"},
       {{"--report"}, "--report needs at least one file name"},
       {{"--report", "a.gps", "--summary", "b.gps"}, "--report goes on a line of its own"},
       {{"--json", "a.gps"}, "--json goes with --report"},
@@ -364,6 +369,58 @@ TEST(ProgramCheckTest, PrintsFindingsAsACompilerDoesWithItsExitStatus) {
   const ProgramRun directory = RunProgram("--check " + corpus.string());
   EXPECT_EQ(directory.status, 2);
   EXPECT_EQ(directory.out, "");
+}
+
+// A recording against a copy whose every GSV C/N0 is 3 dB higher.
+TEST(ProgramCompareTest, RaisedCopyIsThreeDecibelsStronger) {
+  const auto corpus = std::filesystem::path(GPS_TEST_DATA) / "corpus";
+  const auto a = corpus / "navika-100-fix.gps";
+  const auto b = std::filesystem::temp_directory_path() /
+                 ("gps_compare_" + std::to_string(::getpid()) + ".gps");
+  {
+    std::ifstream in(a, std::ios::binary);
+    std::ofstream out(b, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      std::vector<std::string> f;
+      const std::string body = line.substr(1, line.find('*') - 1);
+      for (std::size_t at = 0;;) {
+        const std::size_t comma = body.find(',', at);
+        f.push_back(body.substr(at, comma - at));
+        if (comma == std::string::npos) break;
+        at = comma + 1;
+      }
+      if (f[0].ends_with("GSV")) {
+        for (std::size_t n = 7; n < f.size(); n += 4) {
+          if (!f[n].empty()) f[n] = std::to_string(std::stoi(f[n]) + 3);
+        }
+      }
+      std::string joined;
+      for (std::size_t i = 0; i < f.size(); ++i) joined += (i == 0 ? "" : ",") + f[i];
+      unsigned sum = 0;
+      for (const char c : joined) sum ^= static_cast<unsigned char>(c);
+      char hex[3];
+      std::snprintf(hex, sizeof hex, "%02X", sum);
+      out << "$" << joined << "*" << hex << "\r\n";
+    }
+  }
+  const ProgramRun run = RunProgram("--compare --json " + a.string() + " " + b.string());
+  std::filesystem::remove(b);
+  EXPECT_EQ(run.status, 0) << run.err;
+  std::size_t satellites = 0;
+  for (std::size_t at = 0;
+       (at = run.out.find("\"mean_cnr_difference_db\": ", at)) != std::string::npos; ++at) {
+    ++satellites;
+    EXPECT_EQ(run.out.substr(at + 26, 6), "-3.00}") << run.out;
+  }
+  EXPECT_GT(satellites, 0u) << run.out;
+  EXPECT_NE(run.out.find("\"only_a\": []"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\"position_difference_mean_m\": 0.000"), std::string::npos);
+
+  const ProgramRun missing = RunProgram("--compare " + a.string() + " /nonexistent/x.gps");
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_NE(missing.err.find("'/nonexistent/x.gps'"), std::string::npos) << missing.err;
 }
 
 TEST(ProgramReportTest, TextJsonAndUnreadableFiles) {

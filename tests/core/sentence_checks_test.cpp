@@ -181,8 +181,11 @@ TEST(SentenceChecks, PiecesOfAnySizeFindTheSame) {
 TEST(SentenceChecks, CorpusMatchesGoldenFiles) {
   for (const auto& path : test::CorpusFiles()) {
     SCOPED_TRACE(path.string());
+    // As a recording is read: up to its end or its first 0x1A.
+    auto bytes = test::ReadBytes(path);
+    bytes.erase(std::find(bytes.begin(), bytes.end(), uint8_t{0x1A}), bytes.end());
     std::string out;
-    for (const Finding& f : CheckCapture(test::ReadBytes(path))) {
+    for (const Finding& f : CheckCapture(bytes)) {
       out += FindingLine(path.filename().string(), f) + "\n";
     }
     auto golden = path;
