@@ -76,7 +76,7 @@ std::string ReceiverPassport::Text(uint32_t baud) const {
   for (const VersionSign& s : versionSigns) {
     out += "version_sign " + s.address + " " + s.what + " since " + s.since + "\n";
   }
-  for (const auto& [talker, signal] : signals) {
+  for (const auto& [talker, signal] : signalIds) {
     out += "signal " + talker + " " + signal + "\n";
   }
   const std::string version = VersionAtLeast();
@@ -176,7 +176,7 @@ ReceiverPassport ReceiverPassportBuilder::Passport() const {
   p.systems.assign(systems_.begin(), systems_.end());
   std::erase(p.systems, GnssSystem::Unknown);
   p.versionSigns = signs_;
-  p.signals.assign(signals_.begin(), signals_.end());
+  p.signalIds.assign(signals_.begin(), signals_.end());
   // The most frequent step is the update interval; the shorter one wins a tie.
   int64_t step = 0;
   uint64_t most = 0;

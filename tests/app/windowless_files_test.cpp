@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,10 @@ class WindowlessFilesTest : public ::testing::Test {
   Ran Program(std::vector<std::string> args, Out out = Out::kFile, const fs::path& appendTo = {}) {
     const fs::path outFile = dir_ / "stdout", errFile = dir_ / "stderr";
     args.insert(args.begin(), GPS_CAPTURE_BINARY);
+    // Through the emulator, word by word, where the build's programs need one.
+    std::istringstream runner(GPS_PROGRAM_RUNNER);
+    const std::vector<std::string> words{std::istream_iterator<std::string>(runner), {}};
+    args.insert(args.begin(), words.begin(), words.end());
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: BSD-2-Clause
-#include "sources/port_reader.h"
+#include "sources/capture_reader.h"
 
 #include <utility>
 
@@ -15,23 +15,23 @@ namespace {
 constexpr int kGatherMs = 8;
 }  // namespace
 
-PortReader::PortReader(CaptureStore& store, ByteSource& source, Wake wake)
+CaptureReader::CaptureReader(CaptureStore& store, ByteSource& source, Wake wake)
     : store_(store), source_(source), wake_(std::move(wake)) {
   shown_.CatchUp(store_);  // what the store held is not live text
   thread_ = std::thread([this] { Execute(); });
 }
 
-PortReader::~PortReader() {
+CaptureReader::~CaptureReader() {
   Terminate();
 }
 
-void PortReader::Resume() {
+void CaptureReader::Resume() {
   std::lock_guard lock(mutex_);
   run_ = true;
   resume_.notify_all();
 }
 
-void PortReader::Suspend() {
+void CaptureReader::Suspend() {
   {
     std::lock_guard lock(mutex_);
     if (!run_) return;
@@ -42,7 +42,7 @@ void PortReader::Suspend() {
   source_.CancelRead();
 }
 
-void PortReader::Terminate() {
+void CaptureReader::Terminate() {
   {
     std::lock_guard lock(mutex_);
     terminated_ = true;
@@ -53,12 +53,23 @@ void PortReader::Terminate() {
   if (thread_.joinable()) thread_.join();
 }
 
-bool PortReader::Running() const {
+void CaptureReader::KeepNewest(bool on) {
+  std::lock_guard lock(mutex_);
+  keepNewest_ = on;
+}
+
+void CaptureReader::SetLog(SessionLog* log) {
+  std::lock_guard lock(mutex_);
+  log_ = log;
+  logFailed_ = log != nullptr && !log->Status().ok();
+}
+
+bool CaptureReader::Running() const {
   std::lock_guard lock(mutex_);
   return run_;
 }
 
-void PortReader::Execute() {
+void CaptureReader::Execute() {
   auto& rx = receive_;
   for (;;) {
     {
@@ -79,7 +90,7 @@ void PortReader::Execute() {
   }
 }
 
-bool PortReader::Store(std::span<const uint8_t> batch, uint64_t generation) {
+bool CaptureReader::Store(std::span<const uint8_t> batch, uint64_t generation) {
   bool wakeUi = false;
   {
     // A batch read just as a pause came in is held until the reader runs again.
@@ -87,9 +98,26 @@ bool PortReader::Store(std::span<const uint8_t> batch, uint64_t generation) {
     resume_.wait(lock, [this] { return run_ || terminated_; });
     if (terminated_) return false;
     if (generation < captureGeneration_) return true;
-    const AppendResult r = store_.Append(batch, kLiveLineEnd);
+    // The log has every byte received, also what a full store has no room for. A write is a
+    // system call of a few hundred bytes; the lock keeps the log from being replaced under it.
+    if (log_ != nullptr && !log_->Append(batch) && !logFailed_) {
+      logFailed_ = true;
+      logFailure_ = log_->Status();
+      if (!woken_) {
+        woken_ = true;
+        wakeUi = true;
+      }
+    }
+    const AppendResult r = keepNewest_ ? store_.AppendKeepingNewest(batch, kLiveLineEnd)
+                                       : store_.Append(batch, kLiveLineEnd);
+    const auto stored = batch.first(static_cast<std::size_t>(r.stored));
+    if (untaken_.size() + stored.size() <= kMaxUntaken) {
+      untaken_.append(reinterpret_cast<const char*>(stored.data()), stored.size());
+    } else {
+      untakenLost_ += stored.size();
+    }
     // A full store pauses the reader in the step that filled it, so it reads no more.
-    const bool full = store_.Full();
+    const bool full = !keepNewest_ && store_.Full();
     if (full) {
       run_ = false;
       storeFull_ = true;
@@ -107,37 +135,44 @@ bool PortReader::Store(std::span<const uint8_t> batch, uint64_t generation) {
   return true;
 }
 
-Arrived PortReader::TakeArrived() {
+Arrived CaptureReader::TakeArrived() {
   std::lock_guard lock(mutex_);
   woken_ = false;
   Arrived arrived = TakeTextAndCounters();
   arrived.storeFull = std::exchange(storeFull_, false);
+  arrived.logFailure = std::exchange(logFailure_, std::nullopt);
+  if (log_ != nullptr) arrived.logWritten = log_->Status().written;
   return arrived;
 }
 
-Arrived PortReader::TakeTextAndCounters() {
+Arrived CaptureReader::TakeTextAndCounters() {
   Arrived arrived;
   const StoreChange change = shown_.Follow(store_);
   arrived.stored = change.Any();
-  AppendCp1251AsUtf8(arrived.text, change.added);
+  arrived.bytes = std::exchange(untaken_, {});
+  arrived.storeSize = store_.Size();
+  arrived.bytesLost = std::exchange(untakenLost_, 0);
+  // Bytes dropped from the front: the view starts again from what the store holds.
+  arrived.rebuilt = change.dropped;
+  AppendCp1251AsUtf8(arrived.text, change.dropped ? store_.Bytes() : change.added);
   arrived.counters = std::exchange(counters_, std::nullopt);
   return arrived;
 }
 
-PortReader::Hold::Hold(PortReader& reader) : reader_(&reader), lock_(reader.mutex_) {}
+CaptureReader::Hold::Hold(CaptureReader& reader) : reader_(&reader), lock_(reader.mutex_) {}
 
-Arrived PortReader::Hold::TakeArrived() {
+Arrived CaptureReader::Hold::TakeArrived() {
   took_ = true;
   return reader_->TakeTextAndCounters();
 }
 
-PortReader::Hold::~Hold() {
+CaptureReader::Hold::~Hold() {
   if (!lock_.owns_lock() || !took_) return;
   // What the UI put into the store itself it shows itself, a fresh capture included.
   reader_->shown_.CatchUp(reader_->store_);
 }
 
-void PortReader::Hold::DiscardOlderThan(uint64_t sourceGeneration) {
+void CaptureReader::Hold::DiscardOlderThan(uint64_t sourceGeneration) {
   reader_->captureGeneration_ = sourceGeneration;
 }
 
