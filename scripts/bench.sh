@@ -35,6 +35,8 @@ echo "machine: $(nproc) cores, $(uname -m), load average $(cut -d' ' -f1-3 /proc
 run core "$b/bench_core" "${gbench[@]}"
 run window "$b/perf_form" "${gbench[@]}"
 run pictures "$b/perf_pictures" "${gbench[@]}"
+# The raw view against QPlainTextEdit in its place (see "The program's own widgets").
+run widgets "$b/perf_widgets" $((reps * 2 - 1))
 run port_use "$b/perf_port_use" 500 10
 run live "$b/perf_live"
 # The analysis window open against closed, 960 B/s for 60 s: rounds of three captures at once.
