@@ -4,10 +4,12 @@
 #include <QCommandLineParser>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 
 #include "core/utc_text.h"
 #include "sources/port_speed.h"
+#include "sources/printable_text.h"
 
 #ifndef GPS_CAPTURE_VERSION
 #define GPS_CAPTURE_VERSION "1.0"
@@ -15,6 +17,15 @@
 
 namespace gps::app {
 namespace {
+
+// The bytes of arguments that are not text in the locale's encoding, by the Latin-1 text that
+// stands for them while the line is parsed: a file name need not be valid text.
+using RawArguments = QHash<QString, std::string>;
+
+std::string BytesOf(const QString& argument, const RawArguments& raw) {
+  const auto found = raw.constFind(argument);
+  return found != raw.constEnd() ? *found : QFile::encodeName(argument).toStdString();
+}
 
 QString SpeedList() {
   QStringList speeds;
@@ -75,7 +86,9 @@ CommandLine Refused(const QString& program, const QString& message) {
   CommandLine line;
   line.action = CommandLine::Action::kRefuse;
   line.exitStatus = kBadCommandLine;
-  line.text = program + QStringLiteral(": ") + message + QLatin1Char('\n') +
+  // The message may quote what was typed: it is printed escaped, on one line.
+  line.text = program + QStringLiteral(": ") +
+              QString::fromStdString(Printable(message.toStdString())) + QLatin1Char('\n') +
               QStringLiteral("Try '") + program + QStringLiteral(" --help'.\n");
   return line;
 }
@@ -83,7 +96,7 @@ CommandLine Refused(const QString& program, const QString& message) {
 // --export FORMAT INPUT OUTPUT, with --talker and --date.
 CommandLine ExportLine(const QString& program, const QCommandLineParser& parser,
                        const QCommandLineOption& exportAs, const QCommandLineOption& talker,
-                       const QCommandLineOption& date) {
+                       const QCommandLineOption& date, const RawArguments& raw) {
   CommandLine line;
   line.action = CommandLine::Action::kExport;
   ExportJob& job = line.exportJob;
@@ -101,8 +114,8 @@ CommandLine ExportLine(const QString& program, const QCommandLineParser& parser,
                                            "file (- for standard output), e.g. --export gpx "
                                            "track.gps track.gpx"));
   }
-  job.input = QFile::encodeName(files[0]).toStdString();
-  job.output = QFile::encodeName(files[1]).toStdString();
+  job.input = BytesOf(files[0], raw);
+  job.output = BytesOf(files[1], raw);
   if (parser.isSet(talker)) {
     // Checked as for the selection key.
     job.talker = parser.value(talker).toStdString();
@@ -118,9 +131,7 @@ CommandLine ExportLine(const QString& program, const QCommandLineParser& parser,
   return line;
 }
 
-}  // namespace
-
-CommandLine ParseCommandLine(const QStringList& arguments) {
+CommandLine Parse(const QStringList& arguments, const RawArguments& raw) {
   const QString program =
       arguments.isEmpty() ? QStringLiteral("gps-capture") : QFileInfo(arguments.first()).fileName();
   QCommandLineParser parser;
@@ -181,6 +192,21 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
                      "kind and every sentence whose checksum is wrong or missing (byte offset, "
                      "line, expected and found value), and exit: 0 when every checksum is "
                      "good, 1 when any is wrong or missing, 2 when a file cannot be read."));
+  const QCommandLineOption check(
+      QStringLiteral("check"),
+      QStringLiteral("Check each recorded FILE sentence by sentence and the sentences against "
+                     "each other (checksums, line length, fields out of range, GSV sets, GSA "
+                     "against GSV, GGA against RMC, UTC and dates, talkers) and print every "
+                     "finding as FILE:LINE: error|warning: RULE: text, and exit: 0 when there "
+                     "is none, 1 when there are findings, 2 when a file cannot be read."));
+  const QCommandLineOption compare(
+      QStringLiteral("compare"),
+      QStringLiteral("Compare two recordings A and B of the same sky second by second (two "
+                     "antennas on one receiver, or two receivers on one antenna): for each "
+                     "satellite both hear the mean C/N0 difference A - B, the satellites only "
+                     "one hears, the mean distance between their fixes, TTFF and fix "
+                     "availability side by side; and exit: 0, 1 when they share no second of "
+                     "UTC, 2 when a file cannot be read. Usage: --compare A B."));
   const QCommandLineOption report(
       QStringLiteral("report"),
       QStringLiteral("Print for each recorded FILE what the whole session shows: time to the "
@@ -188,20 +214,33 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
                      "mean position with CEP50, CEP95 and 2DRMS, each satellite's time in view "
                      "and in use and its mean C/N0, and a verdict on the antenna; and exit: 0, "
                      "or 2 when a file cannot be read."));
-  const QCommandLineOption json(QStringLiteral("json"),
-                                QStringLiteral("With --report: one JSON array, an object per "
-                                               "file, instead of text."));
+  const QCommandLineOption json(
+      QStringLiteral("json"),
+      QStringLiteral("With --report: one JSON array, an object per file, instead of text. With "
+                     "--check: the findings as a JSON list of objects with file, line, "
+                     "severity, rule and message. With --compare: one JSON object."));
   const QCommandLineOption reference(
       QStringLiteral("reference"),
       QStringLiteral("With --report: the surveyed position of the antenna, in decimal degrees "
                      "and metres above mean sea level; the report adds the mean position's "
                      "offset east, north and up from it and the CEP about it."),
       QStringLiteral("LAT,LON[,ALT]"));
+  const QCommandLineOption continuous(
+      QStringLiteral("continuous"),
+      QStringLiteral("Continuous capture (\"Непрерывный приём\"): a live capture does not stop "
+                     "when the 100000-byte store is full; the store keeps the newest bytes."));
+  const QCommandLineOption record(
+      QStringLiteral("record"),
+      QStringLiteral("Write every byte the live session receives to FILE, in order, whatever "
+                     "the store keeps (\"Записывать приём в файл...\"); FILE is made anew. It "
+                     "is an ordinary recording, for --summary, --report, --export or a load."),
+      QStringLiteral("FILE"));
   parser.addOptions({help, version, com1, baud, gpsd, talker, listPorts, exportAs, date, summary,
-                     report, json, reference});
-  parser.addPositionalArgument(QStringLiteral("FILE"),
-                               QStringLiteral("With --summary or --report: the recorded files."),
-                               QStringLiteral("[FILE...]"));
+                     check, compare, report, json, reference, continuous, record});
+  parser.addPositionalArgument(
+      QStringLiteral("FILE"),
+      QStringLiteral("With --summary, --check, --compare or --report: the recorded files."),
+      QStringLiteral("[FILE...]"));
 
   if (!parser.parse(WithGpsdValue(WithoutQtOptions(arguments)))) {
     return Refused(program, parser.errorText());
@@ -234,22 +273,57 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
   if (parser.isSet(date) && !parser.isSet(exportAs)) {
     return Refused(program, QStringLiteral("--date goes with --export"));
   }
-  if ((parser.isSet(json) || parser.isSet(reference)) && !parser.isSet(report)) {
-    return Refused(program, QStringLiteral("--%1 goes with --report")
-                                .arg(parser.isSet(json) ? QStringLiteral("json")
-                                                        : QStringLiteral("reference")));
+  if (parser.isSet(json) && !parser.isSet(report) && !parser.isSet(check) &&
+      !parser.isSet(compare)) {
+    return Refused(program, QStringLiteral("--json goes with --report, --check or --compare"));
+  }
+  if (parser.isSet(reference) && !parser.isSet(report)) {
+    return Refused(program, QStringLiteral("--reference goes with --report"));
+  }
+  if (parser.isSet(compare)) {
+    if (parser.isSet(check) || parser.isSet(summary) || parser.isSet(report) ||
+        parser.isSet(exportAs) || parser.isSet(listPorts)) {
+      return Refused(program, QStringLiteral("--compare goes on a line of its own"));
+    }
+    for (const QString& file : parser.positionalArguments()) {
+      line.files.push_back(BytesOf(file, raw));
+    }
+    if (line.files.size() != 2) {
+      return Refused(program, QStringLiteral("--compare takes two recorded files, e.g. "
+                                             "--compare antenna-a.gps antenna-b.gps"));
+    }
+    line.action = CommandLine::Action::kCompare;
+    line.json = parser.isSet(json);
+    return line;
+  }
+  if (parser.isSet(check)) {
+    if (parser.isSet(summary) || parser.isSet(report) || parser.isSet(exportAs) ||
+        parser.isSet(listPorts)) {
+      return Refused(program, QStringLiteral("--check goes on a line of its own"));
+    }
+    for (const QString& file : parser.positionalArguments()) {
+      line.files.push_back(BytesOf(file, raw));
+    }
+    if (line.files.empty()) {
+      return Refused(program, QStringLiteral("--check needs at least one file name"));
+    }
+    line.action = CommandLine::Action::kCheck;
+    line.json = parser.isSet(json);
+    return line;
   }
   if (parser.isSet(report)) {
     if (parser.isSet(summary) || parser.isSet(exportAs) || parser.isSet(listPorts)) {
       return Refused(program, QStringLiteral("--report goes on a line of its own"));
     }
-    line.reportJob.files = parser.positionalArguments();
-    if (line.reportJob.files.isEmpty()) {
+    for (const QString& file : parser.positionalArguments()) {
+      line.reportJob.files.push_back(BytesOf(file, raw));
+    }
+    if (line.reportJob.files.empty()) {
       return Refused(program, QStringLiteral("--report needs at least one file name"));
     }
     line.reportJob.json = parser.isSet(json);
     if (parser.isSet(reference)) {
-      line.reportJob.reference = ParseReferencePoint(parser.value(reference));
+      line.reportJob.reference = ParseReferencePoint(parser.value(reference).toStdString());
       if (!line.reportJob.reference) {
         return Refused(program, QStringLiteral("--reference '%1' is not LAT,LON[,ALT] in decimal "
                                                "degrees and metres, e.g. 49.2741667,16.45,250")
@@ -263,8 +337,9 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     if (parser.isSet(exportAs) || parser.isSet(listPorts)) {
       return Refused(program, QStringLiteral("--summary goes on a line of its own"));
     }
-    line.files = parser.positionalArguments();
-    if (line.files.isEmpty()) {
+    for (const QString& file : parser.positionalArguments())
+      line.files.push_back(BytesOf(file, raw));
+    if (line.files.empty()) {
       return Refused(program, QStringLiteral("--summary needs at least one file name"));
     }
     line.action = CommandLine::Action::kSummary;
@@ -272,7 +347,8 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
   }
   if (!parser.isSet(exportAs) && !parser.positionalArguments().isEmpty()) {
     return Refused(program, QStringLiteral("unexpected argument '%1'; file names are taken "
-                                           "only with --summary, --report or --export")
+                                           "only with --summary, --check, --compare, "
+                                           "--report or --export")
                                 .arg(parser.positionalArguments().first()));
   }
 
@@ -302,7 +378,7 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
                                              "--baud"));
     }
     const QString value = parser.value(gpsd);
-    options.gpsd = ParseGpsdAddress(value.toStdString());
+    options.gpsd = ParseGpsdAddress(BytesOf(value, raw));
     if (!options.gpsd) {
       return Refused(program, QStringLiteral("--gpsd '%1' is not HOST[:PORT[:DEVICE]] with a "
                                              "port from 1 to 65535, e.g. localhost:2947 or "
@@ -323,13 +399,43 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     }
     options.talker = value;
   }
+  options.continuous = parser.isSet(continuous);
+  if (parser.isSet(record)) {
+    options.recordPath = parser.value(record);
+    if (options.recordPath.isEmpty()) {
+      return Refused(program, QStringLiteral("--record needs a file name"));
+    }
+  }
   if (parser.isSet(exportAs)) {
     if (parser.isSet(listPorts)) {
       return Refused(program, QStringLiteral("--export and --list-ports go on separate lines"));
     }
-    return ExportLine(program, parser, exportAs, talker, date);
+    return ExportLine(program, parser, exportAs, talker, date, raw);
   }
   if (parser.isSet(listPorts)) line.action = CommandLine::Action::kListPorts;
+  return line;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(const QStringList& arguments) {
+  return Parse(arguments, {});
+}
+
+CommandLine ParseCommandLine(int argc, const char* const argv[]) {
+  QStringList arguments;
+  RawArguments raw;
+  for (int i = 0; i < argc; ++i) {
+    const QByteArray bytes(argv[i]);
+    QString text = QString::fromLocal8Bit(bytes);
+    if (text.toLocal8Bit() != bytes) {
+      text = QString::fromLatin1(bytes);
+      raw.insert(text, bytes.toStdString());
+    }
+    arguments << text;
+  }
+  CommandLine line = Parse(arguments, raw);
+  line.options.com1Bytes = RawOptionValue(argc, argv, "com1").value_or("");
   return line;
 }
 

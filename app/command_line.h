@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/export_command.h"
 #include "app/report_command.h"
@@ -22,8 +23,10 @@ struct Options {
   // com1Path's bytes as the system gave them, where known (see RawOptionValue): a device
   // path need not be valid text in the locale's encoding.
   std::string com1Bytes;
-  uint32_t baud = 9600;  // one of the receiver speeds
-  QString talker;        // empty: the window's own key ("$GPGGA" in its design) stays
+  uint32_t baud = 9600;     // one of the receiver speeds
+  QString talker;           // empty: the window's own key ("$GPGGA" in its design) stays
+  bool continuous = false;  // a full store keeps the newest bytes instead of stopping
+  QString recordPath;       // not empty: every byte received goes to this file too
   // Set: the device command reads the receiver through gpsd there instead of opening COM1.
   std::optional<GpsdAddress> gpsd;
 
@@ -34,11 +37,25 @@ struct Options {
 };
 
 struct CommandLine {
-  enum class Action { kRun, kHelp, kVersion, kListPorts, kExport, kSummary, kReport, kRefuse };
+  enum class Action {
+    kRun,
+    kHelp,
+    kVersion,
+    kListPorts,
+    kExport,
+    kSummary,
+    kCheck,
+    kCompare,
+    kReport,
+    kRefuse
+  };
   Action action = Action::kRun;
   Options options;
   ExportJob exportJob;  // kExport: what to read and write
-  QStringList files;    // kSummary: the recorded files to summarize
+  // kSummary, kCheck, kCompare: the recorded files (kCompare: A and B), each name's bytes as
+  // given.
+  std::vector<std::string> files;
+  bool json = false;    // kCheck, kCompare: the result as JSON
   ReportJob reportJob;  // kReport: the recordings and how to report them
   // kHelp, kVersion: the text for standard output; kRefuse: the message for standard error.
   QString text;
@@ -50,6 +67,9 @@ inline constexpr int kBadCommandLine = 2;
 
 // Reads arguments (the first is the program's own name). Needs no application object.
 CommandLine ParseCommandLine(const QStringList& arguments);
+// The same from the system's own arguments: file names and the device paths of --com1 and
+// --gpsd keep their bytes, whether or not they are text in the locale's encoding.
+CommandLine ParseCommandLine(int argc, const char* const argv[]);
 
 // The last value of the long option name in argv ("--name VALUE" or "--name=VALUE"), byte
 // for byte; none when it is not given. Arguments after "--" are not options.

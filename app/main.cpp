@@ -6,7 +6,10 @@
 #include <cstdio>
 #include <optional>
 
+#include "app/check_command.h"
 #include "app/command_line.h"
+#include "app/compare_command.h"
+#include "app/output_check.h"
 #include "app/program_application.h"
 #include "app/program_options.h"
 #include "app/quit_signals.h"
@@ -17,21 +20,11 @@
 #include "sources/serial_port.h"
 #include "ui/window/capture_window.h"
 
-namespace {
-
-QStringList Arguments(int argc, char* argv[]) {
-  QStringList arguments;
-  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-  return arguments;
-}
-
-}  // namespace
-
 int main(int argc, char* argv[]) {
   // Read before any window exists: help, the port list, an export and a refused line need no
   // display.
-  gps::app::CommandLine line = gps::app::ParseCommandLine(Arguments(argc, argv));
-  line.options.com1Bytes = gps::app::RawOptionValue(argc, argv, "com1").value_or("");
+  gps::app::HoldStandardDescriptors();
+  const gps::app::CommandLine line = gps::app::ParseCommandLine(argc, argv);
   using Action = gps::app::CommandLine::Action;
   switch (line.action) {
     case Action::kRun:
@@ -42,25 +35,34 @@ int main(int argc, char* argv[]) {
     case Action::kExport:
       return gps::app::RunExport(line.exportJob, stdout, stderr);
     case Action::kListPorts:
-      std::fputs(gps::PortListText(gps::ListSerialDevices({}, gps::PortUse())).c_str(), stdout);
+      if (!gps::app::WriteAll(stdout,
+                              gps::PortListText(gps::ListSerialDevices({}, gps::PortUse())))) {
+        return gps::app::OutputFailed(stderr);
+      }
       return 0;
-    case Action::kSummary: {
-      const gps::app::SummaryRun run =
-          gps::app::RunSummary(line.files, QStringLiteral("gps-capture"));
-      std::fputs(run.out.c_str(), stdout);
-      std::fputs(run.err.c_str(), stderr);
-      return run.exitStatus;
+    case Action::kSummary:
+      return gps::app::RunSummary(line.files, stdout, stderr);
+    case Action::kCheck: {
+      const int status = gps::app::RunCheck(line.files, line.json, stdout, stderr);
+      return gps::app::Flushed(stdout) ? status : gps::app::OutputFailed(stderr);
+    }
+    case Action::kCompare: {
+      const int status =
+          gps::app::RunCompare(line.files[0], line.files[1], line.json, stdout, stderr);
+      return gps::app::Flushed(stdout) ? status : gps::app::OutputFailed(stderr);
     }
     case Action::kReport: {
       const gps::app::ReportRun run =
           gps::app::RunReport(line.reportJob, QStringLiteral("gps-capture"));
-      std::fputs(run.out.c_str(), stdout);
       std::fputs(run.err.c_str(), stderr);
+      if (!gps::app::WriteAll(stdout, run.out)) return gps::app::OutputFailed(stderr);
       return run.exitStatus;
     }
     case Action::kHelp:
     case Action::kVersion:
-      std::fputs(line.text.toLocal8Bit().constData(), stdout);
+      if (!gps::app::WriteAll(stdout, line.text.toLocal8Bit().toStdString())) {
+        return gps::app::OutputFailed(stderr);
+      }
       return line.exitStatus;
   }
 

@@ -7,13 +7,14 @@
 #include <QStringList>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/session_stats.h"
 
 namespace gps::app {
 
 struct ReportJob {
-  QStringList files;
+  std::vector<std::string> files;  // each name's bytes as given
   bool json = false;
   std::optional<ReferencePoint> reference;
 };
@@ -26,9 +27,5 @@ struct ReportRun {
 };
 
 ReportRun RunReport(const ReportJob& job, const QString& program);
-
-// "LAT,LON" or "LAT,LON,ALT" in decimal degrees and metres; nothing for other text or a
-// latitude or longitude out of range.
-std::optional<ReferencePoint> ParseReferencePoint(const QString& text);
 
 }  // namespace gps::app

@@ -260,12 +260,6 @@ std::string_view LabelOf(const SentenceTable& t, const FieldLayout& l, std::size
   return NumberedLabel(index);
 }
 
-std::string FieldCountText(std::string_view what, std::size_t have, std::size_t limit) {
-  return std::string(what) + ": " + std::to_string(have) + ", " +
-         (what.starts_with("мало") ? "нужно не меньше " : "положено не больше ") +
-         std::to_string(limit);
-}
-
 }  // namespace
 
 std::string_view TalkerName(std::string_view talker) {
@@ -331,18 +325,21 @@ DecodedSentence Decode(const Sentence& s) {
     if (f.faulty) f.value = kFaulty;
     d.fields.push_back(std::move(f));
   }
-  if (values.layout.shortGroup) d.problems.push_back("спутник описан не полностью");
+  using Kind = Problem::Kind;
+  if (values.layout.shortGroup) d.problems.push_back({Kind::kShortGroup, 0, 0, {}});
   if (values.count == FieldCount::TooFew) {
-    d.problems.push_back(FieldCountText("мало полей", values.layout.have, table->minFields));
+    d.problems.push_back({Kind::kTooFewFields, values.layout.have, table->minFields, {}});
   } else if (values.count == FieldCount::TooMany) {
-    d.problems.push_back(FieldCountText("лишние поля", values.layout.have, values.layout.max));
+    d.problems.push_back({Kind::kTooManyFields, values.layout.have, values.layout.max, {}});
   }
   for (const DecodedField& f : d.fields) {
-    if (f.faulty) d.problems.push_back(std::string("неверное значение: ") + std::string(f.label));
+    if (f.faulty) d.problems.push_back({Kind::kFaultyField, 0, 0, f.label});
   }
   const bool bad = s.checksum != ChecksumState::Good;
   d.fields.push_back({"контрольная сумма", s.found, ChecksumText(s), bad});
-  if (bad) d.problems.push_back("контрольная сумма " + ChecksumText(s));
+  if (s.checksum == ChecksumState::Bad) d.problems.push_back({Kind::kChecksumBad, 0, 0, {}});
+  if (s.checksum == ChecksumState::Missing)
+    d.problems.push_back({Kind::kChecksumMissing, 0, 0, {}});
   return d;
 }
 

@@ -4,6 +4,7 @@
 // GGA, RMC, GLL, GSA, GSV, VTG, ZDA, GST, GNS, GBS, HDT and TXT from any talker; other and
 // proprietary sentences as numbered raw fields.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,11 +20,31 @@ struct DecodedField {
   bool faulty = false;     // the text is not what the field may hold
 };
 
+// What is wrong with a sentence, as a value; the window words it.
+struct Problem {
+  enum class Kind {
+    kShortGroup,       // the last satellite of a GSV is not described in full
+    kTooFewFields,     // have, limit: the fewest the type needs
+    kTooManyFields,    // have, limit: the most the type may have
+    kFaultyField,      // field: its label; the text is not what the field may hold
+    kChecksumBad,      // the sentence's expected and found values tell how
+    kChecksumMissing,  // no "*hh" at the end
+  };
+  Kind kind = Kind::kFaultyField;
+  std::size_t have = 0;
+  std::size_t limit = 0;
+  std::string_view field;  // static text, as DecodedField::label
+
+  bool Checksum() const { return kind == Kind::kChecksumBad || kind == Kind::kChecksumMissing; }
+  friend bool operator==(const Problem&, const Problem&) = default;
+};
+
 struct DecodedSentence {
-  std::string title;                  // what the sentence is, in Russian
-  bool known = false;                 // the type has a field table
-  std::vector<DecodedField> fields;   // the address first, the checksum last
-  std::vector<std::string> problems;  // wrong field count, faulty fields, checksum
+  std::string title;                 // what the sentence is, in Russian
+  bool known = false;                // the type has a field table
+  std::vector<DecodedField> fields;  // the address first, the checksum last
+  // In this order: the group, the field count, faulty fields, the checksum.
+  std::vector<Problem> problems;
 };
 
 DecodedSentence Decode(const Sentence& s);

@@ -4,7 +4,10 @@
 #include <array>
 #include <bit>
 
-#if defined(__SSE2__)
+// Sixteen bytes at a time where the processor has SSE2 (every x86-64 does), unless the build
+// asks for the byte-wise loops alone (GPS_PORTABLE_WALK), which every other processor runs.
+#if defined(__SSE2__) && !defined(GPS_PORTABLE_WALK)
+#define GPS_WALK_SSE2 1
 #include <emmintrin.h>
 #endif
 
@@ -60,11 +63,11 @@ bool IsEnd(char c) {
   }
 }
 
-// Sixteen bytes at a time where the processor has SSE2 (every x86-64 does); the byte-wise
-// loops after each block loop take what is left, and everything on other processors.
+// The byte-wise loops after each block loop take what the blocks leave, and everything in a
+// portable walk.
 constexpr std::size_t kBlock = 16;
 
-#if defined(__SSE2__)
+#if defined(GPS_WALK_SSE2)
 
 __m128i Load(const char* at) {
   return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
@@ -124,7 +127,7 @@ std::size_t LowestBit(unsigned mask) {
 
 // The first byte at or after i that ends a sentence, or size.
 std::size_t SentenceEnd(const char* data, std::size_t i, std::size_t size) {
-#if defined(__SSE2__)
+#if defined(GPS_WALK_SSE2)
   for (; i + kBlock <= size; i += kBlock) {
     if (const unsigned ends = Ends(Load(data + i))) return i + LowestBit(ends);
   }
@@ -137,7 +140,7 @@ std::size_t SentenceEnd(const char* data, std::size_t i, std::size_t size) {
 // past the longest address.
 [[gnu::always_inline]] inline std::size_t AddressEnd(const char* data, std::size_t i,
                                                      std::size_t size) {
-#if defined(__SSE2__)
+#if defined(GPS_WALK_SSE2)
   if (i + kBlock <= size) return i + LowestBit(~AddressChars(Load(data + i)));
 #endif
   const std::size_t stop = std::min(size, i + kMaxAddress + 1);
@@ -170,7 +173,7 @@ Body ScanBody(const char* data, std::size_t from, std::size_t size, FieldList& f
     }
     fields.Grown(out);
   };
-#if defined(__SSE2__)
+#if defined(GPS_WALK_SSE2)
   __m128i acc = _mm_setzero_si128();
   for (; i + kBlock <= size; i += kBlock) {
     const __m128i b = Load(data + i);

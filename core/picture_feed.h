@@ -24,6 +24,7 @@ class PictureFeed {
   void Restart();
 
   SkyView Sky() const { return sky_.View(); }
+  EpochFix SkyEpoch() const { return sky_.Epoch(); }
   // The fixes read so far (worked out from the track on each call).
   FixSeries Fixes() const;
 

@@ -33,7 +33,67 @@ void SkyViewBuilder::Add(const nmea::Sentence& sentence) {
     return;
   }
   inCombinedGsaRun_ = false;
-  if (sentence.type == "GSV") AddGsv(sentence);
+  if (sentence.type == "GSV") {
+    AddGsv(sentence);
+  } else {
+    AddTimed(sentence);
+  }
+}
+
+void SkyViewBuilder::EnterTime(int64_t timeOfDayMs) {
+  if (epoch_.timeOfDayMs == timeOfDayMs) return;
+  // What the epoch that ends did not say again is no longer known; what it did say stays
+  // until the new one says it, so that a view taken in between shows the last whole epoch.
+  if (!gsaInEpoch_) {
+    used_.clear();
+    epoch_.mode.reset();
+    epoch_.pdop.reset();
+    epoch_.hdop.reset();
+    epoch_.vdop.reset();
+  }
+  if (!positionInEpoch_) {
+    epoch_.quality.reset();
+    epoch_.latitude.reset();
+    epoch_.longitude.reset();
+    epoch_.altitude.reset();
+  }
+  gsaInEpoch_ = false;
+  positionInEpoch_ = false;
+  epoch_.timeOfDayMs = timeOfDayMs;
+}
+
+void SkyViewBuilder::AddTimed(const nmea::Sentence& s) {
+  const bool gll = s.type == "GLL";
+  if (!gll && s.type != "GGA" && s.type != "RMC" && s.type != "GNS" && s.type != "ZDA") return;
+  const auto time = nmea::ParseTime(s.Field(gll ? 5 : 1));
+  if (!time) return;
+  EnterTime(((int64_t{time->hour} * 60 + time->minute) * 60 + time->second) * 1000 +
+            time->microsecond / 1000);
+  // The epoch's GGA tells the fix; an RMC or GNS only when no GGA did.
+  const bool gga = s.type == "GGA";
+  if (!gga && ((s.type != "RMC" && s.type != "GNS") || positionInEpoch_)) return;
+  std::optional<double> latitude, longitude;
+  if (gga || s.type == "GNS") {
+    latitude = nmea::ParseLatitude(s.Field(2), s.Field(3));
+    longitude = nmea::ParseLongitude(s.Field(4), s.Field(5));
+  } else if (s.Field(2) == "A") {
+    latitude = nmea::ParseLatitude(s.Field(3), s.Field(4));
+    longitude = nmea::ParseLongitude(s.Field(5), s.Field(6));
+  }
+  if (gga) {
+    epoch_.quality = InRange(IntField(s, 6), 0, 8);
+    if (epoch_.quality == 0) latitude = longitude = std::nullopt;
+  } else {
+    epoch_.quality.reset();
+  }
+  epoch_.latitude = latitude && longitude ? latitude : std::nullopt;
+  epoch_.longitude = latitude && longitude ? longitude : std::nullopt;
+  epoch_.altitude = std::nullopt;
+  if (epoch_.latitude && (gga || s.type == "GNS")) {
+    const std::string_view unit = gga ? s.Field(10) : "M";
+    if (unit == "M" || unit.empty()) epoch_.altitude = nmea::ParseNumber(s.Field(9));
+  }
+  positionInEpoch_ = gga || epoch_.latitude.has_value();
 }
 
 void SkyViewBuilder::AddGsv(const nmea::Sentence& s) {
@@ -52,12 +112,15 @@ void SkyViewBuilder::AddGsv(const nmea::Sentence& s) {
   }
 
   GsvGroup& group = pending_[key];
-  if (*number == 1) {
-    group = GsvGroup{*total, 0, {}};
-  } else if (group.total != *total || group.received != *number - 1) {
-    group = GsvGroup{};  // a message lost or out of order: this group cannot complete
-    return;
+  // A message that cannot follow the ones before ends their group, which lost its last ones.
+  const std::optional<int> inView = IntField(s, 3);
+  if (group.received > 0 &&
+      (group.total != *total || *number <= group.last || group.inView != inView)) {
+    shown_[key] = std::move(group);
+    group = GsvGroup{};
   }
+  group.total = *total;
+  group.inView = inView;
   for (std::size_t first = 4; first + 3 <= 3 + satelliteFields; first += 4) {
     const std::optional<int> prn = IntField(s, first);
     if (!prn || *prn <= 0) continue;
@@ -70,9 +133,10 @@ void SkyViewBuilder::AddGsv(const nmea::Sentence& s) {
     sat.snr = InRange(IntField(s, first + 3), 0, 99);
     group.satellites.push_back(sat);
   }
-  group.received = *number;
-  if (group.received == group.total) {
-    complete_[key] = std::move(group.satellites);
+  group.last = *number;
+  ++group.received;
+  if (group.last == group.total) {
+    shown_[key] = std::move(group);
     group = GsvGroup{};
   }
 }
@@ -95,11 +159,29 @@ void SkyViewBuilder::AddGsa(const nmea::Sentence& s) {
     key = kCombinedRun;
   }
   const bool combined = key == kCombinedRun;
+  // The first GSA of an epoch replaces every set of the one before.
+  if (!gsaInEpoch_) {
+    used_.clear();
+    epoch_.mode.reset();
+  }
+  gsaInEpoch_ = true;
   std::set<SatelliteId>& used = used_[key];
   if (!combined || !inCombinedGsaRun_) used.clear();
   inCombinedGsaRun_ = combined;
 
-  const bool fix = IntField(s, 2).value_or(1) >= 2;
+  const std::optional<int> mode = InRange(IntField(s, 2), 1, 3);
+  if (mode) epoch_.mode = std::max(*mode, epoch_.mode.value_or(1));
+  // NMEA 0183 writes a DOP it does not know as 99.9 or more.
+  auto dop = [&s](std::size_t n) -> std::optional<double> {
+    const std::optional<double> v = nmea::ParseNumber(s.Field(n));
+    if (!v || *v <= 0 || *v >= 99.9) return std::nullopt;
+    return v;
+  };
+  epoch_.pdop = dop(15);
+  epoch_.hdop = dop(16);
+  epoch_.vdop = dop(17);
+
+  const bool fix = mode.value_or(1) >= 2;
   if (!fix) return;
   for (std::size_t n = 3; n <= 14; ++n) {
     const std::optional<int> prn = IntField(s, n);
@@ -110,8 +192,10 @@ void SkyViewBuilder::AddGsa(const nmea::Sentence& s) {
 
 SkyView SkyViewBuilder::View() const {
   std::map<SatelliteId, SkySatellite> merged;
-  for (const auto& [key, satellites] : complete_) {
-    for (const SkySatellite& sat : satellites) {
+  SkyView view;
+  for (const auto& [key, group] : shown_) {
+    if (group.received < group.total) view.partial.push_back({key, group.received, group.total});
+    for (const SkySatellite& sat : group.satellites) {
       auto [it, fresh] = merged.try_emplace({sat.system, sat.prn}, sat);
       if (fresh) continue;
       SkySatellite& known = it->second;  // the same satellite on another signal
@@ -123,7 +207,6 @@ SkyView SkyViewBuilder::View() const {
   std::set<SatelliteId> used;
   for (const auto& [key, ids] : used_) used.insert(ids.begin(), ids.end());
 
-  SkyView view;
   std::map<GnssSystem, SystemCount> counts;
   for (auto& [id, sat] : merged) {
     sat.used = used.contains(id);

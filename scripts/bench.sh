@@ -43,6 +43,8 @@ echo "machine: $(nproc) cores, $(uname -m), load average $(cut -d' ' -f1-3 /proc
 run core taskset -c "$(($(nproc) - 1))" "$b/bench_core" "${gbench[@]}"
 run window "$b/perf_form" "${gbench[@]}"
 run pictures "$b/perf_pictures" "${gbench[@]}"
+# The raw view against QPlainTextEdit in its place (see "The program's own widgets").
+run widgets "$b/perf_widgets" $((reps * 2 - 1))
 run port_use "$b/perf_port_use" 500 10
 run live "$b/perf_live"
 # The analysis window open against closed, 960 B/s for 60 s: rounds of three captures at once.
@@ -55,6 +57,10 @@ run export "$b/perf_export" --app "$build/app/gps-capture" --runs $((reps * 3))
 # A day of NMEA at 115200 baud through the session statistics; --report against --summary.
 run session_day "$b/perf_session" day 24
 run session_report "$b/perf_session" report --app "$build/app/gps-capture" --runs "$reps"
+# --check over 100 MB against --summary over the same file.
+run check "$b/perf_check" --app "$build/app/gps-capture" --runs "$reps"
+# --summary and --export as streams: 100 MB against 100 KB, memory and time per megabyte.
+run stream "$b/perf_stream" --app "$build/app/gps-capture" --runs "$reps"
 # Through gpsd and through a pty side by side: 60 s at 960 B/s, a full store, 200 sentences.
 run gpsd "$b/perf_gpsd" 60
 # The end of the program reading through gpsd, from SIGTERM or the window's close, in each state.
@@ -63,8 +69,8 @@ run gpsd_exit "$b/perf_gpsd_exit" "$b/perf_exit_driver" "$reps"
 echo
 echo "== summary (figure, value, target, verdict)"
 all=("$logs"/core.log "$logs"/port_use.log "$logs"/window.log "$logs"/pictures.log "$logs"/live.log
-  "$logs"/analysis_live.log "$logs"/startup.log "$logs"/export.log "$logs"/session_day.log
-  "$logs"/session_report.log "$logs"/gpsd.log
+  "$logs"/analysis_live.log "$logs"/startup.log "$logs"/export.log "$logs"/check.log "$logs"/stream.log
+  "$logs"/session_day.log "$logs"/session_report.log "$logs"/gpsd.log
   "$logs"/gpsd_exit.log)
 grep -h -E '^TARGET ' "${all[@]}" | sed 's/^TARGET  //' | sort -s -n -k1,1
 missed=$(cat "${all[@]}" | grep -c -E '^TARGET .*MISSED$' || true)

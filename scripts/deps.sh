@@ -3,7 +3,9 @@
 # Installs the Debian packages that are missing, by set:
 #   run   building and running the program: compiler, CMake, Ninja, Qt, fonts, Qt's translations
 #   test  besides those, what the tests, sanitizers, fuzzers, benchmarks and the package need
-# Usage: scripts/deps.sh [--run|--test] [extra-package ...]   (default --test)
+#   arm64 besides those, the cross-build for arm64 and its tests under qemu-user
+#         (scripts/arm64.sh): the cross compiler and the arm64 libraries of multiarch
+# Usage: scripts/deps.sh [--run|--test|--arm64] [extra-package ...]   (default --test)
 set -euo pipefail
 
 # libqt6svg6: the build renders the window icon from the SVG icon. qt6-svg-dev: the module that
@@ -28,14 +30,25 @@ test_packages=(
   dbus-daemon dbus-bin at-spi2-core
   locales
 )
+# The arm64 builds of what the run and test sets give the host: Qt with its SVG module and
+# platform plugins (the tests run offscreen), OpenGL's headers that Qt's Gui asks for, and
+# Google Test. moc and uic are the host's. qemu-user runs the built programs, named by the
+# build as its emulator: no binfmt registration is made or needed.
+arm64_packages=(
+  g++-aarch64-linux-gnu qemu-user
+  qt6-base-dev:arm64 qt6-qpa-plugins:arm64 libgl-dev:arm64 libqt6svg6:arm64 qt6-svg-dev:arm64
+  libgtest-dev:arm64 libgmock-dev:arm64
+)
 
 set_name=test
 case "${1:-}" in
   --run) set_name=run; shift ;;
   --test) shift ;;
+  --arm64) set_name=arm64; shift ;;
 esac
 packages=("${run_packages[@]}")
-[ "$set_name" = test ] && packages+=("${test_packages[@]}")
+[ "$set_name" != run ] && packages+=("${test_packages[@]}")
+[ "$set_name" = arm64 ] && packages+=("${arm64_packages[@]}")
 packages+=("$@")
 
 missing=()
@@ -50,6 +63,11 @@ echo "Installing: ${missing[*]}"
 sudo=()
 [ "$(id -u)" -ne 0 ] && sudo=(sudo)
 export DEBIAN_FRONTEND=noninteractive
+# The arm64 packages come from the same archive once dpkg takes that architecture; the host's
+# own packages of the same names must be at the same version, so apt may upgrade them.
+if [[ " ${missing[*]} " == *":arm64 "* ]] && ! dpkg --print-foreign-architectures | grep -qx arm64; then
+  "${sudo[@]}" dpkg --add-architecture arm64
+fi
 "${sudo[@]}" apt-get update -q
 
 # gpsd is for the tests, which start their own on pseudo-terminals: installing it must start

@@ -3,7 +3,9 @@
 # Installs what is missing, checks layout and layering (scripts/lint.sh), builds, and runs
 # every test: a short fuzzing pass, the whole suite
 # under AddressSanitizer and UBSan, the threaded tests under ThreadSanitizer, the whole suite
-# in the ordinary build, and last the Debian package made from that build and inspected.
+# in the ordinary build, the Debian package (dpkg-buildpackage, kept from the install test when
+# it made one from the same files) inspected, and last the arm64 cross-build with its suite
+# under qemu-aarch64 (scripts/arm64.sh).
 # The ordinary build runs beside the sanitizer and fuzzing steps at a lower priority: it takes
 # the processor while their tests wait on threads and pseudo-terminals, and gives it back when
 # they run. Compiles go through ccache when it is installed. Each step's duration is printed
@@ -66,3 +68,4 @@ fi
 export QT_QPA_PLATFORM=offscreen
 step ctest ctest --test-dir build --output-on-failure --parallel "$(nproc)"
 step package scripts/package.sh build
+[ "${1:-}" = "--quick" ] || step arm64 scripts/arm64.sh

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: BSD-2-Clause
 #pragma once
-// Where the port reader gets its bytes: a receiver's serial port, or any other source of a
+// Where the capture reader gets its bytes: a receiver's serial port, or any other source of a
 // receiver's text that reads the same way.
 
 #include <cstdint>

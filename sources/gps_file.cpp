@@ -138,6 +138,7 @@ FileLoad LoadGpsFileInto(CaptureStore& store, const std::string& path, StreamWai
     load.error = FileErrorText(errno);
     return load;
   }
+  load.identity = FileIdentity{st.st_dev, st.st_ino};
   if (S_ISDIR(st.st_mode)) {
     load.error = FileErrorText(EISDIR);
   } else if (S_ISREG(st.st_mode)) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/capture_store.h"
+#include "sources/file_identity.h"
 #include "sources/stream_read.h"
 
 namespace gps {
@@ -19,6 +20,8 @@ struct FileLoad {
   bool restLeftOut = false;
   int32_t lines = 0;     // CR bytes among the stored ones (LineCount rose by this)
   std::string viewText;  // UTF-8 text of the stored bytes, for the raw-text view
+  // The file read, once it was opened: an export must not write over it.
+  std::optional<FileIdentity> identity;
   // Set when the file could not be opened or read; what was stored before stays stored.
   std::optional<std::string> error;
 };

@@ -37,7 +37,9 @@ std::optional<GpsdAddress> ParseGpsdAddress(std::string_view text) {
 }
 
 std::string GpsdEndpointText(const GpsdAddress& address) {
-  const bool v6 = address.host.find(':') != std::string::npos;
+  // In brackets where it would not read back otherwise: an IPv6 address, or one that begins
+  // with a bracket itself.
+  const bool v6 = address.host.find(':') != std::string::npos || address.host.starts_with('[');
   return (v6 ? "[" + address.host + "]" : address.host) + ":" + std::to_string(address.port);
 }
 

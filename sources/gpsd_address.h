@@ -21,7 +21,8 @@ struct GpsdAddress {
 // is left open or empty.
 std::optional<GpsdAddress> ParseGpsdAddress(std::string_view text);
 
-// "127.0.0.1:2947", "[::1]:2947"; the device is not part of it.
+// "127.0.0.1:2947", "[::1]:2947"; the device is not part of it. Parsed again, it gives the
+// same host and port.
 std::string GpsdEndpointText(const GpsdAddress& address);
 
 }  // namespace gps

@@ -12,6 +12,9 @@
 #include <string>
 #include <string_view>
 
+#include "core/session_report.h"
+#include "sources/gpsd_json.h"
+
 namespace gps {
 namespace {
 
@@ -86,21 +89,14 @@ GpsdConnection Dial(const GpsdAddress& address, const Limits& limits) {
   return result;
 }
 
+// gpsd's reports name their class in a member of their own, wherever it stands.
 bool IsClass(std::string_view json, std::string_view name) {
-  return json.find("\"class\":\"" + std::string(name) + "\"") != std::string_view::npos;
+  return JsonStringMember(json, "class") == name;
 }
 
-// The text of gpsd's "message" field, as sent (escapes left in).
+// The text of gpsd's "message" member, or the whole report when it has none.
 std::string Message(std::string_view json) {
-  constexpr std::string_view kKey = "\"message\":\"";
-  const auto at = json.find(kKey);
-  if (at == std::string_view::npos) return std::string(json);
-  std::string text;
-  for (auto i = at + kKey.size(); i < json.size() && json[i] != '"'; ++i) {
-    if (json[i] == '\\' && i + 1 < json.size()) text += json[i++];
-    text += json[i];
-  }
-  return text;
+  return JsonStringMember(json, "message").value_or(std::string(json));
 }
 
 bool SendAll(int fd, std::string_view text, const Limits& limits) {
@@ -164,12 +160,7 @@ GpsdFailure Handshake(int fd, const GpsdAddress& address, const Limits& limits, 
 std::string GpsdWatchRequest(const GpsdAddress& address) {
   std::string request = R"(?WATCH={"enable":true,"nmea":true)";
   if (!address.device.empty()) {
-    request += R"(,"device":")";
-    for (const char c : address.device) {
-      if (c == '"' || c == '\\') request += '\\';
-      request += c;
-    }
-    request += '"';
+    request += R"(,"device":)" + JsonString(address.device);
   }
   return request + "}\n";
 }

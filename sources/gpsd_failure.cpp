@@ -4,18 +4,21 @@
 #include <cstring>
 
 #include "sources/gpsd_lines.h"
+#include "sources/printable_text.h"
 
 namespace gps {
 
 std::string GpsdFailureText(const GpsdAddress& address, const GpsdFailure& f) {
-  const std::string at = GpsdEndpointText(address);
-  const std::string device = address.device;
+  // The address and what gpsd said are others' text: printed escaped.
+  const std::string at = Printable(GpsdEndpointText(address));
+  const std::string device = Printable(address.device);
+  const std::string detail = Printable(f.detail);
   using R = GpsdFailure::Reason;
   switch (f.reason) {
     case R::kNone:
       return "gpsd on " + at + ": connected";
     case R::kUnknownHost:
-      return "gpsd on " + at + ": unknown host (" + f.detail +
+      return "gpsd on " + at + ": unknown host (" + detail +
              "); give gpsd's address with --gpsd HOST[:PORT[:DEVICE]]";
     case R::kNotListening:
       return "gpsd not running on " + at + "; start it (systemctl start gpsd) or use --com1";
@@ -30,7 +33,7 @@ std::string GpsdFailureText(const GpsdAddress& address, const GpsdFailure& f) {
              "; see gpsd's devices with gpspipe -w -n 2, or leave the device out to read every "
              "device";
     case R::kRefused:
-      return "gpsd on " + at + ": refused to send NMEA (" + f.detail +
+      return "gpsd on " + at + ": refused to send NMEA (" + detail +
              "); check gpsd's log (journalctl -u gpsd)";
     case R::kGone:
       return "gpsd on " + at +
@@ -49,8 +52,8 @@ std::string GpsdFailureText(const GpsdAddress& address, const GpsdFailure& f) {
 namespace gps {
 
 std::string GpsdDroppedText(const GpsdAddress& address, uint64_t dropped) {
-  return "gpsd on " + GpsdEndpointText(address) + ": dropped " + std::to_string(dropped) +
-         (dropped == 1 ? " line" : " lines") +
+  return "gpsd on " + Printable(GpsdEndpointText(address)) + ": dropped " +
+         std::to_string(dropped) + (dropped == 1 ? " line" : " lines") +
          " that were neither NMEA nor gpsd JSON, or longer than " + std::to_string(kMaxGpsdLine) +
          " bytes";
 }

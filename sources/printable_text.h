@@ -10,7 +10,8 @@
 namespace gps {
 
 // text with every control byte (below 0x20, and 0x7f) and every backslash written as an
-// escape: "\x1b", "\r", "\n", "\t", "\\". Other bytes, UTF-8 letters among them, stay.
+// escape: "\x1b", "\r", "\n", "\t", "\\"; so is every byte that is not part of a UTF-8
+// letter (a name in another encoding, a C1 control such as "\xc2\x9b"). UTF-8 letters stay.
 std::string Printable(std::string_view text);
 
 }  // namespace gps

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -47,6 +49,9 @@ TEST(CommandLineTest, AcceptedLinesSetMappingSpeedAndKey) {
       {{"--talker", "G1"}, Action::kRun, "", 9600, "$G1GGA"},
       {{"--list-ports"}, Action::kListPorts, "", 9600, ""},
       {{"--summary", "a.gps", "b.gps"}, Action::kSummary, "", 9600, ""},
+      {{"--check", "a.gps", "b.gps"}, Action::kCheck, "", 9600, ""},
+      {{"--check", "--json", "a.gps"}, Action::kCheck, "", 9600, ""},
+      {{"--compare", "a.gps", "b.gps"}, Action::kCompare, "", 9600, ""},
       // Qt's own options stay for QApplication.
       {{"-platform", "offscreen", "--talker", "GN", "-style=fusion", "-reverse"},
        Action::kRun,
@@ -95,6 +100,12 @@ TEST(CommandLineTest, RefusedLinesExitTwoNamingTheProblem) {
       {{"--export", "csv", "in.gps", "-", "--list-ports"}, "separate lines"},
       {{"--date", "2024-05-17"}, "--date goes with --export"},
       {{"--summary", "a.gps", "--export", "gpx", "in.gps", "-"}, "a line of its own"},
+      {{"--check"}, "--check needs at least one file name"},
+      {{"--compare", "a.gps"}, "--compare takes two recorded files"},
+      {{"--compare", "a.gps", "b.gps", "c.gps"}, "--compare takes two recorded files"},
+      {{"--compare", "a.gps", "b.gps", "--check"}, "--compare goes on a line of its own"},
+      {{"--check", "a.gps", "--summary"}, "--check goes on a line of its own"},
+      {{"--json", "a.gps"}, "--json goes with --report, --check or --compare"},
       {{"--report"}, "--report needs at least one file name"},
       {{"--report", "a.gps", "--summary", "b.gps"}, "--report goes on a line of its own"},
       {{"--json", "a.gps"}, "--json goes with --report"},
@@ -202,8 +213,8 @@ ProgramRun RunProgram(const std::string& args) {
   const fs::path err = dir / ("gps_cl_err_" + std::to_string(::getpid()));
   // No display at all: none of these may need one.
   const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb timeout 60 " +
-                              std::string(GPS_CAPTURE_BINARY) + " " + args + " >" + out.string() +
-                              " 2>" + err.string() + " </dev/null";
+                              std::string(GPS_PROGRAM_RUNNER) + " " + GPS_CAPTURE_BINARY + " " +
+                              args + " >" + out.string() + " 2>" + err.string() + " </dev/null";
   ProgramRun run;
   const int raw = std::system(command.c_str());
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -297,6 +308,119 @@ TEST(ProgramSummaryTest, MissingChecksumCountsAsFaulty) {
                          "\nbytes 37\nsentences 2\nunrecognized 0\n"
                          "kind GPHDT count 2 bad 0 missing 1\n"
                          "missing offset 20 line 2 kind GPHDT expected 03\n");
+}
+
+// The golden findings of a recording, for the file named as given.
+std::string GoldenCheck(const std::filesystem::path& recording) {
+  auto golden = recording;
+  golden.replace_extension(".check");
+  const std::string name = recording.filename().string();
+  std::string text = ReadText(golden);
+  std::string out;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = text.find('\n', at) + 1;
+    out += recording.string() + text.substr(at + name.size(), end - at - name.size());
+    at = end;
+  }
+  return out;
+}
+
+TEST(ProgramCheckTest, PrintsFindingsAsACompilerDoesWithItsExitStatus) {
+  const auto corpus = std::filesystem::path(GPS_TEST_DATA) / "corpus";
+  const auto clean = corpus / "hemi.gps";
+  const auto faulty = corpus / "tr737A+.gps";
+
+  const ProgramRun good = RunProgram("--check " + clean.string());
+  EXPECT_EQ(good.status, 0) << good.err;
+  EXPECT_EQ(good.out, "");
+
+  const ProgramRun bad = RunProgram("--check " + clean.string() + " " + faulty.string());
+  EXPECT_EQ(bad.status, 1) << bad.err;
+  EXPECT_EQ(bad.out, GoldenCheck(faulty));
+  EXPECT_NE(bad.out.find(": error: out-of-range: "), std::string::npos) << bad.out;
+
+  const ProgramRun json = RunProgram("--check --json " + faulty.string());
+  EXPECT_EQ(json.status, 1);
+  EXPECT_EQ(json.out.rfind("[\n  {\"file\": \"" + faulty.string() +
+                               "\", \"line\": 1, "
+                               "\"severity\": \"error\", \"rule\": \"out-of-range\", ",
+                           0),
+            0u)
+      << json.out;
+  ASSERT_GE(json.out.size(), 4u);
+  EXPECT_EQ(json.out.substr(json.out.size() - 4), "}\n]\n");
+  // One object a finding, as many as the text gives.
+  std::size_t objects = 0;
+  for (std::size_t at = 0; (at = json.out.find("{\"file\"", at)) != std::string::npos; ++at) {
+    ++objects;
+  }
+  EXPECT_EQ(objects, static_cast<std::size_t>(std::count(bad.out.begin(), bad.out.end(), '\n')));
+
+  const ProgramRun none = RunProgram("--check --json " + clean.string());
+  EXPECT_EQ(none.status, 0);
+  EXPECT_EQ(none.out, "[]\n");
+
+  // An unreadable file is named on standard error; the readable ones are still checked.
+  const ProgramRun missing = RunProgram("--check /nonexistent/x.gps " + faulty.string());
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_NE(missing.err.find("'/nonexistent/x.gps'"), std::string::npos) << missing.err;
+  EXPECT_EQ(missing.out, GoldenCheck(faulty));
+
+  const ProgramRun directory = RunProgram("--check " + corpus.string());
+  EXPECT_EQ(directory.status, 2);
+  EXPECT_EQ(directory.out, "");
+}
+
+// A recording against a copy whose every GSV C/N0 is 3 dB higher.
+TEST(ProgramCompareTest, RaisedCopyIsThreeDecibelsStronger) {
+  const auto corpus = std::filesystem::path(GPS_TEST_DATA) / "corpus";
+  const auto a = corpus / "navika-100-fix.gps";
+  const auto b = std::filesystem::temp_directory_path() /
+                 ("gps_compare_" + std::to_string(::getpid()) + ".gps");
+  {
+    std::ifstream in(a, std::ios::binary);
+    std::ofstream out(b, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      std::vector<std::string> f;
+      const std::string body = line.substr(1, line.find('*') - 1);
+      for (std::size_t at = 0;;) {
+        const std::size_t comma = body.find(',', at);
+        f.push_back(body.substr(at, comma - at));
+        if (comma == std::string::npos) break;
+        at = comma + 1;
+      }
+      if (f[0].ends_with("GSV")) {
+        for (std::size_t n = 7; n < f.size(); n += 4) {
+          if (!f[n].empty()) f[n] = std::to_string(std::stoi(f[n]) + 3);
+        }
+      }
+      std::string joined;
+      for (std::size_t i = 0; i < f.size(); ++i) joined += (i == 0 ? "" : ",") + f[i];
+      unsigned sum = 0;
+      for (const char c : joined) sum ^= static_cast<unsigned char>(c);
+      char hex[3];
+      std::snprintf(hex, sizeof hex, "%02X", sum);
+      out << "$" << joined << "*" << hex << "\r\n";
+    }
+  }
+  const ProgramRun run = RunProgram("--compare --json " + a.string() + " " + b.string());
+  std::filesystem::remove(b);
+  EXPECT_EQ(run.status, 0) << run.err;
+  std::size_t satellites = 0;
+  for (std::size_t at = 0;
+       (at = run.out.find("\"mean_cnr_difference_db\": ", at)) != std::string::npos; ++at) {
+    ++satellites;
+    EXPECT_EQ(run.out.substr(at + 26, 6), "-3.00}") << run.out;
+  }
+  EXPECT_GT(satellites, 0u) << run.out;
+  EXPECT_NE(run.out.find("\"only_a\": []"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\"position_difference_mean_m\": 0.000"), std::string::npos);
+
+  const ProgramRun missing = RunProgram("--compare " + a.string() + " /nonexistent/x.gps");
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_NE(missing.err.find("'/nonexistent/x.gps'"), std::string::npos) << missing.err;
 }
 
 TEST(ProgramReportTest, TextJsonAndUnreadableFiles) {

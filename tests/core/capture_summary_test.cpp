@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "core/sentence_index.h"
 #include "corpus.h"
@@ -57,6 +58,89 @@ TEST(CaptureSummary, CorpusMatchesGoldenFiles) {
     const std::string expected{std::istreambuf_iterator<char>(in), {}};
     EXPECT_EQ(out, expected);
   }
+}
+
+// Taken in pieces of any size, the summary is the summary of the whole, up to the byte.
+TEST(CaptureSummary, PiecesGiveTheSummaryOfTheWhole) {
+  for (const auto& path : test::CorpusFiles()) {
+    const auto bytes = test::ReadBytes(path);
+    std::string whole;
+    AppendSummary(whole, "f", bytes);
+    for (std::size_t piece : {1u, 7u, 100u, 65536u}) {
+      SCOPED_TRACE(path.string() + " " + std::to_string(piece));
+      CaptureSummary summary;
+      for (std::size_t at = 0; at < bytes.size(); at += piece) {
+        summary.Add(std::span(bytes).subspan(at, std::min(piece, bytes.size() - at)));
+      }
+      std::string parts;
+      EXPECT_TRUE(summary.Write("f", [&](std::string_view t) {
+        parts += t;
+        return true;
+      }));
+      EXPECT_EQ(parts, whole);
+    }
+  }
+}
+
+// Offsets and the byte count past 2^31, as in a recording of several gigabytes.
+TEST(CaptureSummary, OffsetsPastTwoGigabytesAreTrue) {
+  const std::vector<uint8_t> nothing(1 << 20, 0);  // no sentence in it
+  CaptureSummary summary;
+  const uint64_t before = (uint64_t{1} << 31) + 3 * nothing.size();
+  for (uint64_t at = 0; at < before; at += nothing.size()) summary.Add(nothing);
+  summary.Add(Bytes("\n$GPHDT,274.07,T*04\r\n$GPHDT,274.07,T"));
+  std::string out;
+  summary.Write("big", [&](std::string_view t) {
+    out += t;
+    return true;
+  });
+  const uint64_t offset = before + 1;
+  EXPECT_EQ(out, "file big\nbytes " + std::to_string(offset + 35) +
+                     "\nsentences 2\nunrecognized 0\n"
+                     "kind GPHDT count 2 bad 1 missing 1\n"
+                     "bad offset " +
+                     std::to_string(offset) +
+                     " line 2 kind GPHDT expected 03 found 04\n"
+                     "missing offset " +
+                     std::to_string(offset + 20) + " line 3 kind GPHDT expected 03\n");
+}
+
+// A sentence that runs on without end costs no more than the longest one kept: it is taken as
+// ended there, and what follows its real end is read as ever.
+TEST(CaptureSummary, ASentenceWithoutEndIsCutAtTheLongest) {
+  const std::vector<uint8_t> letters(4096, 'A');
+  CaptureSummary summary;
+  summary.Add(Bytes("$GPTXT,"));
+  for (std::size_t n = 0; n < 2 * kLongestSummarySentence; n += letters.size())
+    summary.Add(letters);
+  summary.Add(Bytes("*00\r\n$GPHDT,274.07,T*03\r\n"));
+  std::string out;
+  summary.Write("long", [&](std::string_view t) {
+    out += t;
+    return true;
+  });
+  EXPECT_NE(out.find("kind GPHDT count 1 bad 0 missing 0\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("kind GPTXT count 1 bad 0 missing 1\nmissing offset 0 line 1"),
+            std::string::npos)
+      << out.substr(0, 300);
+}
+
+// A capture full of faulty sentences (their list goes to disk past 256 KiB) comes back whole,
+// in order.
+TEST(CaptureSummary, AListOfManyFaultsComesBackWhole) {
+  constexpr int kSentences = 20000;
+  std::string capture;
+  std::string expected =
+      "file many\nbytes 400000\nsentences 20000\nunrecognized 0\n"
+      "kind GPHDT count 20000 bad 20000 missing 0\n";
+  for (int i = 0; i < kSentences; ++i) {
+    capture += "$GPHDT,274.07,T*04\r\n";
+    expected += "bad offset " + std::to_string(20 * i) + " line " + std::to_string(i + 1) +
+                " kind GPHDT expected 03 found 04\n";
+  }
+  std::string whole;
+  AppendSummary(whole, "many", Bytes(capture));
+  EXPECT_EQ(whole, expected);
 }
 
 // Taken in pieces of any size, the index ends as taken whole.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "corpus.h"
 #include "sentence_walk.h"
 
 namespace gps::nmea {
@@ -247,6 +248,10 @@ void ExpectSameAsParseSentence(std::string_view bytes, bool final) {
       if (split == Split::Fields) {
         EXPECT_EQ(p.sentence->fields, expected->fields);
         EXPECT_EQ(Rejoin(*p.sentence), p.text);
+        // With no field holding a "," or "*", the rejoined text fixes where each field lies.
+        for (const std::string_view field : p.sentence->fields) {
+          EXPECT_EQ(field.find_first_of(",*"), std::string_view::npos) << field;
+        }
       } else {
         EXPECT_TRUE(p.sentence->fields.empty());
       }
@@ -263,6 +268,17 @@ TEST(ForEachParsedSentence, GivesWhatParseSentenceGivesForTheWalksText) {
     // Exactly as long as the cut: a read past it shows under AddressSanitizer.
     const std::vector<char> part(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut));
     ExpectSameAsParseSentence(std::string_view(part.data(), part.size()), cut % 2 == 0);
+  }
+}
+
+// The recorded corpus, whole and in two parts cut inside a sentence.
+TEST(ForEachParsedSentence, GivesWhatParseSentenceGivesOnTheCorpus) {
+  for (const auto& path : test::CorpusFiles()) {
+    SCOPED_TRACE(path.string());
+    const std::vector<uint8_t> bytes = test::ReadBytes(path);
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    ExpectSameAsParseSentence(text, true);
+    ExpectSameAsParseSentence(text.substr(0, text.size() / 2), false);
   }
 }
 

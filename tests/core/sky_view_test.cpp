@@ -68,30 +68,112 @@ TEST(SkyView, SentencesInAnyOrderGiveTheSameView) {
   for (const Lines& lines : orders) EXPECT_EQ(Describe(ViewOf(lines)), kDescribedA);
 }
 
-TEST(SkyView, GroupCutOffKeepsTheLastCompleteOne) {
+TEST(SkyView, GroupCutOffShowsWhatCame) {
   const std::string cutFirst =
       WithChecksum("GPGSV,2,1,06,07,50,045,41,08,20,300,33,10,10,010,20,11,11,011,21");
   const std::string nextFirst = WithChecksum("GPGSV,1,1,01,09,60,120,45");
   struct Case {
     Lines tail;                           // after group A and its GSA
     std::vector<std::string> satellites;  // numbers shown
+    std::vector<PartialGroup> partial;
   };
+  const std::vector<std::string> a = {"G5", "G12", "G17", "G24", "G29"};
   const Case cases[] = {
-      {{cutFirst}, {"G5", "G12", "G17", "G24", "G29"}},    // cut at the end
-      {{cutFirst, nextFirst}, {"G9"}},                     // cut, then a whole one
-      {{kGroupA[1]}, {"G5", "G12", "G17", "G24", "G29"}},  // a tail without a head
-      {{kGroupA[0], kGroupA[0], kGroupA[1]}, {"G5", "G12", "G17", "G24", "G29"}},
+      {{cutFirst}, a, {}},                      // cut at the end: the group may still be arriving
+      {{cutFirst, nextFirst}, {"G9"}, {}},      // cut, then a whole one
+      {{kGroupA[1]}, {"G29"}, {{"GP", 1, 2}}},  // a tail without its head
+      {{kGroupA[0], kGroupA[0], kGroupA[1]}, a, {}},
+      // A group of six satellites cut, then the tail of one of five.
+      {{cutFirst, kGroupA[1]}, {"G29"}, {{"GP", 1, 2}}},
   };
   for (const Case& c : cases) {
     Lines lines = kGroupA;
     lines.push_back(kGsaA);
     lines.insert(lines.end(), c.tail.begin(), c.tail.end());
+    const SkyView view = ViewOf(lines);
     std::vector<std::string> shown;
-    for (const SkySatellite& s : ViewOf(lines).satellites) {
+    for (const SkySatellite& s : view.satellites) {
       shown.push_back(std::string(1, SystemLetter(s.system)) + std::to_string(s.prn));
     }
-    EXPECT_EQ(shown, c.satellites);
+    EXPECT_EQ(shown, c.satellites) << c.tail.back();
+    EXPECT_EQ(view.partial, c.partial) << c.tail.back();
   }
+}
+
+// Two recordings loaded one after the other, each with its own kind of GSA: only the latest
+// epoch's sets count as used.
+TEST(SkyView, UsedMeansUsedInTheLatestEpoch) {
+  const Lines first = {
+      WithChecksum("GPGGA,100000,4807.038,N,01131.000,E,1,03,1.0,545.4,M,,,,"),
+      kGroupA[0],
+      kGroupA[1],
+      kGsaA,
+  };
+  const std::string laterGga =
+      WithChecksum("GNGGA,120000,4807.038,N,01131.000,E,1,03,1.0,545.4,M,,,,");
+  struct Case {
+    Lines after;
+    std::vector<std::string> described;
+  };
+  const Case cases[] = {
+      {{}, kDescribedA},
+      // NMEA 4.10 sets, one per system, name GPS 17 and 24 and a GLONASS satellite.
+      {{laterGga, WithChecksum("GNGSA,A,3,17,24,,,,,,,,,,,1.8,1.0,1.5,1"),
+        WithChecksum("GNGSA,A,3,70,,,,,,,,,,,,1.8,1.0,1.5,2")},
+       {"G5 30/90 snr 44", "G12 90/0 snr 40", "G17 0/270 snr - used", "G24 45/180 snr 35 used",
+        "G29 10/0 snr 20"}},
+      // The epoch before the latest had no GSA: nothing is known as used.
+      {{laterGga, WithChecksum("GNGGA,120001,4807.038,N,01131.000,E,1,03,1.0,545.4,M,,,,")},
+       {"G5 30/90 snr 44", "G12 90/0 snr 40", "G17 0/270 snr -", "G24 45/180 snr 35",
+        "G29 10/0 snr 20"}},
+      // The latest epoch's GSA has not come yet: the one before stays.
+      {{laterGga}, kDescribedA},
+  };
+  for (const Case& c : cases) {
+    Lines lines = first;
+    lines.insert(lines.end(), c.after.begin(), c.after.end());
+    const SkyView view = ViewOf(lines);
+    EXPECT_EQ(Describe(view), c.described) << lines.back();
+  }
+}
+
+TEST(SkyView, TheLatestEpochsFix) {
+  SkyViewBuilder builder;
+  test::Feed(builder, Lines{
+                          WithChecksum("GPGGA,093802,5213.1439,N,02100.6511,E,2,10,0.9,137.2,M,"
+                                       "36.2,M,,"),
+                          WithChecksum("GPGSA,A,3,03,06,15,16,18,19,21,22,,27,29,,1.6,0.9,1.3"),
+                      });
+  EpochFix fix = builder.Epoch();
+  EXPECT_EQ(fix.timeOfDayMs, (9 * 3600 + 38 * 60 + 2) * 1000);
+  EXPECT_EQ(fix.mode, 3);
+  EXPECT_EQ(fix.quality, 2);
+  EXPECT_DOUBLE_EQ(*fix.latitude, 52 + 13.1439 / 60);
+  EXPECT_DOUBLE_EQ(*fix.longitude, 21 + 0.6511 / 60);
+  EXPECT_EQ(fix.altitude, 137.2);
+  EXPECT_EQ(fix.pdop, 1.6);
+  EXPECT_EQ(fix.hdop, 0.9);
+  EXPECT_EQ(fix.vdop, 1.3);
+  // The fix is lost: no position, no DOP the receiver does not know.
+  test::Feed(builder, Lines{
+                          WithChecksum("GPRMC,093803.5,V,,,,,,,160305,,"),
+                          WithChecksum("GPGGA,093803.5,,,,,0,00,,,M,,M,,"),
+                          WithChecksum("GPGSA,A,1,,,,,,,,,,,,,99.9,99.9,99.9"),
+                      });
+  fix = builder.Epoch();
+  EXPECT_EQ(fix.timeOfDayMs, (9 * 3600 + 38 * 60 + 3) * 1000 + 500);
+  EXPECT_EQ(fix.mode, 1);
+  EXPECT_EQ(fix.quality, 0);
+  EXPECT_FALSE(fix.latitude);
+  EXPECT_FALSE(fix.altitude);
+  EXPECT_FALSE(fix.pdop);
+  // An RMC alone tells the position; an epoch without GSA tells no mode.
+  test::Feed(builder, Lines{WithChecksum("GPRMC,093804,A,5213.1439,S,02100.6511,W,,,160305,,")});
+  test::Feed(builder, Lines{WithChecksum("GPRMC,093805,A,5213.1439,S,02100.6511,W,,,160305,,")});
+  fix = builder.Epoch();
+  EXPECT_FALSE(fix.mode);
+  EXPECT_FALSE(fix.quality);
+  EXPECT_DOUBLE_EQ(*fix.latitude, -(52 + 13.1439 / 60));
 }
 
 TEST(SkyView, BadChecksumsAndBrokenFieldsAreLeftOut) {
@@ -175,6 +257,8 @@ TEST(SkyView, Recordings) {
       {"sl869.gps", {"G 10/5", "R 8/0", "J 1/0"}},
       // The GP GSV group lists an SBAS (51) and a QZSS (193) satellite among 13.
       {"skytraq-dgps.gps", {"G 11/8", "S 1/0", "C 3/1", "J 1/0"}},
+      // Message 1 of 3 lost: the eight satellites of messages 2 and 3 (44 is SBAS); ten used.
+      {"garmin17n.gps", {"G 7/10", "S 1/0"}},
   };
   for (const Case& c : cases) {
     const std::vector<uint8_t> bytes = test::ReadBytes(test::CorpusDir() / c.file);

@@ -4,7 +4,8 @@
 Python's csv module; side by side with gpsbabel's own reading of the NMEA recording; dates,
 positions on the grid's edges, and writes that fail.
 
-Usage: export_readers_test.py GPS_CAPTURE CORPUS_DIR   (run by ctest)
+Usage: export_readers_test.py GPS_CAPTURE CORPUS_DIR [EMULATOR ...]   (run by ctest; the
+program is started through EMULATOR and its arguments when given)
 """
 import csv
 import datetime
@@ -34,7 +35,7 @@ def run(*args, **kw):
 
 
 def export(fmt, src, out, *extra):
-    return run(PROGRAM, "--export", fmt, src, out, *extra)
+    return run(*PROGRAM, "--export", fmt, src, out, *extra)
 
 
 def sentence(body):
@@ -283,8 +284,8 @@ class Failures(Exported):
             os.setgid(NOBODY)
             os.setuid(NOBODY)
 
-        result = subprocess.run([PROGRAM, "--export", "gpx", os.path.join(CORPUS, self.SRC),
-                                 target], capture_output=True, preexec_fn=as_nobody)
+        result = subprocess.run(PROGRAM + ["--export", "gpx", os.path.join(CORPUS, self.SRC),
+                                           target], capture_output=True, preexec_fn=as_nobody)
         os.chmod(self.dir, 0o755)
         self.assertEqual(result.returncode, 2)
         self.assertIn(b"Permission denied", result.stderr)
@@ -295,11 +296,11 @@ class Failures(Exported):
         # A 16 KiB tmpfs in a mount namespace of the test's own: the GPX does not fit.
         mount = self.out("small")
         os.mkdir(mount)
-        script = ('mount -t tmpfs -o size=16k tmpfs "$1" && printf "old contents\\n" > "$1/t.gpx"'
-                  ' && { "$2" --export gpx "$3" "$1/t.gpx"; echo "status $?"; ls -a "$1";'
-                  ' cat "$1/t.gpx"; }')
+        script = ('m=$1 src=$2; shift 2; mount -t tmpfs -o size=16k tmpfs "$m" &&'
+                  ' printf "old contents\\n" > "$m/t.gpx" && { "$@" --export gpx "$src" "$m/t.gpx";'
+                  ' echo "status $?"; ls -a "$m"; cat "$m/t.gpx"; }')
         result = run("unshare", "-m", "--propagation", "private", "sh", "-c", script, "sh", mount,
-                     PROGRAM, os.path.join(CORPUS, self.SRC), text=True)
+                     os.path.join(CORPUS, self.SRC), *PROGRAM, text=True)
         self.assertIn("No space left on device", result.stderr)
         self.assertEqual(result.stdout.split("\n"),
                          ["status 2", ".", "..", "t.gpx", "old contents", ""])
@@ -307,7 +308,7 @@ class Failures(Exported):
 
 def main():
     global PROGRAM, CORPUS
-    PROGRAM, CORPUS = sys.argv[1], sys.argv[2]
+    PROGRAM, CORPUS = sys.argv[3:] + [sys.argv[1]], sys.argv[2]
     unittest.main(argv=[sys.argv[0]], verbosity=1)
 
 

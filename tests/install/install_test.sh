@@ -6,10 +6,11 @@
 # package (scripts/package.sh) and checks it as Debian would: lintian --pedantic finds no
 # error and no warning, every info it gives is written down in docs/packaging.md, and
 # hardening-check passes the packaged program and module.
-# Usage: install_test.sh BUILD_DIR SOURCE_DIR
+# Usage: install_test.sh BUILD_DIR SOURCE_DIR [package]   (without "package": no package)
 set -uo pipefail
 build=$1
 source=$2
+package=${3:-}
 id=org.example.gps_capture
 
 prefix=$(mktemp -d)
@@ -37,7 +38,8 @@ pngs=()
 for size in 48 64 128 256; do
   pngs+=("$prefix/share/icons/hicolor/${size}x$size/apps/$id.png")
 done
-for f in "$bin" "$desktop" "$icon" "$metainfo" "$manpage" "${pngs[@]}"; do
+examples=$prefix/share/doc/gps-capture/examples
+for f in "$bin" "$desktop" "$icon" "$metainfo" "$manpage" "${pngs[@]}" "$examples/hemi.gps"; do
   [ -f "$f" ] || fail "not installed: ${f#"$prefix"/}"
 done
 [ -x "$bin" ] || fail "bin/gps-capture is not executable"
@@ -55,6 +57,23 @@ out=$(appstreamcli validate --pedantic --no-net "$metainfo" 2>&1) || fail "appst
 grep -qE '^[EWIP]: ' <<<"$out" && fail "appstreamcli validate: $out"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
   fail "metainfo does not launch the installed desktop entry"
+
+# Each screenshot is a file of this repository, under the homepage's address, of the size given.
+homepage=$(xmllint --xpath 'string(//url[@type="homepage"])' "$metainfo")
+shots=$(xmllint --xpath '//screenshot/image' "$metainfo" 2>/dev/null | grep -o '<image[^>]*>[^<]*')
+[ -n "$shots" ] || fail "metainfo has no screenshots"
+while read -r shot; do
+  [ -n "$shot" ] || continue
+  url=${shot##*>}
+  width=$(sed -n 's/.*width="\([0-9]*\)".*/\1/p' <<<"$shot")
+  height=$(sed -n 's/.*height="\([0-9]*\)".*/\1/p' <<<"$shot")
+  file=$source/${url#"$homepage"/}
+  if [ "${url#"$homepage"/}" = "$url" ] || [ ! -f "$file" ]; then
+    fail "screenshot $url is no file of the repository"
+  elif [[ $(file -b "$file") != "PNG image data, $width x $height, "* ]]; then
+    fail "screenshot $url is not $width x $height: $(file -b "$file")"
+  fi
+done <<<"$shots"
 
 xmllint --noout "$icon" 2>&1 || fail "icon is not well-formed SVG"
 grep -q '<svg[^>]*viewBox=' "$icon" || fail "icon has no viewBox, so it does not scale"
@@ -85,7 +104,9 @@ fi
 
 # The Debian package: made once for these sources (scripts/package.sh keeps a package made
 # from the same files), in BUILD_DIR/package/.
-if ! out=$(bash "$source/scripts/package.sh" "$build" 2>&1); then
+if [ "$package" != package ]; then
+  echo "the Debian package is checked in the ordinary build"
+elif ! out=$(bash "$source/scripts/package.sh" "$build" 2>&1); then
   echo "$out"
   fail "scripts/package.sh"
 else

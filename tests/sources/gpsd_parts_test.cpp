@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "sources/gpsd_address.h"
 #include "sources/gpsd_connect.h"
+#include "sources/gpsd_failure.h"
+#include "sources/gpsd_json.h"
 #include "sources/gpsd_lines.h"
 
 namespace gps {
@@ -30,6 +33,8 @@ TEST(GpsdAddress, ParsesTheFormsOfGpsdsOwnClients) {
       {"[::1]:2947", "::1", 2947, "", "[::1]:2947"},
       {"[::1]", "::1", 2947, "", "[::1]:2947"},
       {"[fe80::1%eth0]:2948:/dev/gps:0", "fe80::1%eth0", 2948, "/dev/gps:0", "[fe80::1%eth0]:2948"},
+      // A host that begins with a bracket is printed in brackets, so that it reads back.
+      {"[[odd]:7", "[odd", 7, "", "[[odd]:7"},
   };
   for (const Case& c : cases) {
     const auto a = ParseGpsdAddress(c.text);
@@ -38,6 +43,9 @@ TEST(GpsdAddress, ParsesTheFormsOfGpsdsOwnClients) {
     EXPECT_EQ(a->port, c.port) << c.text;
     EXPECT_EQ(a->device, c.device) << c.text;
     EXPECT_EQ(GpsdEndpointText(*a), c.endpoint) << c.text;
+    const auto again = ParseGpsdAddress(GpsdEndpointText(*a));
+    ASSERT_TRUE(again) << c.text;
+    EXPECT_EQ(again->host, a->host) << c.text;
   }
   for (const char* bad : {"host:0", "host:65536", "host:29x7", "host:-1", "[::1", "[]:2947",
                           "[::1]x", "host: 2947"}) {
@@ -51,6 +59,49 @@ TEST(GpsdWatchRequest, AsksForNmeaOfEveryDeviceOrOfTheNamedOne) {
   named.device = "/dev/a\"b\\c";
   EXPECT_EQ(GpsdWatchRequest(named),
             "?WATCH={\"enable\":true,\"nmea\":true,\"device\":\"/dev/a\\\"b\\\\c\"}\n");
+  // A line end in the device would start a second gpsd command: it goes escaped.
+  named.device = "/dev/x\n?DEVICE={\"path\":\"/dev/y\"}\r\x1b\x7f";
+  EXPECT_EQ(GpsdWatchRequest(named),
+            "?WATCH={\"enable\":true,\"nmea\":true,\"device\":\"/dev/x\\u000a?DEVICE={"
+            "\\\"path\\\":\\\"/dev/y\\\"}\\u000d\\u001b\\u007f\"}\n");
+}
+
+TEST(GpsdJson, ReadsAStringMemberWhereverItStands) {
+  struct Case {
+    const char* json;
+    std::optional<std::string> value;
+  };
+  const Case cases[] = {
+      {R"({"class":"VERSION","release":"3.22"})", "VERSION"},
+      {R"({ "class" : "VERSION" })", "VERSION"},
+      {"{\"release\":\"3.22\",\n\t\"class\":\"VERSION\"}", "VERSION"},
+      {R"({"devices":[{"class":"DEVICE"}],"class":"DEVICES"})", "DEVICES"},
+      {R"({"note":"\"class\":\"VERSION\"","class":"ERROR"})", "ERROR"},
+      {R"({"class":"V\u0045RSION\n"})", "VERSION\n"},
+      {R"({"release":"\"class\":\"VERSION\""})", std::nullopt},
+      {R"({"class":3})", std::nullopt},
+      {R"({"class":"VERS)", std::nullopt},
+      {R"([{"class":"VERSION"}])", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(JsonStringMember(c.json, "class"), c.value) << c.json;
+}
+
+TEST(GpsdFailureText, AddressAndAnswerOfOthersArePrintedEscaped) {
+  GpsdAddress address;
+  address.host = "evil\x1b[2J\nhost";
+  address.device = "/dev/x\nkind GPGGA";
+  GpsdFailure device{GpsdFailure::Reason::kUnknownDevice, 0, {}};
+  const std::string unknown = GpsdFailureText(address, device);
+  EXPECT_EQ(unknown.find('\n'), std::string::npos) << unknown;
+  EXPECT_EQ(unknown.find('\x1b'), std::string::npos) << unknown;
+  EXPECT_NE(unknown.find("evil\\x1b[2J\\nhost:2947: no device /dev/x\\nkind GPGGA"),
+            std::string::npos)
+      << unknown;
+  GpsdFailure refused{GpsdFailure::Reason::kRefused, 0, "bad\rdevice\x07"};
+  EXPECT_NE(GpsdFailureText(address, refused).find("(bad\\rdevice\\x07)"), std::string::npos);
+  const std::string dropped = GpsdDroppedText(address, 3);
+  EXPECT_EQ(dropped.find('\n'), std::string::npos) << dropped;
 }
 
 std::string Text(const std::vector<uint8_t>& bytes) {

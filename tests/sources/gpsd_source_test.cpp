@@ -233,6 +233,16 @@ TEST(GpsdSourceFailures, AListenerThatIsNotGpsdIsToldApart) {
                                      "address with --gpsd HOST[:PORT] (gpsd listens on 2947)"});
 }
 
+// gpsd's reports read as JSON: a gpsd that writes a space after the colon is gpsd all the same.
+TEST(GpsdSourceFailures, AGreetingIsReadAsJsonNotAsText) {
+  PlainServer server(
+      "{\"class\": \"VERSION\", \"release\": \"3.25\"}\r\n{ \"class\" : \"WATCH\" }\r\n");
+  Told told;
+  GpsdSource source(Loopback(server.port()), told.Sink());
+  source.Open();
+  EXPECT_TRUE(test::WaitConnected(source)) << (told.Lines().empty() ? "" : told.Lines()[0]);
+}
+
 // Connects that wait in vain: Open returns at once, the failure is told once when the time is
 // up, and a Close or a later Open cancels a connect under way, whose thread then ends, telling
 // nothing.

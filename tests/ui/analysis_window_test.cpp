@@ -73,7 +73,7 @@ int SentencesIn(const std::vector<uint8_t>& bytes) {
 // How many sentences `--summary` counts in a file of these bytes.
 int SummarySentences(const std::vector<uint8_t>& bytes) {
   std::string out;
-  return nmea::AppendSummary(out, "file", bytes).sentences;
+  return static_cast<int>(nmea::AppendSummary(out, "file", bytes).sentences);
 }
 
 // A recording cut after the line "$GPGGA" of its last GGA sentence, without that line's end.
@@ -346,6 +346,18 @@ TEST_F(AnalysisLiveTest, FollowsALiveCaptureKeepingTheUsersPlace) {
   EXPECT_TRUE(WaitRows(0));
   EXPECT_EQ(Controls().kindTable->model()->rowCount(), 0);
   EXPECT_EQ(Controls().fieldTable->model()->rowCount(), 0);
+}
+
+// The open window hears of a load and of the device command from the window that made them:
+// no timer runs to find them.
+TEST_F(AnalysisLiveTest, HearsOfALoadAndOfTheDeviceCommand) {
+  Open();
+  const auto path = CorpusDir() / "hemi.gps";
+  LoadByButton(path);
+  ASSERT_TRUE(WaitRows(ReadGolden(path).sentences));
+  DeviceCommand();
+  EXPECT_TRUE(WaitRows(0));
+  EXPECT_EQ(Controls().kindTable->model()->rowCount(), 0);
 }
 
 // After a loaded file, a live capture's last sentence waits for its line end: more of it may

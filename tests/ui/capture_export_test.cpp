@@ -129,6 +129,30 @@ TEST_F(CaptureExportTest, CancelledTargetWritesNothing) {
   EXPECT_EQ(Files(), std::vector<fs::path>{file});
 }
 
+// The recording loaded is no target, under its own name or a link to it; after the store is
+// emptied by the device command it is a file like any other.
+TEST_F(CaptureExportTest, TheLoadedRecordingIsNoTarget) {
+  const fs::path recording = dir / "walk.gps";
+  fs::copy_file(CorpusDir() / "hemi.gps", recording);
+  fs::create_symlink(recording, dir / "link.gpx");
+  const std::string before = Read(recording);
+  LoadByButton(recording);
+  for (const fs::path& same : {recording, dir / "link.gpx", dir / "." / "walk.gps"}) {
+    messages.clear();
+    Export(same, ExportFormat::kGpx);
+    ASSERT_EQ(messages.size(), 1u) << same;
+    EXPECT_EQ(messages[0].icon, QMessageBox::Critical);
+    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("это загруженный файл записи")))
+        << messages[0].text.toStdString();
+    EXPECT_EQ(Read(recording), before);
+  }
+  EXPECT_TRUE(fs::is_symlink(dir / "link.gpx"));
+  messages.clear();
+  Export(dir / "walk.gpx", ExportFormat::kGpx);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].icon, QMessageBox::Information);
+}
+
 TEST_F(CaptureExportTest, ReadOnlyFolderSaysWhyAndKeepsTheOldFile) {
   LoadByButton(CorpusDir() / "hemi.gps");
   const fs::path file = dir / "track.kml";

@@ -26,7 +26,7 @@ struct Shown {
   int fullNotices = 0;
 };
 
-// A source that holds what arrived until the pacer asks, as the port reader does.
+// A source that holds what arrived until the pacer asks, as the capture reader does.
 struct Rig {
   Rig() { clock.start(); }
   void Arrive(const std::string& text, std::optional<StoreCounters> counters = {}) {

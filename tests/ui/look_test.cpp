@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QStyleFactory>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QToolTip>
 #include <cmath>
 #include <fstream>
@@ -21,7 +22,6 @@
 #include "find_control.h"
 #include "form_fixture.h"
 #include "ui/widgets/label_fit.h"
-#include "ui/widgets/reference_text_view.h"
 #include "ui/window/form_look.h"
 
 namespace gps::test {
@@ -110,8 +110,7 @@ TEST_P(DesktopPaletteTest, EveryControlsTextHasContrast) {
                          qobject_cast<const QAbstractButton*>(w) ||
                          qobject_cast<const QLineEdit*>(w) || qobject_cast<const QGroupBox*>(w) ||
                          qobject_cast<const QMenuBar*>(w) || qobject_cast<const QMenu*>(w) ||
-                         qobject_cast<const QAbstractScrollArea*>(w) ||
-                         qobject_cast<const ui::ReferenceTextView*>(w);
+                         qobject_cast<const QAbstractScrollArea*>(w);
     if (!control || (!w->isVisibleTo(form_.get()) && !qobject_cast<const QMenu*>(w))) continue;
     ExpectReadable(w, w->objectName());
     if (const auto* area = qobject_cast<const QAbstractScrollArea*>(w)) {
@@ -133,9 +132,8 @@ TEST_P(DesktopPaletteTest, WindowLooksTheSameWhateverTheDesktop) {
             QColor(0xA6, 0xCA, 0xF0));
   EXPECT_EQ(gps::test::Find<QMenu>(*form_, "N1")->palette().color(QPalette::Text),
             QColor(Qt::black));
-  for (const ui::ReferenceTextView* view :
-       {gps::test::Find<gps::ui::ReferenceTextView>(*form_, "Memo3"),
-        gps::test::Find<gps::ui::ReferenceTextView>(*form_, "Memo4")}) {
+  for (const QTextEdit* view :
+       {gps::test::Find<QTextEdit>(*form_, "Memo3"), gps::test::Find<QTextEdit>(*form_, "Memo4")}) {
     ASSERT_FALSE(view->isEnabled());
     const QPalette& vp = view->palette();
     const QColor text = vp.color(QPalette::Disabled, QPalette::Text);
@@ -162,12 +160,12 @@ TEST(WindowFont, ApplicationFontIsTheSameAfterTheWindowIsBuilt) {
   EXPECT_EQ(window.family(), QStringLiteral("Liberation Sans"));
   EXPECT_EQ(window.pixelSize(), 11);
   EXPECT_EQ(gps::test::Find<QLineEdit>(*form, "Edit1")->font(), window);
-  EXPECT_EQ(gps::test::Find<gps::ui::ReferenceTextView>(*form, "Memo3")->font().pixelSize(), 9);
+  EXPECT_EQ(gps::test::Find<QTextEdit>(*form, "Memo3")->font().pixelSize(), 9);
 }
 
 // A disabled view draws its text with the palette's greyed colour on its background.
 TEST_F(FormTest, GreyedReferenceTextIsDrawnInTheGreyedColour) {
-  auto* view = Get<ui::ReferenceTextView>("Memo3");
+  auto* view = Get<QTextEdit>("Memo3");
   const QImage image = view->grab(view->contentsRect()).toImage();
   const QPalette& p = view->palette();
   const QColor background = p.color(QPalette::Disabled, QPalette::Base);

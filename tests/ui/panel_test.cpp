@@ -3,16 +3,16 @@
 
 #include <QAccessible>
 #include <QGroupBox>
+#include <QTextEdit>
 
 #include "form_fixture.h"
 #include "ui/widgets/link_label.h"
-#include "ui/widgets/reference_text_view.h"
 
 namespace gps::test {
 namespace {
 
 TEST_F(FormTest, SentenceListTextExactly) {
-  ui::ReferenceTextView* memo = Get<ui::ReferenceTextView>("Memo3");
+  QTextEdit* memo = Get<QTextEdit>("Memo3");
   EXPECT_FALSE(memo->isEnabled());
   QAccessibleInterface* access = QAccessible::queryAccessibleInterface(memo);
   ASSERT_NE(access, nullptr);
@@ -40,12 +40,41 @@ TEST_F(FormTest, SentenceListTextExactly) {
 }
 
 TEST_F(FormTest, SentenceFormText) {
-  ui::ReferenceTextView* memo = Get<ui::ReferenceTextView>("Memo4");
+  QTextEdit* memo = Get<QTextEdit>("Memo4");
   EXPECT_FALSE(memo->isEnabled());
   const QStringList lines = memo->toPlainText().split(QLatin1Char('\n'));
   ASSERT_EQ(lines.size(), 14);
   EXPECT_EQ(lines[0], QStringLiteral("Общий вид строк в NMEA 0183"));
   for (const QString& line : lines) EXPECT_FALSE(line.trimmed().isEmpty());
+}
+
+// A screen reader reads each reference text as multi-line read-only text and finds each
+// character where it is drawn.
+TEST_F(FormTest, ScreenReadersReadTheReferenceTextsAndFindEachCharacter) {
+  for (const char* name : {"Memo3", "Memo4"}) {
+    SCOPED_TRACE(name);
+    QTextEdit* memo = Get<QTextEdit>(name);
+    QAccessibleInterface* access = QAccessible::queryAccessibleInterface(memo);
+    ASSERT_NE(access, nullptr);
+    QAccessibleTextInterface* text = access->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(access->state().readOnly);
+    EXPECT_TRUE(access->state().multiLine);
+    EXPECT_EQ(access->text(QAccessible::Name), memo->accessibleName());
+    EXPECT_EQ(text->characterCount(), memo->toPlainText().size());
+    EXPECT_EQ(text->text(0, text->characterCount()), memo->toPlainText());
+    const QRect shown = memo->viewport()->rect();
+    int found = 0;
+    for (int i = 0; i < text->characterCount(); i += 7) {
+      if (memo->toPlainText()[i].isSpace()) continue;
+      const QRect r = text->characterRect(i);  // on the screen
+      ASSERT_FALSE(r.isEmpty()) << i;
+      if (!shown.contains(memo->viewport()->mapFromGlobal(r.center()))) continue;  // scrolled off
+      EXPECT_EQ(text->offsetAtPoint(QPoint(r.left() + 1, r.center().y())), i) << i;
+      ++found;
+    }
+    EXPECT_GT(found, 10);
+  }
 }
 
 TEST_F(FormTest, ContactPanel) {

@@ -3,18 +3,23 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <algorithm>
 
 #include "core/nmea_decode.h"
 #include "ui/analysis/decoded_fields_model.h"
 #include "ui/analysis/kind_summary_model.h"
 #include "ui/analysis/plain_text_delegate.h"
+#include "ui/analysis/problem_words.h"
 #include "ui/analysis/sentence_filter.h"
 #include "ui/analysis/sentence_list_model.h"
+#include "ui/analysis/session_page.h"
 #include "ui/support/error_box.h"
 #include "ui/support/window_palette.h"
 #include "ui/widgets/accessible_role.h"
@@ -48,7 +53,7 @@ void FitColumns(QTableView* view, QHeaderView::ResizeMode mode, QHeaderView::Res
 // The count changes with every update of a live capture. At the size of its widest text it
 // leaves the layout alone: a new size hint would lay the window out again, and the page tabs
 // repaint the whole window on every layout request. A store of 100000 bytes holds fewer than
-// 100000 sentences. It fills its own background (BackedLabel), its text to the right.
+// 100000 sentences. Its text to the right.
 void FitCountLabel(QLabel* label) {
   label->setText(QStringLiteral("Показано 00000 из 00000"));
   label->setFixedSize(label->sizeHint());
@@ -61,6 +66,23 @@ void FitCountLabel(QLabel* label) {
 void KeepRepaintsInside(QAbstractScrollArea* area) {
   area->verticalScrollBar()->setAutoFillBackground(true);
   area->horizontalScrollBar()->setAutoFillBackground(true);
+}
+
+// The rows each pane shows at the opening size, where the screen has room for them: the kinds
+// most receivers send, some sentences, every field of a GGA with its address and checksum.
+constexpr int kKindRows = 6;
+constexpr int kSentenceRows = 6;
+constexpr int kFieldRows = 16;
+
+// The height a table takes to show rows rows below its header.
+int TableHeight(const QTableView* view, int rows) {
+  return view->horizontalHeader()->sizeHint().height() +
+         rows * view->verticalHeader()->defaultSectionSize() + 2 * view->frameWidth();
+}
+
+// The height of a pane whose table shows rows rows: the rest of the pane as it asks for it.
+int PaneHeight(const QWidget* pane, const QTableView* view, int rows) {
+  return pane->sizeHint().height() - view->sizeHint().height() + TableHeight(view, rows);
 }
 
 QString ChecksumDetails(const nmea::Sentence& s) {
@@ -87,7 +109,8 @@ AnalysisWindow::AnalysisWindow(StoreAccess access, QWidget* parent)
     : QWidget(parent, Qt::Window),
       ui_(std::make_unique<Ui::AnalysisWindow>()),
       access_(std::move(access)),
-      pictures_([this](const QString& reason) { ShowMessageBox(this, ErrorBoxRequest(reason)); }) {
+      pictures_([this](const QString& reason) { ShowMessageBox(this, ErrorBoxRequest(reason)); }),
+      checks_([this](std::size_t offset) { ChooseSentenceAt(offset); }) {
   // Qt reads a plain widget as a client area also when it is a window of its own; this one is a
   // window, named by its title.
   InstallAccessibleRole<AnalysisWindow, QAccessible::Window>();
@@ -137,6 +160,7 @@ AnalysisWindow::AnalysisWindow(StoreAccess access, QWidget* parent)
   KeepRepaintsInside(ui_->sentenceTable);
   KeepRepaintsInside(ui_->kindTable);
   AddPicturePages();
+  FitPanes();
 
   connect(ui_->kindFilter, &QComboBox::currentIndexChanged, this,
           [this] { filter_->SetKind(ui_->kindFilter->currentData().toInt()); });
@@ -170,6 +194,12 @@ void AnalysisWindow::AddPicturePages() {
   delete ui_->mainLayout->replaceWidget(ui_->splitter, pages);
   pages->addTab(ui_->splitter, QStringLiteral("Предложения"));
   for (const PicturePages::Page& page : pictures_.Pages()) pages->addTab(page.widget, page.title);
+  for (const CheckPages::Page& page : checks_.Pages()) pages->addTab(page.widget, page.title);
+  // With more tabs than the bar's width holds, its scroll buttons would be Tab stops of their
+  // own; the keys turn the pages instead (arrows on the bar, Ctrl+Tab, Alt+digit).
+  for (auto* button : pages->tabBar()->findChildren<QToolButton*>()) {
+    button->setFocusPolicy(Qt::NoFocus);
+  }
   // The page tabs are the first stop of Tab, before the sentences' controls.
   setTabOrder(pages->tabBar(), ui_->kindTable);
   for (int i = 0; i < pages->count(); ++i) {
@@ -187,6 +217,44 @@ void AnalysisWindow::AddPicturePages() {
   turn(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab, -1);
 }
 
+void AnalysisWindow::FitPanes() {
+  const QList<int> panes = {PaneHeight(ui_->kindBox, ui_->kindTable, kKindRows),
+                            PaneHeight(ui_->sentenceBox, ui_->sentenceTable, kSentenceRows),
+                            PaneHeight(ui_->fieldBox, ui_->fieldTable, kFieldRows)};
+  int wanted = ui_->splitter->handleWidth() * 2;
+  for (int pane : panes) wanted += pane;
+  // The window around the panes (page tabs, close button, margins) as its layout lays it out.
+  layout()->activate();
+  QSize size(width(), height() - ui_->splitter->height() + wanted);
+  // No taller or wider than the screen leaves room for, with the window's frame.
+  if (const QScreen* screen = this->screen()) {
+    size = size.boundedTo(screen->availableGeometry().size() - QSize(16, 40));
+  }
+  resize(size);
+  layout()->activate();
+  ui_->splitter->setSizes(panes);
+}
+
+void AnalysisWindow::SetSession(SessionAccess session) {
+  session_ = std::move(session);
+  auto* pages = findChild<QTabWidget*>(QStringLiteral("pages"));
+  sessionPage_ = new SessionPage(session_.reference ? [this](std::optional<ReferencePoint> point) {
+    session_.reference(point);
+    ShowSession(true);
+  } : SessionPage::ReferenceChanged{}, pages);
+  const int index = pages->addTab(sessionPage_, QStringLiteral("Наблюдение"));
+  connect(new QShortcut(QKeySequence(Qt::ALT | static_cast<Qt::Key>(Qt::Key_1 + index)), this),
+          &QShortcut::activated, pages, [pages, index] { pages->setCurrentIndex(index); });
+  connect(pages, &QTabWidget::currentChanged, this, [this] { ShowSession(true); });
+}
+
+void AnalysisWindow::ShowSession(bool now) {
+  if (sessionPage_ == nullptr || !session_.stats || !sessionPage_->isVisible()) return;
+  if (!now && sinceSession_.isValid() && sinceSession_.elapsed() < kSessionIntervalMs) return;
+  sinceSession_.start();
+  sessionPage_->Show(session_.stats());
+}
+
 void AnalysisWindow::StoreChanged() {
   if (!isVisible() || refreshDue_->isActive()) return;
   const qint64 since = sinceRefresh_.isValid() ? sinceRefresh_.elapsed() : kUpdateIntervalMs;
@@ -199,6 +267,7 @@ void AnalysisWindow::Refresh() {
   CaptureMirror::Change change = CaptureMirror::Change::kNone;
   access_([&](const CaptureStore& store) { change = mirror_.TakeFrom(store); });
   if (change == CaptureMirror::Change::kNone) return;
+  ShowSession(false);
   if (change == CaptureMirror::Change::kRestarted) {
     Restart();
     return;
@@ -206,6 +275,7 @@ void AnalysisWindow::Refresh() {
   mirror_.Apply();
   pictures_.Read(mirror_.Bytes(), mirror_.Complete());
   pictures_.Show();
+  checks_.Read(mirror_.Bytes(), mirror_.Complete());
   // Follow the end only when the user is there; otherwise rows arrive below the view.
   QScrollBar* bar = ui_->sentenceTable->verticalScrollBar();
   const bool atEnd = bar->value() == bar->maximum();
@@ -233,6 +303,7 @@ void AnalysisWindow::Restart() {
   pictures_.Restart();
   pictures_.Read(mirror_.Bytes(), mirror_.Complete());
   pictures_.Show();
+  checks_.Read(mirror_.Bytes(), mirror_.Complete());
   // The kind numbers start over, so does the kind filter.
   ui_->kindFilter->setCurrentIndex(0);
   while (ui_->kindFilter->count() > 1) ui_->kindFilter->removeItem(1);
@@ -272,9 +343,12 @@ void AnalysisWindow::ShowSelected() {
     fields_->Clear();
     ui_->sentenceTitle->setText(QStringLiteral("Выберите предложение в списке."));
     ui_->checksumDetails->clear();
+    checks_.ClearSentence();
     return;
   }
   const nmea::IndexedSentence& indexed = all[static_cast<std::size_t>(current.row())];
+  checks_.ShowSentenceAt(mirror_.Bytes(), static_cast<std::size_t>(indexed.offset),
+                         static_cast<std::size_t>(indexed.line));
   const auto s = nmea::ParseSentence(mirror_.Text(indexed));
   if (!s) return;  // the index holds only sentences that parse
   const nmea::DecodedSentence decoded = nmea::Decode(*s);
@@ -285,13 +359,34 @@ void AnalysisWindow::ShowSelected() {
                                   .arg(indexed.offset));
   QString details = ChecksumDetails(*s);
   QStringList others;
-  for (const std::string& p : decoded.problems) {
-    if (!p.starts_with("контрольная сумма")) others << QString::fromStdString(p);
+  // The checksum's problem is worded in full above.
+  for (const nmea::Problem& p : decoded.problems) {
+    if (!p.Checksum()) others << ProblemText(p);
   }
   if (!others.isEmpty())
     details +=
         QStringLiteral(" Замечания: ") + others.join(QStringLiteral("; ")) + QLatin1Char('.');
   ui_->checksumDetails->setText(details);
+}
+
+void AnalysisWindow::ChooseSentenceAt(std::size_t offset) {
+  const auto& all = mirror_.Index().Sentences();
+  const auto at = std::lower_bound(all.begin(), all.end(), offset,
+                                   [](const nmea::IndexedSentence& s, std::size_t o) {
+                                     return static_cast<std::size_t>(s.offset) < o;
+                                   });
+  if (at == all.end() || static_cast<std::size_t>(at->offset) != offset) return;
+  const QModelIndex source = sentences_->index(static_cast<int>(at - all.begin()), 0);
+  QModelIndex shown = filter_->mapFromSource(source);
+  if (!shown.isValid()) {  // hidden by the filters: show every sentence
+    ui_->kindFilter->setCurrentIndex(0);
+    ui_->faultyOnly->setChecked(false);
+    shown = filter_->mapFromSource(source);
+  }
+  if (auto* pages = findChild<QTabWidget*>(QStringLiteral("pages"))) pages->setCurrentIndex(0);
+  ui_->sentenceTable->setCurrentIndex(shown);
+  ui_->sentenceTable->scrollTo(shown);
+  ui_->sentenceTable->setFocus();
 }
 
 }  // namespace gps::ui

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QPainter>
 #include <QTextLayout>
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -62,6 +63,24 @@ void PlainTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
   painter->drawText(rect, static_cast<int>(item.displayAlignment) | Qt::TextSingleLine,
                     item.fontMetrics.elidedText(text, item.textElideMode, rect.width()));
   painter->restore();
+}
+
+QSize PlainTextDelegate::sizeHint(const QStyleOptionViewItem& option,
+                                  const QModelIndex& index) const {
+  QSize size = QStyledItemDelegate::sizeHint(option, index);
+  QStyleOptionViewItem item = option;
+  initStyleOption(&item, index);
+  // Glyph by glyph, unshaped, a text can be a little wider than the style measured it.
+  int extra = 0;
+  if (!item.text.isEmpty() && !item.text.contains(QLatin1Char('\n'))) {
+    looks_.Use(item.font);
+    qreal glyphs = 0;
+    for (const QChar c : item.text) glyphs += std::max<qreal>(0, looks_.Of(c).advance);
+    extra = std::max(
+        0, static_cast<int>(std::ceil(glyphs)) - item.fontMetrics.horizontalAdvance(item.text));
+  }
+  size.rwidth() += extra + 1;  // and the grid line, drawn inside the cell
+  return size;
 }
 
 }  // namespace gps::ui

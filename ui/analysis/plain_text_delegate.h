@@ -21,6 +21,8 @@ class PlainTextDelegate : public QStyledItemDelegate {
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override;
+  // The style's size, wide enough for the glyphs as paint draws them and the grid line.
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
  private:
   mutable CharLooks looks_;  // of the items' font

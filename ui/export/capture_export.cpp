@@ -2,10 +2,12 @@
 #include "ui/export/capture_export.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "core/fix_track.h"
-#include "sources/whole_file_write.h"
+#include "sources/atomic_file.h"
 
 namespace gps::ui {
 namespace {
@@ -18,9 +20,9 @@ QString SkippedText(int skipped) {
 }
 
 // Why a write failed, in the window's language where the reason is a common one.
-QString FailureReason(const WriteFailure& failure) {
-  if (failure.notRegular) return QStringLiteral("это не обычный файл");
-  switch (failure.err) {
+QString FailureReason(const FileWriteResult& failure) {
+  if (failure.TargetNotRegular()) return QStringLiteral("это не обычный файл");
+  switch (failure.errnum) {
     case ENOSPC:
       return QStringLiteral("на диске нет места");
     case EDQUOT:
@@ -34,7 +36,7 @@ QString FailureReason(const WriteFailure& failure) {
     case ENOTDIR:
       return QStringLiteral("папка не найдена");
     default:
-      return QString::fromStdString(WriteFailureText(failure));
+      return QString::fromUtf8(std::strerror(failure.errnum));
   }
 }
 
@@ -45,7 +47,7 @@ CaptureExport::CaptureExport(QWidget* parent)
       askDate_([parent] { return AskFirstFixDate(parent); }),
       report_([parent](const MessageBoxRequest& r) { ShowMessageBox(parent, r); }) {}
 
-void CaptureExport::Run(std::string_view capture) {
+void CaptureExport::Run(std::string_view capture, std::span<const FileIdentity> inputs) {
   FixTrack track = BuildFixTrack(capture);
   if (track.fixes.empty()) {
     report_(InformationBoxRequest(QStringLiteral("В записи нет ни одной точки для экспорта. ") +
@@ -54,15 +56,24 @@ void CaptureExport::Run(std::string_view capture) {
   }
   const std::optional<ExportTarget> target = chooseTarget_();
   if (!target || target->path.isEmpty()) return;
+  const std::string path = QFile::encodeName(target->path).toStdString();
+  if (const auto chosen = IdentityOf(path);
+      chosen && std::find(inputs.begin(), inputs.end(), *chosen) != inputs.end()) {
+    report_(ErrorBoxRequest(
+        QStringLiteral("Экспорт не записан в «%1»: это загруженный файл записи, экспорт заменил "
+                       "бы его; выберите другое имя. Прежний файл не изменён")
+            .arg(target->path)));
+    return;
+  }
   if (!track.dated) {
     const std::optional<int32_t> day = askDate_();
     if (!day) return;
     DateUndatedFixes(track, *day);
   }
   const std::string text = ExportText(target->format, track);
-  if (const auto failure = WriteWholeFile(QFile::encodeName(target->path).toStdString(), text)) {
+  if (const FileWriteResult written = WriteFileAtomically(path, text); !written.ok()) {
     report_(ErrorBoxRequest(QStringLiteral("Экспорт не записан в «%1»: %2. Прежний файл не изменён")
-                                .arg(target->path, FailureReason(*failure))));
+                                .arg(target->path, FailureReason(written))));
     return;
   }
   report_(InformationBoxRequest(

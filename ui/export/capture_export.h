@@ -7,8 +7,10 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string_view>
 
+#include "sources/file_identity.h"
 #include "ui/export/export_dialogs.h"
 #include "ui/support/error_box.h"
 
@@ -29,9 +31,10 @@ class CaptureExport {
   void SetDateAsker(DateAsker asker) { askDate_ = std::move(asker); }
   void SetReporter(Reporter reporter) { report_ = std::move(reporter); }
 
-  // Exports the captured bytes. A capture without a fix, a cancelled dialog or a failed write
-  // leaves every file as it was; the box afterwards says what was written and what skipped.
-  void Run(std::string_view capture);
+  // Exports the captured bytes. A capture without a fix, a cancelled dialog, a target that is
+  // one of the recordings read into the capture (inputs), or a failed write leaves every file
+  // as it was; the box afterwards says what was written and what skipped.
+  void Run(std::string_view capture, std::span<const FileIdentity> inputs = {});
 
  private:
   TargetChooser chooseTarget_;

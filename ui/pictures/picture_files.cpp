@@ -30,7 +30,9 @@ SvgRenderFunction LoadSvgModule(QString* error) {
   const QStringList places = {
       QCoreApplication::applicationDirPath() +
           QStringLiteral("/../" GPS_INSTALL_LIBDIR "/gps-capture"),
+#ifdef GPS_BUILD_MODULE_DIR
       QStringLiteral(GPS_BUILD_MODULE_DIR),
+#endif
   };
   QString reasons;
   for (const QString& place : places) {

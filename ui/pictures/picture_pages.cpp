@@ -8,6 +8,7 @@
 
 #include "ui/pictures/picture_files.h"
 #include "ui/pictures/picture_view.h"
+#include "ui/pictures/sky_page.h"
 
 namespace gps::ui {
 
@@ -37,10 +38,11 @@ QWidget* MakePage(PictureView* view, const QString& title, const SaveFailureRepo
 PicturePages::PicturePages(SaveFailureReport report)
     : report_(std::move(report)),
       sky_(new SkyPlotView),
+      skyPage_(new SkyPage(sky_, report_)),
       position_(new PositionPlotView),
       time_(new TimeStripsView) {
   pages_ = {{
-      {MakePage(sky_, QStringLiteral("Спутники"), report_), QStringLiteral("Спутники")},
+      {skyPage_, QStringLiteral("Спутники")},
       {MakePage(position_, QStringLiteral("Положение"), report_), QStringLiteral("Положение")},
       {MakePage(time_, QStringLiteral("Во времени"), report_), QStringLiteral("Во времени")},
   }};
@@ -64,8 +66,12 @@ void PicturePages::Show() {
   changed_ = false;
   // Most sentences change neither picture (a GSV group is drawn once it is complete, a fix
   // once its GGA came): an unchanged picture is neither worked out again nor repainted.
+  skyPage_->ShowEpoch(feed_.SkyEpoch());
   SkyView sky = feed_.Sky();
-  if (sky != sky_->Shown()) sky_->Set(std::move(sky));
+  if (sky != sky_->Shown()) {
+    skyPage_->ShowSatellites(sky);
+    sky_->Set(std::move(sky));
+  }
   FixSeries fixes = feed_.Fixes();
   if (fixes != time_->Shown()) {
     position_->SetSeries(fixes);

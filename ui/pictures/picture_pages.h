@@ -17,6 +17,7 @@ namespace gps::ui {
 
 class PictureView;
 class PositionPlotView;
+class SkyPage;
 class SkyPlotView;
 class TimeStripsView;
 
@@ -46,6 +47,7 @@ class PicturePages {
   void Restart();
 
   SkyPlotView& Sky() const { return *sky_; }
+  SkyPage& SkyGlance() const { return *skyPage_; }
   PositionPlotView& Position() const { return *position_; }
   TimeStripsView& Time() const { return *time_; }
 
@@ -55,6 +57,7 @@ class PicturePages {
   std::size_t complete_ = 0;  // complete bytes the feed has read as such
   bool changed_ = false;
   SkyPlotView* sky_;
+  SkyPage* skyPage_;
   PositionPlotView* position_;
   TimeStripsView* time_;
   std::array<Page, 3> pages_;

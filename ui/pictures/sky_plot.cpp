@@ -64,8 +64,7 @@ double AxisWidth(const PictureStyle& style) {
 }  // namespace
 
 QString SkyCaption(const SkyView& view) {
-  if (view.Empty())
-    return QStringLiteral("Нет данных о спутниках: в захвате нет полной группы GSV.");
+  if (view.Empty()) return QStringLiteral("Нет данных о спутниках: в захвате нет группы GSV.");
   int inView = 0;
   int used = 0;
   QStringList parts;
@@ -83,6 +82,14 @@ QString SkyCaption(const SkyView& view) {
                  parts.join(QStringLiteral("; ")) + QLatin1Char('.');
   if (unplaced > 0) {
     text += QStringLiteral(" Без высоты или азимута (только на шкале сигнала): %1.").arg(unplaced);
+  }
+  for (const PartialGroup& g : view.partial) {
+    text += QStringLiteral(
+                " Группа GSV %1 пришла не вся: %2 из %3 сообщений, показаны спутники "
+                "пришедших.")
+                .arg(QString::fromStdString(g.talker))
+                .arg(g.received)
+                .arg(g.total);
   }
   return text;
 }

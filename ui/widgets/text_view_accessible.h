@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: BSD-2-Clause
 #pragma once
-// Screen-reader access to the program's own read-only text views: a screen reader reads their
-// text as multi-line read-only text and finds each character where it is drawn. A view gives
-// toPlainText(), CharacterRect(pos) and PositionAt(point), both in the coordinates of the
-// widget Surface() returns; a view with a selection and a cursor overrides those parts.
+// Screen-reader access to the program's own read-only text view (the raw view): a screen reader
+// reads its text as multi-line read-only text and finds each character where it is drawn. A
+// view gives toPlainText(), CharacterRect(pos) and PositionAt(point), both in the coordinates
+// of the widget Surface() returns; a view with a selection and a cursor overrides those parts.
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -1,34 +1,40 @@
 // SPDX-License-Identifier: BSD-2-Clause
 #include "ui/window/capture_window.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <algorithm>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "core/status_texts.h"
-#include "sources/capture_save.h"
+#include "sources/atomic_file.h"
 #include "sources/gps_file.h"
-#include "sources/gpsd_source.h"
-#include "sources/serial_port.h"
-#include "ui/analysis/analysis_window.h"
+#include "ui/analysis/compare_window.h"
 #include "ui/export/capture_export.h"
 #include "ui/support/gps_file_dialog.h"
 #include "ui/support/thread_wake.h"
+#include "ui/support/utf8_text.h"
 #include "ui/support/window_palette.h"
 #include "ui/widgets/label_fit.h"
+#include "ui/widgets/link_label.h"
+#include "ui/window/analysis_hand_off.h"
 #include "ui/window/file_drop.h"
 #include "ui/window/form_look.h"
+#include "ui/window/live_session.h"
+#include "ui/window/receiver_source.h"
+#include "ui/window/sentence_selection.h"
 #include "ui_gps1.h"
 
 namespace gps::ui {
 
 namespace {
-
-QString FromUtf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QString StoreFullText() {
   return QStringLiteral("Хранилище заполнено (%1 байт): ").arg(kStoreSize);
@@ -41,10 +47,10 @@ CaptureWindow::CaptureWindow(CaptureStore& store, SerialPort& port, GpsdSource* 
     : QMainWindow(parent),
       ui_(std::make_unique<Ui::CaptureWindow>()),
       store_(store),
-      port_(port),
-      gpsd_(gpsd),
+      receiver_(std::make_unique<ReceiverSource>(port, gpsd)),
       chooseFile_([this] { return ChooseGpsFile(this); }),
       chooseSaveFile_([this] { return ChooseCaptureSavePath(this); }),
+      chooseLogFile_([this] { return ChooseCaptureSavePath(this); }),
       report_([this](const MessageBoxRequest& r) { ShowMessageBox(this, r); }),
       openUrl_([](const QUrl& url) { QDesktopServices::openUrl(url); }),
       exporter_(std::make_unique<CaptureExport>(this)) {
@@ -53,6 +59,26 @@ CaptureWindow::CaptureWindow(CaptureStore& store, SerialPort& port, GpsdSource* 
     ui_->setupUi(this);
     ApplyFormLook(*ui_, *this);
   }
+  selection_ = std::make_unique<SentenceSelection>(
+      SentenceSelection::Controls{ui_->Edit1, ui_->ListBox1, ui_->Label2, ui_->StringGrid1},
+      [this](const SentenceSelection::StoreLook& look) {
+        const auto hold = HoldStore();
+        look(store_);
+      },
+      [this](const QString& message) { ReportError(message); });
+  // The analysis window only reads, so what arrived stays for this window's own next frame
+  // rather than being shown at once, which would add a frame to this window for each update
+  // of that one.
+  analysis_ =
+      std::make_unique<AnalysisHandOff>(this, [this](const AnalysisWindow::StoreLook& look) {
+        const auto hold = reader_->HoldStore();
+        look(store_);
+      });
+  session_ =
+      new LiveSession(*this, store_, [this](const QString& message) { ReportError(message); });
+  analysis_->SetSession(
+      {[this] { return session_->Stats(); },
+       [this](std::optional<ReferencePoint> point) { session_->SetReference(point); }});
   pacer_ = new DisplayPacer([this] { return TakeArrived(); },
                             [this](const DisplayPacer::Frame& frame) { ShowFrame(frame); }, this);
   // A full store is shown at once, with its notice, without waiting for the next frame.
@@ -77,8 +103,46 @@ CaptureWindow::CaptureWindow(CaptureStore& store, SerialPort& port, GpsdSource* 
 
 CaptureWindow::~CaptureWindow() {
   reader_.reset();  // interrupts its read or a batch held in a pause, and waits for it to end
-  port_.Close();
-  if (gpsd_ != nullptr) gpsd_->Close();
+  receiver_->Close();
+}
+
+void CaptureWindow::ConnectCommands() {
+  const Ui::CaptureWindow& ui = *ui_;
+  connect(ui.Button3, &QPushButton::clicked, this, &CaptureWindow::LoadRecordedFile);
+  connect(ui.GPS1, &QAction::triggered, this, &CaptureWindow::LoadRecordedFile);
+  connect(ui.N5, &QAction::triggered, this, &CaptureWindow::SaveCapture);
+  connect(ui.N6, &QAction::triggered, this, &CaptureWindow::ExportCapture);
+  connect(ui.Analiz2, &QAction::triggered, this, &CaptureWindow::OpenAnalysis);
+  connect(ui.Sravnit1, &QAction::triggered, this, &CaptureWindow::CompareWithRecording);
+  connect(ui.Vybor1, &QPushButton::clicked, this, &CaptureWindow::SelectSentences);
+  connect(ui.N4, &QAction::triggered, this, &CaptureWindow::SelectSentences);
+  connect(ui.N2, &QAction::triggered, this, &CaptureWindow::Quit);
+  connect(ui.Button2, &QPushButton::clicked, this, &CaptureWindow::OpenDevice);
+  connect(ui.Button4, &QPushButton::clicked, this, &CaptureWindow::ProbePorts);
+  connect(ui.N3, &QAction::triggered, this, &CaptureWindow::ProbePorts);
+  connect(ui.Button5, &QPushButton::clicked, this, &CaptureWindow::StartCapture);
+  connect(ui.Button6, &QPushButton::clicked, this, &CaptureWindow::PauseCapture);
+  connect(ui.Priem1, &QAction::toggled, this, &CaptureWindow::SetContinuous);
+  connect(ui.Zapis1, &QAction::triggered, this, [this](bool checked) {
+    if (!checked) return StopRecording();
+    const QString path = chooseLogFile_();
+    if (path.isEmpty() || !StartRecording(path)) ui_->Zapis1->setChecked(false);
+  });
+  // The line the user selects, not the current one: focus alone makes a line current.
+  connect(ui.ListBox1, &QListWidget::itemSelectionChanged, this,
+          &CaptureWindow::DecodeSelectedSentence);
+
+  // The design's captions are the address and the site.
+  LinkLabel* mail = ui.Label5;
+  LinkLabel* site = ui.Label6;
+  connect(mail, &LinkLabel::clicked, this,
+          [this, mail] { openUrl_(QUrl(QStringLiteral("mailto:") + mail->text())); });
+  connect(site, &LinkLabel::clicked, this,
+          [this, site] { openUrl_(QUrl(QStringLiteral("https://") + site->text())); });
+  for (LinkLabel* link : {mail, site}) {
+    connect(link, &LinkLabel::mouseMoved, this, [link] { SetLinkHover(link, true); });
+    connect(link, &LinkLabel::mouseLeft, this, [link] { SetLinkHover(link, false); });
+  }
 }
 
 void CaptureWindow::SetSelectionKey(const QString& key) {
@@ -90,8 +154,82 @@ void CaptureWindow::StartFreshCapture() {
   // the pacer ask the new reader, which has nothing yet.
   reader_.reset();
   store_.StartFresh();
-  reader_ = std::make_unique<PortReader>(store_, Source(), [wake = readerWake_] { wake->Wake(); });
-  TellAnalysis();
+  reader_ = std::make_unique<CaptureReader>(store_, receiver_->Source(),
+                                            [wake = readerWake_] { wake->Wake(); });
+  if (session_ != nullptr) session_->Configure(*reader_);
+  analysis_->StoreChanged();
+}
+
+void CaptureWindow::SetContinuous(bool on) {
+  if (ui_->Priem1->isChecked() != on) ui_->Priem1->setChecked(on);  // comes back here once
+  if (session_->Continuous() != on) session_->SetContinuous(on, *reader_);
+}
+
+bool CaptureWindow::StartRecording(const QString& path) {
+  const bool started = session_->StartLog(QFile::encodeName(path).toStdString(), *reader_);
+  ui_->Zapis1->setChecked(started);
+  return started;
+}
+
+void CaptureWindow::StopRecording() {
+  session_->StopLog(*reader_);
+  ui_->Zapis1->setChecked(false);
+}
+
+void CaptureWindow::OpenDevice() {
+  auto hold = HoldStore();
+  ui_->Memo1->Clear();
+  store_.StartFresh();
+  session_->FreshCapture();
+  analysis_->StoreChanged();
+  ShowCounters({store_.Size(), store_.LineCount()});
+  ui_->Button5->setEnabled(true);
+  ui_->Button6->setEnabled(true);
+  receiver_->Open();
+  // Bytes of the source just replaced, read but not yet stored, stay out of the fresh capture.
+  hold.DiscardOlderThan(receiver_->Source().Generation());
+}
+
+void CaptureWindow::ProbePorts() {
+  ui_->ListBox2->clear();
+  for (const std::string& name : receiver_->ProbePorts())
+    ui_->ListBox2->addItem(QString::fromStdString(name));
+}
+
+void CaptureWindow::OpenAnalysis() {
+  analysis_->Open();
+}
+
+void CaptureWindow::CompareWithRecording() {
+  const QString path = ChooseGpsFile(this);
+  if (path.isEmpty()) return;
+  std::vector<uint8_t> capture;
+  {
+    const auto hold = HoldStore();
+    capture.assign(store_.Bytes().begin(), store_.Bytes().end());
+  }
+  OpenComparison(this, capture, path);
+}
+
+void CaptureWindow::SelectSentences() {
+  selection_->Select();
+}
+
+void CaptureWindow::DecodeSelectedSentence() {
+  selection_->DecodeSelected();
+}
+
+// The fixes of the capture as it is stored, copied so that no dialog holds up the reader.
+void CaptureWindow::ExportCapture() {
+  std::string capture;
+  std::vector<FileIdentity> loaded;
+  {
+    const auto hold = HoldStore();
+    const std::span<const uint8_t> bytes = store_.Bytes();
+    capture.assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    loaded = LoadedFiles();
+  }
+  exporter_->Run(capture, loaded);
 }
 
 void CaptureWindow::LoadRecordedFile() {
@@ -101,12 +239,13 @@ void CaptureWindow::LoadRecordedFile() {
 void CaptureWindow::SaveCapture() {
   const QString path = chooseSaveFile_();
   if (path.isEmpty()) return;
-  std::optional<std::string> error;
+  FileWriteResult written;
   {
+    // The capture as it is stored, for the file road to load back byte for byte.
     const auto hold = HoldStore();
-    error = gps::SaveCapture(store_, QFile::encodeName(path).toStdString());
+    written = WriteFileAtomically(QFile::encodeName(path).toStdString(), store_.Bytes());
   }
-  if (error) ReportError(FromUtf8(*error));
+  if (!written.ok()) ReportError(FromUtf8(written.text));
 }
 
 void CaptureWindow::Quit() {
@@ -121,7 +260,7 @@ void CaptureWindow::StartCapture() {
     const auto hold = HoldStore();
     full = store_.Full();
   }
-  if (full) {
+  if (full && !session_->Continuous()) {
     pacer_->Flush();
     ReportStoreFull();  // nothing more fits: leave the receiver's bytes in the port
     return;
@@ -136,6 +275,10 @@ void CaptureWindow::PauseCapture() {
 }
 
 void CaptureWindow::ShowFrame(const DisplayPacer::Frame& frame) {
+  if (frame.rebuilt) {
+    // The store dropped its oldest lines: the view shows what it holds, at its end.
+    ui_->Memo1->Clear();
+  }
   if (!frame.text.isEmpty()) ui_->Memo1->Append(frame.text);
   if (frame.counters) ShowCounters(*frame.counters);
   if (frame.storeFull) ReportStoreFull();  // the reader has paused itself
@@ -157,14 +300,17 @@ void CaptureWindow::LoadFile(const QString& path) {
   {
     // Live text the dialog let in goes before the file's.
     const auto hold = HoldStore();
+    const auto before = static_cast<std::size_t>(store_.Size());
     load = LoadGpsFileInto(store_, QFile::encodeName(path).toStdString());
     if (load.stored > 0) store_.MarkLoaded();
+    session_->Loaded(store_.Bytes().subspan(before));
+    RememberLoaded(load.identity);
     // What was stored is shown, also when reading stopped on an error.
     ui_->Memo1->Append(FromUtf8(load.viewText));
     ui_->Memo1->ScrollToStart();
     if (!load.error) ShowCounters({store_.Size(), store_.LineCount()});
   }
-  TellAnalysis();
+  analysis_->StoreChanged();
   if (load.error) return ReportError(FromUtf8(*load.error));
   EnableSelectionCommands();
   if (load.leftOut > 0) {
@@ -181,22 +327,34 @@ void CaptureWindow::EnableSelectionCommands() {
   ui_->Vybor1->setEnabled(true);
 }
 
-PortReader::Hold CaptureWindow::HoldStore() {
+CaptureReader::Hold CaptureWindow::HoldStore() {
   auto hold = reader_->HoldStore();
   Arrived arrived = hold.TakeArrived();
-  if (arrived.stored) TellAnalysis();
+  session_->Take(arrived);
+  if (arrived.stored) analysis_->StoreChanged();
   pacer_->ShowNow(std::move(arrived));  // what arrived before the hold, before anything changes
   return hold;
 }
 
 Arrived CaptureWindow::TakeArrived() {
   Arrived arrived = reader_->TakeArrived();
-  if (arrived.stored) TellAnalysis();
+  session_->Take(arrived);
+  if (arrived.stored) analysis_->StoreChanged();
   return arrived;
 }
 
-void CaptureWindow::TellAnalysis() {
-  if (analysis_) analysis_->StoreChanged();
+void CaptureWindow::RememberLoaded(const std::optional<FileIdentity>& file) {
+  // A fresh capture holds none of the files loaded before it.
+  if (loadedGeneration_ != store_.Generation()) loadedFiles_.clear();
+  loadedGeneration_ = store_.Generation();
+  if (file && std::find(loadedFiles_.begin(), loadedFiles_.end(), *file) == loadedFiles_.end()) {
+    loadedFiles_.push_back(*file);
+  }
+}
+
+std::vector<FileIdentity> CaptureWindow::LoadedFiles() const {
+  if (loadedGeneration_ != store_.Generation()) return {};
+  return loadedFiles_;
 }
 
 void CaptureWindow::ReportError(const QString& message) {

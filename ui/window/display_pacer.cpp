@@ -46,6 +46,7 @@ void DisplayPacer::Schedule() {
 DisplayPacer::Frame DisplayPacer::TakeFrame(Arrived arrived, bool all) {
   Frame frame;
   frame.text = QString::fromStdString(arrived.text);
+  frame.rebuilt = arrived.rebuilt;
   frame.storeFull = arrived.storeFull;
   if (arrived.counters) counters_ = arrived.counters;
   if (!frame.text.isEmpty() || all) sinceText_.start();
@@ -61,7 +62,7 @@ void DisplayPacer::ShowDue() {
     Arrived arrived;
     if (std::exchange(woken_, false)) arrived = source_();
     const Frame frame = TakeFrame(std::move(arrived), false);
-    if (!frame.text.isEmpty() || frame.counters || frame.storeFull) show_(frame);
+    if (!frame.text.isEmpty() || frame.rebuilt || frame.counters || frame.storeFull) show_(frame);
   }
   Schedule();
 }

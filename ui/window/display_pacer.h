@@ -14,7 +14,7 @@
 #include <functional>
 #include <optional>
 
-#include "sources/port_reader.h"
+#include "sources/capture_reader.h"
 
 namespace gps::ui {
 
@@ -22,7 +22,8 @@ class DisplayPacer : public QObject {
  public:
   // What one frame shows.
   struct Frame {
-    QString text;  // for the end of the raw-text view
+    QString text;          // for the end of the raw-text view
+    bool rebuilt = false;  // text is the whole store's, in place of what the view shows
     std::optional<StoreCounters> counters;
     bool storeFull = false;  // the reader paused itself: everything it stored is in this frame
   };

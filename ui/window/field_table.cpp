@@ -3,6 +3,7 @@
 
 #include <QScrollBar>
 
+#include "ui/support/utf8_text.h"
 #include "ui/widgets/string_grid.h"
 
 namespace gps::ui {
@@ -12,10 +13,6 @@ namespace {
 // A decoded sentence leaves the grid with 20 rows, as the design's grid has after a decode: the
 // kGgaRows (15) labelled rows and five empty ones below them.
 constexpr int kDecodedRows = 20;
-
-QString FromUtf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 }  // namespace
 

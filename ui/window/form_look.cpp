@@ -8,11 +8,14 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTextBlockFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <algorithm>
 #include <initializer_list>
 
 #include "ui/widgets/list_box.h"
-#include "ui/widgets/reference_text_view.h"
 #include "ui/widgets/string_grid.h"
 #include "ui/window/reference_texts.h"
 #include "ui_gps1.h"
@@ -66,6 +69,17 @@ QFont SmallSerifFont(bool bold = false) {
   return PixelFont(QStringLiteral("Liberation Serif"), 9, bold);
 }
 
+// The lines one font height apart, two pixels in from the frame, as the design shows them.
+void ShowReferenceText(QTextEdit* view, const QStringList& lines) {
+  view->document()->setDocumentMargin(2);
+  view->setPlainText(lines.join(QLatin1Char('\n')));
+  QTextCursor all(view->document());
+  all.select(QTextCursor::Document);
+  QTextBlockFormat tight;
+  tight.setLineHeight(view->fontMetrics().height(), QTextBlockFormat::FixedHeight);
+  all.mergeBlockFormat(tight);
+}
+
 }  // namespace
 
 WindowFontWhileBuilding::WindowFontWhileBuilding(QMainWindow& window)
@@ -89,9 +103,9 @@ void ApplyFormLook(const Ui::CaptureWindow& ui, QMainWindow& window) {
   ui.Edit1->setPalette(editPalette);
 
   ui.Memo3->setFont(SmallSansFont());
-  ui.Memo3->SetLines(SentenceListLines());
+  ShowReferenceText(ui.Memo3, SentenceListLines());
   ui.Memo4->setFont(SmallSansFont());
-  ui.Memo4->SetLines(SentenceFormLines());
+  ShowReferenceText(ui.Memo4, SentenceFormLines());
 
   ui.ListBox1->setFont(SmallSerifFont());
   SetItemHeight(ui.ListBox1, 12);

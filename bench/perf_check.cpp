@@ -1,0 +1,192 @@
+// SPDX-License-Identifier: BSD-2-Clause
+// The checks over a 100 MB recording (telit-he910 repeated), against --summary over the same
+// file:
+//   wall time:   median of the runs, spawn to exit;
+//   peak memory: median peak resident set (wait4's ru_maxrss); target at most 1.5x --summary's,
+//                as the checks keep only one second and the latest GSV sets.
+// And --compare of two one-hour recordings at 1 Hz (GGA, RMC, GSA and three GSV a second,
+// twelve satellites): median wall time, target under a second.
+// The commands take turns, so a busy moment of the machine falls on all of them.
+// Usage: perf_check --app PATH [--runs N]
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "corpus.h"
+#include "perf_verdict.h"
+
+extern char** environ;
+
+namespace {
+
+using gps::bench::Median;
+
+struct Run {
+  bool ok = false;
+  double wallMs = 0;
+  double maxRssMb = 0;
+};
+
+// Exit status 0 or 1 is a finished run: 1 only says there were findings.
+Run Spawn(std::vector<std::string> args) {
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  ::posix_spawn_file_actions_init(&actions);
+  ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  Run run;
+  pid_t pid = -1;
+  const auto start = std::chrono::steady_clock::now();
+  const int spawned = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  ::posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) {
+    std::fprintf(stderr, "cannot start %s: %s\n", argv[0], std::strerror(spawned));
+    return run;
+  }
+  int status = 0;
+  rusage usage{};
+  ::wait4(pid, &status, 0, &usage);
+  run.wallMs =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  run.ok = WIFEXITED(status) && WEXITSTATUS(status) <= 1;
+  run.maxRssMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  if (!run.ok) std::fprintf(stderr, "%s %s failed\n", args[0].c_str(), args[1].c_str());
+  return run;
+}
+
+// The recording written piece by piece: this process never holds it, since a spawned
+// child's peak memory starts from its parent's (the parent's pages before the exec count).
+class HundredMegabytes {
+ public:
+  HundredMegabytes()
+      : path_(std::filesystem::temp_directory_path() /
+              ("perf_check_in.gps." + std::to_string(::getpid()))) {
+    const auto source = gps::test::ReadBytes(gps::test::CorpusDir() / "telit-he910.gps");
+    constexpr std::size_t kSize = 100 * 1000 * 1000;
+    std::ofstream out(path_, std::ios::binary | std::ios::trunc);
+    for (std::size_t written = 0; written < kSize && !source.empty();) {
+      const std::size_t take = std::min(source.size(), kSize - written);
+      out.write(reinterpret_cast<const char*>(source.data()), static_cast<std::streamsize>(take));
+      written += take;
+    }
+  }
+  ~HundredMegabytes() {
+    std::error_code ignored;
+    std::filesystem::remove(path_, ignored);
+  }
+  HundredMegabytes(const HundredMegabytes&) = delete;
+  HundredMegabytes& operator=(const HundredMegabytes&) = delete;
+  std::string Path() const { return path_.string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// One hour of a receiver at 1 Hz, its C/N0 moved by rise.
+class HourRecording {
+ public:
+  HourRecording(const std::string& name, int rise)
+      : path_(std::filesystem::temp_directory_path() / (name + "." + std::to_string(::getpid()))) {
+    std::ofstream out(path_, std::ios::binary | std::ios::trunc);
+    for (int s = 0; s < 3600; ++s) {
+      char time[16];
+      std::snprintf(time, sizeof time, "%02d%02d%02d.00", 10 + s / 3600, s / 60 % 60, s % 60);
+      Line(out, std::string("GPGGA,") + time + ",4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,");
+      Line(out, std::string("GPRMC,") + time + ",A,4807.038,N,01131.000,E,0.0,0.0,170524,,,A");
+      Line(out, "GPGSA,A,3,01,02,03,04,05,06,07,08,,,,,1.8,0.9,1.5");
+      for (int m = 0; m < 3; ++m) {
+        char gsv[128];
+        const int p = m * 4;
+        std::snprintf(gsv, sizeof gsv,
+                      "GPGSV,3,%d,12,%d,45,120,%d,%d,45,120,%d,%d,45,120,%d,%d,45,120,%d", m + 1,
+                      p + 1, 31 + p + rise, p + 2, 32 + p + rise, p + 3, 33 + p + rise, p + 4,
+                      34 + p + rise);
+        Line(out, gsv);
+      }
+    }
+  }
+  ~HourRecording() {
+    std::error_code ignored;
+    std::filesystem::remove(path_, ignored);
+  }
+  HourRecording(const HourRecording&) = delete;
+  HourRecording& operator=(const HourRecording&) = delete;
+  std::string Path() const { return path_.string(); }
+
+ private:
+  static void Line(std::ofstream& out, const std::string& body) {
+    unsigned sum = 0;
+    for (const char c : body) sum ^= static_cast<unsigned char>(c);
+    char hex[4];
+    std::snprintf(hex, sizeof hex, "%02X", sum);
+    out << '$' << body << '*' << hex << "\r\n";
+  }
+  std::filesystem::path path_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string app;
+  int runs = 5;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string option = argv[i];
+    if (option == "--app") app = argv[i + 1];
+    if (option == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
+  }
+  if (app.empty()) {
+    std::fprintf(stderr, "usage: perf_check --app PATH [--runs N]\n");
+    return 2;
+  }
+  const HundredMegabytes input;
+  const std::string in = input.Path();
+
+  std::vector<double> checkMs, summaryMs, checkMb, summaryMb;
+  bool ok = true;
+  for (int i = 0; i < runs; ++i) {
+    const Run c = Spawn({app, "--check", in});
+    const Run s = Spawn({app, "--summary", in});
+    ok = ok && c.ok && s.ok;
+    checkMs.push_back(c.wallMs);
+    summaryMs.push_back(s.wallMs);
+    checkMb.push_back(c.maxRssMb);
+    summaryMb.push_back(s.maxRssMb);
+  }
+  const HourRecording hourA("perf_compare_a.gps", 0), hourB("perf_compare_b.gps", 3);
+  std::vector<double> compareMs;
+  for (int i = 0; i < runs; ++i) {
+    const Run c = Spawn({app, "--compare", hourA.Path(), hourB.Path()});
+    ok = ok && c.ok;
+    compareMs.push_back(c.wallMs);
+  }
+  if (!ok) return 1;
+
+  using gps::bench::Fixed;
+  const double check = Median(checkMs), summary = Median(summaryMs);
+  const double memory = Median(checkMb), summaryMemory = Median(summaryMb);
+  gps::bench::Figure("--check 100 MB: wall time", Fixed(check, 0) + " ms");
+  gps::bench::Figure("--summary 100 MB: wall time", Fixed(summary, 0) + " ms");
+  gps::bench::Figure("--check / --summary 100 MB: wall time", Fixed(check / summary, 2) + "x");
+  gps::bench::Figure("--summary 100 MB: peak memory", Fixed(summaryMemory, 1) + " MB");
+  const bool light = gps::bench::Verdict("--check 100 MB: peak memory", Fixed(memory, 1) + " MB",
+                                         "<= " + Fixed(1.5 * summaryMemory, 1) + " MB",
+                                         memory <= 1.5 * summaryMemory);
+  const double compare = Median(compareMs);
+  const bool quick = gps::bench::Verdict("--compare of two one-hour recordings: wall time",
+                                         Fixed(compare, 0) + " ms", "< 1000 ms", compare < 1000);
+  return light && quick ? 0 : 1;
+}

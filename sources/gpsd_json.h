@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: BSD-2-Clause
+#pragma once
+// The little of JSON that the talk with gpsd needs to read: one string member of a report.
+// (Strings are written as JSON by JsonString, core/session_report.h.)
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace gps {
+
+// The value of the top-level member key of the JSON object json, when it is a string, with
+// its escapes decoded (\uXXXX as UTF-8). None when json is not an object, the member is
+// missing or not a string, or the text breaks off.
+std::optional<std::string> JsonStringMember(std::string_view json, std::string_view key);
+
+}  // namespace gps
