@@ -165,9 +165,11 @@ TEST_F(FormTest, MenuTexts) {
   QMenu* analysis = Get<QMenu>("Analiz1");
   EXPECT_EQ(top[2], analysis->menuAction());
   EXPECT_EQ(analysis->title(), QStringLiteral("Анализ"));
-  ASSERT_EQ(analysis->actions().size(), 1);
+  ASSERT_EQ(analysis->actions().size(), 2);
   EXPECT_EQ(analysis->actions()[0]->text(), QStringLiteral("Анализ предложений..."));
   EXPECT_EQ(analysis->actions()[0]->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+A")));
+  EXPECT_EQ(analysis->actions()[1], Get<QAction>("Sravnit1"));
+  EXPECT_EQ(analysis->actions()[1]->text(), QStringLiteral("Сравнить с записью..."));
   // The receiver's live work beyond the design, off until chosen.
   QMenu* receiver = Get<QMenu>("Priemnik1");
   EXPECT_EQ(top[3], receiver->menuAction());

@@ -14,6 +14,7 @@
 #include "core/capture_store.h"
 #include "core/session_stats.h"
 #include "ui/analysis/capture_mirror.h"
+#include "ui/analysis/check_pages.h"
 #include "ui/pictures/picture_pages.h"
 
 namespace Ui {
@@ -72,6 +73,8 @@ class AnalysisWindow : public QWidget {
   void ShowCount();
   void ShowSelected();
   void FilterByKindRow(const QModelIndex& index);
+  // A finding chosen on "Проверки": its sentence selected on "Предложения".
+  void ChooseSentenceAt(std::size_t offset);
 
   std::unique_ptr<Ui::AnalysisWindow> ui_;
   StoreAccess access_;
@@ -82,6 +85,8 @@ class AnalysisWindow : public QWidget {
   DecodedFieldsModel* fields_ = nullptr;
   // "Спутники", "Положение" and "Во времени", pages beside the sentences, fed from the mirror.
   PicturePages pictures_;
+  // "Контрольная сумма", "Проверки" and "Паспорт", after the pictures.
+  CheckPages checks_;
   // Runs only between a change of the store and the look it asks for.
   QTimer* refreshDue_ = nullptr;
   QElapsedTimer sinceRefresh_;

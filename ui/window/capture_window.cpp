@@ -16,6 +16,7 @@
 #include "core/status_texts.h"
 #include "sources/atomic_file.h"
 #include "sources/gps_file.h"
+#include "ui/analysis/compare_window.h"
 #include "ui/export/capture_export.h"
 #include "ui/support/gps_file_dialog.h"
 #include "ui/support/thread_wake.h"
@@ -80,7 +81,16 @@ CaptureWindow::CaptureWindow(CaptureStore& store, SerialPort& port, GpsdSource* 
        [this](std::optional<ReferencePoint> point) { session_->SetReference(point); }});
   pacer_ = new DisplayPacer([this] { return TakeArrived(); },
                             [this](const DisplayPacer::Frame& frame) { ShowFrame(frame); }, this);
-  readerWake_ = new ThreadWake([pacer = pacer_] { pacer->Wake(); }, this);
+  // A full store is shown at once, with its notice, without waiting for the next frame.
+  readerWake_ = new ThreadWake(
+      [this] {
+        if (reader_->StoppedFull()) {
+          pacer_->Flush();
+        } else {
+          pacer_->Wake();
+        }
+      },
+      this);
   ConnectCommands();
   PlaceOnScreen(*this, {kClientWidth, kClientHeight});
   ui_->Memo1->setFocus();
@@ -103,6 +113,7 @@ void CaptureWindow::ConnectCommands() {
   connect(ui.N5, &QAction::triggered, this, &CaptureWindow::SaveCapture);
   connect(ui.N6, &QAction::triggered, this, &CaptureWindow::ExportCapture);
   connect(ui.Analiz2, &QAction::triggered, this, &CaptureWindow::OpenAnalysis);
+  connect(ui.Sravnit1, &QAction::triggered, this, &CaptureWindow::CompareWithRecording);
   connect(ui.Vybor1, &QPushButton::clicked, this, &CaptureWindow::SelectSentences);
   connect(ui.N4, &QAction::triggered, this, &CaptureWindow::SelectSentences);
   connect(ui.N2, &QAction::triggered, this, &CaptureWindow::Quit);
@@ -187,6 +198,17 @@ void CaptureWindow::ProbePorts() {
 
 void CaptureWindow::OpenAnalysis() {
   analysis_->Open();
+}
+
+void CaptureWindow::CompareWithRecording() {
+  const QString path = ChooseGpsFile(this);
+  if (path.isEmpty()) return;
+  std::vector<uint8_t> capture;
+  {
+    const auto hold = HoldStore();
+    capture.assign(store_.Bytes().begin(), store_.Bytes().end());
+  }
+  OpenComparison(this, capture, path);
 }
 
 void CaptureWindow::SelectSentences() {

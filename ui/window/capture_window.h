@@ -93,6 +93,8 @@ class CaptureWindow : public QMainWindow {
   void Quit();
   // "Анализ предложений...": the one analysis window over this window's store.
   void OpenAnalysis();
+  // "Сравнить с записью...": the capture against a recorded file, in a window of its own.
+  void CompareWithRecording();
   // "Непрерывный приём" (--continuous): a full store keeps the newest bytes.
   void SetContinuous(bool on);
   // "Записывать приём в файл..." (--record FILE): every byte received goes to path too.
