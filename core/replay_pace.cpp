@@ -48,7 +48,13 @@ void ReplayPace::Resume(int64_t nowUs) {
 
 void ReplayPace::Step(int64_t nowUs, int64_t reachedUs) {
   Pause(nowUs, reachedUs);
-  recordingAnchorUs_ = std::max(recordingAnchorUs_, reachedUs) + kStepUs;
+  // Up to, not including, the byte a second on: each step its own second.
+  recordingAnchorUs_ = std::max(recordingAnchorUs_, reachedUs) + kStepUs - 1;
+}
+
+void ReplayPace::Hold(int64_t fromUs, int64_t toUs) {
+  if (!paused_ && speed_ != kReplayAsFast) recordingAnchorUs_ = RecordingAt(fromUs);
+  wallAnchorUs_ = toUs;
 }
 
 void ReplayPace::Restart(int64_t nowUs) {

@@ -30,6 +30,8 @@ class ReplayPace {
   void Resume(int64_t nowUs);
   // Pauses, then lets one more second of the recording play at once.
   void Step(int64_t nowUs, int64_t reachedUs);
+  // The wall time from fromUs to toUs does not count: the reader was away (paused) then.
+  void Hold(int64_t fromUs, int64_t toUs);
   // Back to the recording's start (a loop), playing on from nowUs as before.
   void Restart(int64_t nowUs);
 

@@ -243,15 +243,17 @@ TEST(ReplayPace, SpeedPauseStepAndLoop) {
   EXPECT_EQ(pace.WallAt(2'000'001), ReplayPace::kEverything);
   pace.Step(9'000'000, 1'990'000);
   EXPECT_TRUE(pace.Paused());
-  EXPECT_EQ(pace.RecordingAt(10'000'000), 3'000'000);
+  EXPECT_EQ(pace.RecordingAt(10'000'000), 2'999'999);
   pace.Resume(20'000'000);
-  EXPECT_EQ(pace.RecordingAt(20'100'000), 4'000'000);
+  EXPECT_EQ(pace.RecordingAt(20'100'000), 3'999'999);
   pace.SetSpeed(20'100'000, kReplayAsFast, 0);
   EXPECT_EQ(pace.RecordingAt(20'100'000), ReplayPace::kEverything);
   pace.SetSpeed(30'000'000, 2, 7'000'000);  // from max: where the delivered bytes stand
   EXPECT_EQ(pace.RecordingAt(30'500'000), 8'000'000);
   pace.Restart(40'000'000);
   EXPECT_EQ(pace.RecordingAt(40'500'000), 1'000'000);
+  pace.Hold(41'000'000, 45'000'000);  // the reader away for 4 s
+  EXPECT_EQ(pace.RecordingAt(45'500'000), 3'000'000);
 }
 
 TEST(ReplaySpeed, Parse) {
