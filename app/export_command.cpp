@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -88,10 +89,22 @@ int RunExport(const ExportJob& job, std::FILE* out, std::FILE* err) {
   }
   if (!track.dated) {
     if (!job.firstDay) {
-      std::fprintf(err,
-                   "gps-capture: %s has no date (no valid %sRMC or ZDA sentence with one); "
-                   "give the UTC date of its first fix with --date YYYY-MM-DD\n",
-                   input.c_str(), talker.c_str());
+      // A date is carried only across continuous time: part of a recording may have one.
+      const bool partly = std::any_of(track.fixes.begin(), track.fixes.end(),
+                                      [](const Fix& fix) { return fix.day.has_value(); });
+      if (partly) {
+        std::fprintf(err,
+                     "gps-capture: %s has fixes without a date (where its time jumps back or "
+                     "stops for more than 5 minutes, no valid %sRMC or ZDA sentence dates what "
+                     "follows); give the UTC date of its first fix with --date YYYY-MM-DD "
+                     "(dated fixes keep their date)\n",
+                     input.c_str(), talker.c_str());
+      } else {
+        std::fprintf(err,
+                     "gps-capture: %s has no date (no valid %sRMC or ZDA sentence with one); "
+                     "give the UTC date of its first fix with --date YYYY-MM-DD\n",
+                     input.c_str(), talker.c_str());
+      }
       return kExportRefused;
     }
     DateUndatedFixes(track, *job.firstDay);
