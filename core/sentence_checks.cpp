@@ -466,8 +466,19 @@ void SentenceChecker::State::Line(const SentenceSpan& span, const nmea::Sentence
 void SentenceChecker::State::Ranges(const nmea::Sentence& s, Kind kind, const SentenceRef& ref) {
   rangeLatitude.reset();
   rangeLongitude.reset();
-  for (const RangeCheck& r : kRanges) {
-    if (r.type != kind) continue;
+  // The table lists each kind's checks together: only that stretch of it is read.
+  static const auto kStretches = [] {
+    std::array<std::pair<std::size_t, std::size_t>, 9> stretches{};
+    for (std::size_t i = kRanges.size(); i-- > 0;) {
+      auto& [first, end] = stretches[static_cast<std::size_t>(kRanges[i].type)];
+      if (end == 0) end = i + 1;
+      first = i;
+    }
+    return stretches;
+  }();
+  const auto [first, end] = kStretches[static_cast<std::size_t>(kind)];
+  for (std::size_t i = first; i < end; ++i) {
+    const RangeCheck& r = kRanges[i];
     const std::string_view v = s.Field(r.field);
     if (v.empty()) continue;
     std::string problem;
