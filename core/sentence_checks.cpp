@@ -423,7 +423,13 @@ struct SentenceChecker::State {
   std::optional<double> rangeLatitude, rangeLongitude;
   std::vector<std::pair<GnssSystem, int>> gsvRows;  // scratch: the satellites of one message
   std::vector<std::pair<GnssSystem, int>> reportedUnlisted;
-  std::optional<DateSeen> lastDate;
+  std::vector<DateSeen> lastDates;  // the last of each kind
+  // Two kinds whose last dates stand apart, and by how much (first less second), as reported.
+  struct DatesApart {
+    SmallText first, second;
+    int32_t diff = 0;
+  };
+  std::vector<DatesApart> apart;
 };
 
 void SentenceChecker::State::Line(const SentenceSpan& span, const nmea::Sentence* s,
@@ -679,17 +685,34 @@ void SentenceChecker::State::Gsa(const nmea::Sentence& s, const SentenceRef& ref
 }
 
 void SentenceChecker::State::AddDate(int32_t day, const nmea::Sentence& s, const SentenceRef& ref) {
-  DateSeen seen{day, ref, SmallText(s.address)};
-  if (!lastDate) {
-    lastDate = seen;
-    return;
-  }
-  const int32_t diff = day - lastDate->day;
-  const int32_t away = diff < 0 ? -diff : diff;
-  if (away > 1) {
+  const DateSeen seen{day, ref, SmallText(s.address)};
+  // One finding each time two dates part: a kind against its own last date, and against each
+  // other kind's last date while the two stay apart by the same amount (an RMC and a ZDA that
+  // disagree every second are one finding, not one a second).
+  auto compare = [&](const DateSeen& last, bool sameKind) {
+    const int32_t diff = day - last.day;
+    const int32_t away = diff < 0 ? -diff : diff;
+    auto known = std::find_if(apart.begin(), apart.end(), [&](const DatesApart& a) {
+      return (a.first == seen.address && a.second == last.address) ||
+             (a.first == last.address && a.second == seen.address);
+    });
+    if (away <= 1) {
+      if (known != apart.end()) apart.erase(known);
+      return;
+    }
+    if (!sameKind) {
+      const int32_t signedDiff =
+          known != apart.end() && known->first == last.address ? -diff : diff;
+      if (known != apart.end() && known->diff == signedDiff) return;
+      if (known == apart.end()) {
+        apart.push_back({seen.address, last.address, diff});
+      } else {
+        known->diff = signedDiff;
+      }
+    }
     const std::string text = seen.address.Text() + " date " + DayText(day);
-    const std::string other = lastDate->address.Text() + " date " + DayText(lastDate->day) + " (" +
-                              LineText(lastDate->ref) + ")";
+    const std::string other =
+        last.address.Text() + " date " + DayText(last.day) + " (" + LineText(last.ref) + ")";
     const std::string side = diff < 0 ? " before " : " after ";
     // A day either way: the two dates may stand on either side of a midnight.
     const int32_t rest = away % kRolloverDays;
@@ -698,13 +721,23 @@ void SentenceChecker::State::AddDate(int32_t day, const nmea::Sentence& s, const
       Emit(RuleId::WeekRollover, ref,
            text + " is " + std::to_string(weeks) + " weeks" + side + other +
                ": a GPS week number rollover",
-           {lastDate->ref});
+           {last.ref});
     } else {
       Emit(RuleId::DateJump, ref, text + " is " + std::to_string(away) + " days" + side + other,
-           {lastDate->ref});
+           {last.ref});
     }
+  };
+  auto own = std::find_if(lastDates.begin(), lastDates.end(),
+                          [&](const DateSeen& d) { return d.address == seen.address; });
+  if (own != lastDates.end()) compare(*own, true);
+  for (const DateSeen& other : lastDates) {
+    if (!(other.address == seen.address)) compare(other, false);
   }
-  lastDate = seen;
+  if (own != lastDates.end()) {
+    *own = seen;
+  } else {
+    lastDates.push_back(seen);
+  }
 }
 
 void SentenceChecker::State::EnterTime(int64_t timeUs, const nmea::Sentence& s,
