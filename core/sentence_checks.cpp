@@ -405,6 +405,8 @@ struct SentenceChecker::State {
   void EnterTime(int64_t timeUs, const nmea::Sentence& s, const SentenceRef& ref);
   void CloseEpoch();
   void Finish();
+  // RMC, GNS and GLL between two GGA of their talker must name the time of one of them.
+  void PairWithGga(int64_t timeUs, Kind kind, const nmea::Sentence& s, const SentenceRef& ref);
 
   // The last time of each timed kind, and the shortest step between two of its times.
   struct AddressTime {
@@ -423,6 +425,18 @@ struct SentenceChecker::State {
   std::optional<double> rangeLatitude, rangeLongitude;
   std::vector<std::pair<GnssSystem, int>> gsvRows;  // scratch: the satellites of one message
   std::vector<std::pair<GnssSystem, int>> reportedUnlisted;
+  // Per talker: its last GGA, and the RMC, GNS and GLL that came after it.
+  struct Timed2 {
+    SmallText address;
+    int64_t timeUs = 0;
+    SentenceRef ref;
+  };
+  struct GgaRun {
+    SmallText talker;
+    std::optional<Timed2> gga;
+    std::vector<Timed2> after;
+  };
+  std::vector<GgaRun> ggaRuns;
   std::vector<DateSeen> lastDates;  // the last of each kind
   // Two kinds whose last dates stand apart, and by how much (first less second), as reported.
   struct DatesApart {
@@ -895,6 +909,8 @@ void SentenceChecker::State::Content(const nmea::Sentence& s, const SentenceRef&
     // A sentence without its time belongs to no second for sure: it is compared with none.
     const auto t = TimeUs(s.Field(k.time));
     if (!t) break;
+    // Paired before its time is entered: the GGA's step is then that of the GGA before.
+    PairWithGga(*t, kind, s, ref);
     EnterTime(*t, s, ref);
     if (k.latitude != 0) {
       Position p;
@@ -949,6 +965,46 @@ void SentenceChecker::State::Content(const nmea::Sentence& s, const SentenceRef&
       if (const auto n = DayNumber(*year, *month, *day)) AddDate(*n, s, ref);
     }
   }
+}
+
+void SentenceChecker::State::PairWithGga(int64_t timeUs, Kind kind, const nmea::Sentence& s,
+                                         const SentenceRef& ref) {
+  if (kind != Kind::Gga && kind != Kind::Rmc && kind != Kind::Gns && kind != Kind::Gll) return;
+  const SmallText talker(s.talker);
+  auto run = std::find_if(ggaRuns.begin(), ggaRuns.end(),
+                          [&](const GgaRun& r) { return r.talker == talker; });
+  if (run == ggaRuns.end()) {
+    ggaRuns.push_back({talker, std::nullopt, {}});
+    run = std::prev(ggaRuns.end());
+  }
+  const Timed2 here{SmallText(s.address), timeUs, ref};
+  if (kind != Kind::Gga) {
+    // Bounded: a talker without a second GGA keeps only its first few.
+    if (run->gga && run->after.size() < 16) run->after.push_back(here);
+    return;
+  }
+  // Sent before or after the GGA of their second, never with a time of neither. Times written
+  // with other decimals agree to a hundredth; one between two GGA further apart than the GGA's
+  // own step belongs to a GGA that was lost, not to neither; past midnight nothing is told.
+  const int64_t before = run->gga->timeUs;
+  constexpr int64_t kHundredthUs = 10000;
+  auto same = [](int64_t a, int64_t b) { return (a > b ? a - b : b - a) <= kHundredthUs; };
+  const auto ggaTimes = std::find_if(times.begin(), times.end(), [&](const AddressTime& t) {
+    return t.address == SmallText(s.address);
+  });
+  const int64_t step = ggaTimes == times.end() ? 0 : ggaTimes->interval;
+  for (const Timed2& other : run->after) {
+    if (timeUs < before || same(other.timeUs, before) || same(other.timeUs, timeUs)) continue;
+    const bool between = other.timeUs > before && other.timeUs < timeUs;
+    if (between && (step == 0 || timeUs - before > step + kHundredthUs)) continue;
+    Emit(RuleId::GgaRmcDisagree, other.ref,
+         other.address.Text() + " UTC " + TimeText(other.timeUs) + " is the time of neither " +
+             run->gga->address.Text() + " around it (" + TimeText(run->gga->timeUs) + " on " +
+             LineText(run->gga->ref) + ", " + TimeText(timeUs) + " on " + LineText(ref) + ")",
+         {run->gga->ref, ref});
+  }
+  run->gga = here;
+  run->after.clear();
 }
 
 void SentenceChecker::State::Finish() {

@@ -94,6 +94,12 @@ TEST(SentenceChecks, EachRuleTripsOnItsFaultAndOnlyThere) {
        Lines({Gga("123519"), Rmc("123519", "A")}), 2},
       {"gga-rmc-disagree", Lines({Gga("123519"), Rmc("123519", "A", "4807.138")}),
        Lines({Gga("123519"), Rmc("123519", "A", "4807.038"), Rmc("123520", "A", "4807.138")}), 2},
+      // An RMC with the time of neither GGA around it: an older second sent again.
+      {"gga-rmc-disagree", Lines({Gga("123519"), Rmc("123518"), Gga("123520")}),
+       Lines({Rmc("123519"), Gga("123519"), Rmc("123520"), Gga("123520")}), 2},
+      {"gga-rmc-disagree",
+       Lines({Gga("123519.00"), Gga("123520.00"), Rmc("123520.50"), Gga("123521.00")}),
+       Lines({Gga("123519.00"), Gga("123520.00"), Rmc("123521.00"), Gga("123522.00")}), 3},
       {"time-backwards", Lines({Gga("123520"), Gga("123519")}),
        Lines({Gga("123519"), Gga("123520")}), 2},
       {"time-jump", Lines({Gga("123519"), Gga("123520"), Gga("123521"), Gga("123530")}),
