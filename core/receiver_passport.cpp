@@ -116,11 +116,12 @@ void ReceiverPassportBuilder::Sign(std::string_view address, std::string what, s
 }
 
 void ReceiverPassportBuilder::Add(const nmea::Sentence& s) {
-  if (s.checksum == nmea::ChecksumState::Bad) return;
+  // A sentence with a wrong checksum is still what the receiver sends; what it says is not
+  // trusted.
   ++sentences_;
   ++talkers_[std::string(s.talker)];
   ++kinds_[std::string(s.address)];
-  if (s.Proprietary()) return;
+  if (s.checksum == nmea::ChecksumState::Bad || s.Proprietary()) return;
   if (const auto system = SystemOfTalker(s.talker)) systems_.insert(*system);
   const std::string_view type = s.type;
   const std::size_t data = s.fields.empty() ? 0 : s.fields.size() - 1;

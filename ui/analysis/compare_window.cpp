@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "sources/recording_read.h"
+#include "ui/analysis/difference_plot.h"
 #include "ui/analysis/satellite_difference_model.h"
 #include "ui/support/error_box.h"
 #include "ui/support/window_palette.h"
@@ -99,8 +100,9 @@ CompareWindow::CompareWindow(const CaptureComparison& comparison, const QString&
   buttons->addWidget(close);
   layout->addWidget(summary_);
   layout->addWidget(satellites_, 1);
+  layout->addWidget(new DifferencePlot(comparison), 2);
   layout->addLayout(buttons);
-  resize(640, 480);
+  resize(720, 720);
 }
 
 void OpenComparison(QWidget* parent, std::span<const uint8_t> capture, const QString& path) {
