@@ -284,7 +284,11 @@ constexpr std::array<RangeCheck, 23> kRanges = {{
 }};
 
 std::string Quoted(std::string_view text) {
-  return "\"" + std::string(text) + "\"";
+  // Appended: GCC 12 at -O3 warns, wrongly, of overlapping copies in "\"" + a temporary.
+  std::string quoted = "\"";
+  quoted += text;
+  quoted += '"';
+  return quoted;
 }
 
 }  // namespace

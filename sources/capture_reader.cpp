@@ -1,19 +1,13 @@
 // SPDX-License-Identifier: BSD-2-Clause
 #include "sources/capture_reader.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/cp1251.h"
 #include "core/store_step.h"
 
 namespace gps {
-
-namespace {
-// How long the reader lets further bytes queue up while a receiver sends: at 9600 baud about
-// 8 bytes, so a receiver costs about 125 reads a second, and a byte still reaches the store
-// well within 10 ms.
-constexpr int kGatherMs = 8;
-}  // namespace
 
 CaptureReader::CaptureReader(CaptureStore& store, ByteSource& source, Wake wake)
     : store_(store), source_(source), wake_(std::move(wake)) {
@@ -69,13 +63,22 @@ bool CaptureReader::Running() const {
   return run_;
 }
 
+bool CaptureReader::StoppedFull() const {
+  std::lock_guard lock(mutex_);
+  return storeFull_;
+}
+
 void CaptureReader::Execute() {
   auto& rx = receive_;
   for (;;) {
+    // A read takes no more than the store has room for: what does not fit stays in the port.
+    // With no room it takes one byte, which finds the store full and pauses the reader.
+    std::size_t want = 1;
     {
       std::unique_lock lock(mutex_);
       resume_.wait(lock, [this] { return run_ || terminated_; });
       if (terminated_) return;
+      want = std::clamp<std::size_t>(static_cast<std::size_t>(store_.FreeRoom()), 1, rx.size());
     }
     ++passes_;
     // The source tells which port the bytes came from: bytes of a port replaced by a device
@@ -84,7 +87,7 @@ void CaptureReader::Execute() {
     // the reader asleep until bytes, a pause, the end or a change of the port wake it.
     uint64_t generation = 0;
     const int got =
-        source_.ReadGathering(rx.data(), static_cast<uint16_t>(rx.size()), kGatherMs, generation);
+        source_.ReadGathering(rx.data(), static_cast<uint16_t>(want), kGatherMs, generation);
     if (got <= 0) continue;
     if (!Store({rx.data(), static_cast<std::size_t>(got)}, generation)) return;
   }
@@ -125,7 +128,8 @@ bool CaptureReader::Store(std::span<const uint8_t> batch, uint64_t generation) {
     if (full || r.lineEnds > 0) {
       counters_ = StoreCounters{full ? store_.Size() : r.sizeAtLastLineEnd, store_.LineCount()};
     }
-    if ((r.stored > 0 || full) && !woken_) {
+    // A full store wakes the UI also when it was woken already: it is shown at once.
+    if ((r.stored > 0 && !woken_) || full) {
       woken_ = true;
       wakeUi = true;
     }

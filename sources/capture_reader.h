@@ -25,6 +25,13 @@
 
 namespace gps {
 
+// A display frame: a byte that arrives is shown within this time. While bytes keep coming the
+// reader reads once in a little less (so once per frame), and the display shows what each read
+// brought at once (ui/window/display_pacer).
+inline constexpr int kDisplayFrameMs = 50;
+// How long the reader lets bytes queue up after a read that found few.
+inline constexpr int kGatherMs = kDisplayFrameMs - 5;
+
 // The two counters under the raw text: the bytes the store holds and its line count.
 struct StoreCounters {
   int32_t size = 0;
@@ -66,7 +73,8 @@ class CaptureReader {
   static constexpr std::size_t kMaxUntaken = 1 << 20;
 
   // Called on the reader's thread when something arrived that the UI thread has not asked for
-  // yet; not called again before the next TakeArrived. It should only wake the UI thread.
+  // yet; not called again before the next TakeArrived, except once more when the store fills
+  // (see StoppedFull). It should only wake the UI thread.
   using Wake = std::function<void()>;
 
   // Created paused: nothing is read before the first Resume. source must outlive the reader.
@@ -81,6 +89,9 @@ class CaptureReader {
   // Ends the thread and waits for it; interrupts a read under way or a batch held in a pause.
   void Terminate();
   bool Running() const;
+  // The store filled up and the reader paused itself, not yet told by TakeArrived: the UI
+  // shows everything now rather than with the next frame.
+  bool StoppedFull() const;
   // UI thread: what arrived since the last time.
   [[nodiscard]] Arrived TakeArrived();
   // UI thread. On: a full store does not pause the reader; it keeps the newest bytes

@@ -4,6 +4,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -33,9 +35,11 @@ struct PortState {
   bool hangUpTold = false;  // the hang-up of this open port went to stderr
   int probeFd = -1;
 
-  // How the reader's last read went; touched only by ReadGathering, on the reader's thread.
+  // How the reader's last read went and when it ended; touched only by ReadGathering, on the
+  // reader's thread.
   enum class LastRead { kNone, kFew, kMany };
   LastRead lastRead = LastRead::kNone;
+  std::chrono::steady_clock::time_point lastReadAt{};
 };
 
 namespace {
@@ -154,13 +158,18 @@ int SerialPort::ReadGathering(uint8_t* dest, uint16_t n, int gatherMs, uint64_t&
   const auto snapshot = [&l] { return l.portFd; };
   return l.guard.Read(generation, snapshot, [&](int wake, int fd) {
     // While bytes keep coming, each read takes what queued up since the one before: at once
-    // after a read that found many (a fast sender), gatherMs later after one that found a few
-    // (a receiver at line rate: one sleep per batch, and no byte waits longer than that).
+    // after a read whose bytes came fast (a sender faster than any serial line, which would
+    // fill the kernel's buffer within a gathering), else gatherMs after the last read ended,
+    // whatever the speed or however the bytes come (one by one, or whole sentences from a USB
+    // receiver): one wake-up per gathering, and no byte waits longer than that.
     int got = 0;
     if (l.lastRead == PortState::LastRead::kMany) {
       got = GatherMore(wake, fd, dest, n, 0);
     } else if (l.lastRead == PortState::LastRead::kFew && gatherMs > 0) {
-      got = GatherMore(wake, fd, dest, n, gatherMs);
+      const auto since = std::chrono::duration_cast<std::chrono::milliseconds>(
+          std::chrono::steady_clock::now() - l.lastReadAt);
+      got = GatherMore(wake, fd, dest, n,
+                       static_cast<int>(std::max<int64_t>(0, gatherMs - since.count())));
     }
     // After a silence (or a pause or a change of the port), the first bytes are handed over
     // as soon as they come.
@@ -170,10 +179,21 @@ int SerialPort::ReadGathering(uint8_t* dest, uint16_t n, int gatherMs, uint64_t&
       // The capture keeps what arrived; the reader sleeps until the port changes.
       got = WaitAndRead(wake, -1, dest, n);
     }
-    constexpr int kMany = 64;
-    l.lastRead = got <= 0       ? PortState::LastRead::kNone
-                 : got >= kMany ? PortState::LastRead::kMany
-                                : PortState::LastRead::kFew;
+    // Fast: the read found half the kernel's 4096-byte input buffer or more, or, after a read
+    // before it while bytes kept coming, at its pace since that read a gathering would bring
+    // as many (at 115200 baud a gathering brings about 520). The first bytes after a silence
+    // come at no pace: a USB receiver's burst of sentences is gathered after like any other.
+    constexpr int64_t kMany = 2048;
+    const auto now = std::chrono::steady_clock::now();
+    const int64_t sinceUs =
+        std::chrono::duration_cast<std::chrono::microseconds>(now - l.lastReadAt).count();
+    const bool fast =
+        got >= kMany || (l.lastRead != PortState::LastRead::kNone &&
+                         int64_t{got} * gatherMs * 1000 >= kMany * std::max<int64_t>(sinceUs, 1));
+    l.lastRead = got <= 0 ? PortState::LastRead::kNone
+                 : fast   ? PortState::LastRead::kMany
+                          : PortState::LastRead::kFew;
+    l.lastReadAt = now;
     return got;
   });
 }

@@ -245,6 +245,25 @@ TEST(Reader, FillingTheStorePausesAndTellsTheUserOnce) {
   EXPECT_GT(rig.port.Unread(), 0u);  // the rest waits in the port, unread
 }
 
+TEST(Reader, AFullStoreWakesTheUiAgainWithoutWaitingForItToAsk) {
+  Rig rig({4});
+  const std::string front(kStoreSize - 10, 'x');
+  rig.store->Append({reinterpret_cast<const uint8_t*>(front.data()), front.size()}, '\n');
+  rig.Start();
+  rig.reader->Resume();
+  rig.port.Feed(std::vector<uint8_t>(20, 'y'));
+  // The UI thread does not run: the first batch woke it, the batch that filled the store wakes
+  // it once more, so that it shows the full store at once rather than with its next frame.
+  while (rig.reader->Running()) std::this_thread::yield();
+  EXPECT_TRUE(rig.reader->StoppedFull());
+  EXPECT_EQ(rig.ui.Pending(), 2u);
+  EXPECT_EQ(rig.port.Unread(), 10u);  // a read takes no more than there is room for
+  rig.ui.PumpQuiet();
+  EXPECT_EQ(rig.display.fullNotices, 1);
+  EXPECT_FALSE(rig.reader->StoppedFull());
+  EXPECT_EQ(rig.display.text, std::string(10, 'y'));
+}
+
 // A port whose read returns only when the test lets it, with the bytes the test gives: the
 // bytes of a read that ends just as a pause comes in.
 class GatedPort : public ByteSource {

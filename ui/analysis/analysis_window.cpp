@@ -252,7 +252,7 @@ void AnalysisWindow::ShowSession(bool now) {
   if (sessionPage_ == nullptr || !session_.stats || !sessionPage_->isVisible()) return;
   if (!now && sinceSession_.isValid() && sinceSession_.elapsed() < kSessionIntervalMs) return;
   sinceSession_.start();
-  sessionPage_->Show(session_.stats());
+  sessionPage_->Show(session_.stats(), now);
 }
 
 void AnalysisWindow::StoreChanged() {

@@ -89,7 +89,11 @@ SessionPage::SessionPage(ReferenceChanged changed, QWidget* parent)
   satellites_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   satellites_->setTabKeyNavigation(false);  // Tab leaves the table; arrows move inside it
   satellites_->verticalHeader()->hide();
-  satellites_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  // Fitted when the satellites change, not with every new figure: fitting to the contents
+  // measures every cell's text.
+  satellites_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  connect(model_, &QAbstractItemModel::modelReset, satellites_,
+          &QTableView::resizeColumnsToContents);
   left->addWidget(satellites_, 1);
   layout->addLayout(left, 2);
 
@@ -102,7 +106,7 @@ SessionPage::SessionPage(ReferenceChanged changed, QWidget* parent)
 
 QLabel* SessionPage::AddFigure(QFormLayout* form, const QString& name) {
   auto* value = new QLabel(this);
-  value->setWordWrap(true);
+  value->setWordWrap(false);
   value->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   value->setAccessibleName(name);
   auto* label = new QLabel(name + QLatin1Char(':'), this);
@@ -130,7 +134,7 @@ void SessionPage::ReadReference() {
   if (changed_) changed_(point);
 }
 
-void SessionPage::Show(const SessionStats& s) {
+void SessionPage::Show(const SessionStats& s, bool all) {
   duration_->setText(
       QStringLiteral("%1, эпох: %2").arg(SessionSpanText(s.durationS)).arg(s.epochs));
   ttff_->setText(
@@ -180,7 +184,10 @@ void SessionPage::Show(const SessionStats& s) {
           : QStringLiteral("уровни не сообщались; спутников: %1").arg(s.satellites.size()));
   verdict_->setText(VerdictWords(s.verdict, s.durationS));
   model_->Set(s.satellites);
-  plot_->Set(s);
+  if (all || !sincePlot_.isValid() || sincePlot_.elapsed() >= kPlotIntervalMs) {
+    sincePlot_.start();
+    plot_->Set(s);
+  }
 }
 
 }  // namespace gps::ui

@@ -5,6 +5,7 @@
 // about a surveyed point the user types), every satellite's time in view and in use and its
 // C/N0, the sky and the signals over time, and a verdict on the antenna.
 
+#include <QElapsedTimer>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -28,7 +29,10 @@ class SessionPage : public QWidget {
   using ReferenceChanged = std::function<void(std::optional<ReferencePoint>)>;
 
   explicit SessionPage(ReferenceChanged changed, QWidget* parent = nullptr);
-  void Show(const SessionStats& stats);
+  // The figures and satellites at once; the picture of the whole session, which changes
+  // slowly and costs more to paint, at most every kPlotIntervalMs unless `all`.
+  void Show(const SessionStats& stats, bool all = true);
+  static constexpr int kPlotIntervalMs = 10000;
 
   // For tests and the accessibility tree.
   QLineEdit* ReferenceEdit() const { return reference_; }
@@ -55,6 +59,7 @@ class SessionPage : public QWidget {
   QTableView* satellites_ = nullptr;
   SessionSatelliteModel* model_ = nullptr;
   SessionPlotView* plot_ = nullptr;
+  QElapsedTimer sincePlot_;
 };
 
 // The verdict in the window's words.

@@ -105,7 +105,10 @@ void SessionPlotView::PaintSky(QPainter& painter, const QRectF& area,
   const QPointF centre = area.center();
   painter.setFont(style.smallFont);
 
-  // Cells of mean C/N0, from the background (weak) to the plotted line's colour (strong).
+  // Cells of mean C/N0, from the background (weak) to the plotted line's colour (strong);
+  // neighbours meet edge to edge, so they need no smoothing.
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, false);
   painter.setPen(Qt::NoPen);
   for (int row = 0; row < SkyCnrMap::kElevationCells; ++row) {
     for (int column = 0; column < SkyCnrMap::kAzimuthCells; ++column) {
@@ -124,6 +127,7 @@ void SessionPlotView::PaintSky(QPainter& painter, const QRectF& area,
       painter.drawPath(path);
     }
   }
+  painter.restore();
   // Rings at 0°, 30° and 60° of elevation, and the four directions.
   painter.setBrush(Qt::NoBrush);
   painter.setPen(QPen(style.faint, 1));

@@ -81,7 +81,16 @@ CaptureWindow::CaptureWindow(CaptureStore& store, SerialPort& port, GpsdSource* 
        [this](std::optional<ReferencePoint> point) { session_->SetReference(point); }});
   pacer_ = new DisplayPacer([this] { return TakeArrived(); },
                             [this](const DisplayPacer::Frame& frame) { ShowFrame(frame); }, this);
-  readerWake_ = new ThreadWake([pacer = pacer_] { pacer->Wake(); }, this);
+  // A full store is shown at once, with its notice, without waiting for the next frame.
+  readerWake_ = new ThreadWake(
+      [this] {
+        if (reader_->StoppedFull()) {
+          pacer_->Flush();
+        } else {
+          pacer_->Wake();
+        }
+      },
+      this);
   ConnectCommands();
   PlaceOnScreen(*this, {kClientWidth, kClientHeight});
   ui_->Memo1->setFocus();
