@@ -213,7 +213,7 @@ class Dates(Exported):
         out = self.out("out.gpx")
         result = export("gpx", src, out)
         self.assertEqual(result.returncode, 2)
-        self.assertIn(b"has fixes without a date", result.stderr)
+        self.assertIn(b"--date YYYY-MM-DD", result.stderr)
         self.assertFalse(os.path.exists(out))
         self.assertEqual(self.times(bodies, "--date", "2020-01-01"),
                          ["2020-01-01T22:00:00Z", "2020-01-01T22:00:01Z", "2024-06-15T10:00:00Z"])
