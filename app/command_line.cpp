@@ -225,8 +225,18 @@ CommandLine Parse(const QStringList& arguments, const RawArguments& raw) {
                      "and metres above mean sea level; the report adds the mean position's "
                      "offset east, north and up from it and the CEP about it."),
       QStringLiteral("LAT,LON[,ALT]"));
+  const QCommandLineOption continuous(
+      QStringLiteral("continuous"),
+      QStringLiteral("Continuous capture (\"Непрерывный приём\"): a live capture does not stop "
+                     "when the 100000-byte store is full; the store keeps the newest bytes."));
+  const QCommandLineOption record(
+      QStringLiteral("record"),
+      QStringLiteral("Write every byte the live session receives to FILE, in order, whatever "
+                     "the store keeps (\"Записывать приём в файл...\"); FILE is made anew. It "
+                     "is an ordinary recording, for --summary, --report, --export or a load."),
+      QStringLiteral("FILE"));
   parser.addOptions({help, version, com1, baud, gpsd, talker, listPorts, exportAs, date, summary,
-                     check, compare, report, json, reference});
+                     check, compare, report, json, reference, continuous, record});
   parser.addPositionalArgument(
       QStringLiteral("FILE"),
       QStringLiteral("With --summary, --check, --compare or --report: the recorded files."),
@@ -313,7 +323,7 @@ CommandLine Parse(const QStringList& arguments, const RawArguments& raw) {
     }
     line.reportJob.json = parser.isSet(json);
     if (parser.isSet(reference)) {
-      line.reportJob.reference = ParseReferencePoint(parser.value(reference));
+      line.reportJob.reference = ParseReferencePoint(parser.value(reference).toStdString());
       if (!line.reportJob.reference) {
         return Refused(program, QStringLiteral("--reference '%1' is not LAT,LON[,ALT] in decimal "
                                                "degrees and metres, e.g. 49.2741667,16.45,250")
@@ -388,6 +398,13 @@ CommandLine Parse(const QStringList& arguments, const RawArguments& raw) {
                          .arg(value));
     }
     options.talker = value;
+  }
+  options.continuous = parser.isSet(continuous);
+  if (parser.isSet(record)) {
+    options.recordPath = parser.value(record);
+    if (options.recordPath.isEmpty()) {
+      return Refused(program, QStringLiteral("--record needs a file name"));
+    }
   }
   if (parser.isSet(exportAs)) {
     if (parser.isSet(listPorts)) {

@@ -23,8 +23,10 @@ struct Options {
   // com1Path's bytes as the system gave them, where known (see RawOptionValue): a device
   // path need not be valid text in the locale's encoding.
   std::string com1Bytes;
-  uint32_t baud = 9600;  // one of the receiver speeds
-  QString talker;        // empty: the window's own key ("$GPGGA" in its design) stays
+  uint32_t baud = 9600;     // one of the receiver speeds
+  QString talker;           // empty: the window's own key ("$GPGGA" in its design) stays
+  bool continuous = false;  // a full store keeps the newest bytes instead of stopping
+  QString recordPath;       // not empty: every byte received goes to this file too
   // Set: the device command reads the receiver through gpsd there instead of opening COM1.
   std::optional<GpsdAddress> gpsd;
 

@@ -23,6 +23,8 @@ void UsePortOptions(const Options& options, SerialPort& port) {
 
 void UseWindowOptions(const Options& options, gps::ui::CaptureWindow& form) {
   if (!options.talker.isEmpty()) form.SetSelectionKey(options.SelectionKey());
+  if (options.continuous) form.SetContinuous(true);
+  if (!options.recordPath.isEmpty()) form.StartRecording(options.recordPath);
 }
 
 }  // namespace gps::app

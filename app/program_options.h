@@ -19,7 +19,9 @@ namespace gps::app {
 // given, and the device command sets options.baud.
 void UsePortOptions(const Options& options, SerialPort& port);
 
-// Edit1 shows the chosen talker's key, which the selection then uses.
+// Edit1 shows the chosen talker's key, which the selection then uses; continuous capture and
+// the session log are on as chosen (a log that cannot be made is told on standard error and
+// in the window).
 void UseWindowOptions(const Options& options, gps::ui::CaptureWindow& form);
 
 }  // namespace gps::app

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: BSD-2-Clause
 #include "app/report_command.h"
 
-#include <cmath>
 #include <cstring>
 
 #include "app/recording_pieces.h"
@@ -48,21 +47,6 @@ ReportRun RunReport(const ReportJob& job, const QString& program) {
   }
   if (job.json) run.out = "[" + objects + "]\n";
   return run;
-}
-
-std::optional<ReferencePoint> ParseReferencePoint(const QString& text) {
-  const QStringList parts = text.split(QLatin1Char(','));
-  if (parts.size() != 2 && parts.size() != 3) return std::nullopt;
-  double values[3] = {0, 0, 0};
-  for (qsizetype i = 0; i < parts.size(); ++i) {
-    bool ok = false;
-    values[i] = parts[i].trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(values[i])) return std::nullopt;
-  }
-  if (std::fabs(values[0]) > 90 || std::fabs(values[1]) > 180) return std::nullopt;
-  ReferencePoint point{values[0], values[1], std::nullopt};
-  if (parts.size() == 3) point.altitude = values[2];
-  return point;
 }
 
 }  // namespace gps::app

@@ -28,8 +28,4 @@ struct ReportRun {
 
 ReportRun RunReport(const ReportJob& job, const QString& program);
 
-// "LAT,LON" or "LAT,LON,ALT" in decimal degrees and metres; nothing for other text or a
-// latitude or longitude out of range.
-std::optional<ReferencePoint> ParseReferencePoint(const QString& text);
-
 }  // namespace gps::app

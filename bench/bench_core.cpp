@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: BSD-2-Clause
 // Selection, decoding and file loading over a full store of real sentences, beside the memchr
-// floor.
+// floor; built with GPS_MINMEA_DIR, also the decoding of the same store by minmea's
+// minmea_parse_* (a peer's decoder, built from the checkout given), in the same run.
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +20,13 @@
 #include "perf_results.h"
 #include "perf_verdict.h"
 #include "sources/gps_file.h"
+
+#ifdef GPS_MINMEA
+#include <minmea.h>
+
+#include <string>
+#include <vector>
+#endif
 
 namespace {
 
@@ -102,6 +110,80 @@ void BM_DecodeEverySentenceFullStore(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_DecodeEverySentenceFullStore);
+
+#ifdef GPS_MINMEA
+// minmea over the same store: each sentence handed over as its own C string (made once, outside
+// the timing), its kind and checksum found by minmea_sentence_id, then decoded by the
+// minmea_parse_* of its kind into minmea's frame of that kind.
+void BM_MinmeaEverySentenceFullStore(benchmark::State& state) {
+  const auto& store = FullStore();
+  std::vector<std::string> lines(1);
+  for (int32_t i = 0; i < store.Stored(); ++i) {
+    const char c = static_cast<char>(store.CaptureBuffer[static_cast<std::size_t>(i)]);
+    lines.back() += c;
+    if (c == '\n') lines.emplace_back();
+  }
+  for (auto _ : state) {
+    std::size_t decoded = 0;
+    for (const std::string& line : lines) {
+      const char* s = line.c_str();
+      switch (minmea_sentence_id(s, false)) {
+        case MINMEA_SENTENCE_GGA: {
+          minmea_sentence_gga f;
+          decoded += minmea_parse_gga(&f, s) ? 1 : 0;
+          break;
+        }
+        case MINMEA_SENTENCE_RMC: {
+          minmea_sentence_rmc f;
+          decoded += minmea_parse_rmc(&f, s) ? 1 : 0;
+          break;
+        }
+        case MINMEA_SENTENCE_GSA: {
+          minmea_sentence_gsa f;
+          decoded += minmea_parse_gsa(&f, s) ? 1 : 0;
+          break;
+        }
+        case MINMEA_SENTENCE_GSV: {
+          minmea_sentence_gsv f;
+          decoded += minmea_parse_gsv(&f, s) ? 1 : 0;
+          break;
+        }
+        case MINMEA_SENTENCE_GLL: {
+          minmea_sentence_gll f;
+          decoded += minmea_parse_gll(&f, s) ? 1 : 0;
+          break;
+        }
+        case MINMEA_SENTENCE_VTG: {
+          minmea_sentence_vtg f;
+          decoded += minmea_parse_vtg(&f, s) ? 1 : 0;
+          break;
+        }
+        case MINMEA_SENTENCE_ZDA: {
+          minmea_sentence_zda f;
+          decoded += minmea_parse_zda(&f, s) ? 1 : 0;
+          break;
+        }
+        case MINMEA_SENTENCE_GST: {
+          minmea_sentence_gst f;
+          decoded += minmea_parse_gst(&f, s) ? 1 : 0;
+          break;
+        }
+        case MINMEA_SENTENCE_GBS: {
+          minmea_sentence_gbs f;
+          decoded += minmea_parse_gbs(&f, s) ? 1 : 0;
+          break;
+        }
+        default:
+          break;
+      }
+    }
+    if (decoded == 0) state.SkipWithError("minmea decoded nothing");
+    benchmark::DoNotOptimize(decoded);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * store.Stored());
+}
+BENCHMARK(BM_MinmeaEverySentenceFullStore);
+#endif
 
 // The first part of decoding alone: every sentence split at its commas, its checksum checked.
 void BM_SplitEverySentenceFullStore(benchmark::State& state) {
@@ -214,10 +296,20 @@ int main(int argc, char** argv) {
                           Fixed(decode / select, 2) + "x", "<= 3x", decode / select <= 3.0);
   gps::bench::Figure("index of every sentence / $GPGGA selection scan",
                      Fixed(index / select, 2) + "x");
+  bool minmeaHolds = true;
+#ifdef GPS_MINMEA
+  const double minmea = results.Seconds("BM_MinmeaEverySentenceFullStore");
+  if (minmea <= 0) return 1;
+  gps::bench::Figure("minmea: every sentence, minmea_sentence_id and minmea_parse_* (us)",
+                     Fixed(minmea * 1e6, 1));
+  minmeaHolds =
+      gps::bench::Verdict("decoding every sentence / minmea's minmea_parse_*",
+                          Fixed(decode / minmea, 2) + "x", "<= 0.5x", decode / minmea <= 0.5);
+#endif
   gps::bench::Figure("8. load of a 100000-byte file (us)", Fixed(load * 1e6, 1));
   gps::bench::Figure("8. load of a 32 GB sparse file (us)", Fixed(huge * 1e6, 1));
   const bool hugeHolds =
       gps::bench::Verdict("17. 32 GB sparse file / 100000-byte file load",
                           Fixed(huge / load, 2) + "x", "<= 2x", huge / load <= 2.0);
-  return holds && hugeHolds && decodeHolds ? 0 : 1;
+  return holds && hugeHolds && decodeHolds && minmeaHolds ? 0 : 1;
 }

@@ -8,6 +8,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <vector>
@@ -16,12 +17,12 @@ namespace gps::bench {
 
 // A receiver in a child process: writes bytes on the master side, flat out (rate 0) or at the
 // given bytes per second, one byte at a time or, given lineChunk, whole lines, as many as fit
-// in lineChunk bytes (at least one), each write made when its last byte is due; until done or
-// stopped.
+// in lineChunk bytes (at least one), or with wholeLines false lineChunk bytes a write, each
+// write made when its last byte is due; until done or stopped.
 class ChildWriter {
  public:
   ChildWriter(int master, const std::vector<uint8_t>& bytes, int bytesPerSecond,
-              std::size_t lineChunk = 0) {
+              std::size_t lineChunk = 0, bool wholeLines = true) {
     pid_ = ::fork();
     if (pid_ != 0) return;
     // The child: only calls that are safe after fork in a process with threads.
@@ -31,7 +32,9 @@ class ChildWriter {
     while (done < bytes.size()) {
       std::size_t n = bytes.size() - done;
       if (bytesPerSecond > 0) {
-        n = lineChunk > 0 ? LinesIn(bytes, done, lineChunk) : 1;
+        n = lineChunk == 0 ? 1
+            : wholeLines   ? LinesIn(bytes, done, lineChunk)
+                           : std::min(lineChunk, bytes.size() - done);
         // Due from the start, so that late wake-ups do not slow the rate down.
         const long long dueNs = static_cast<long long>((done + n) * 1000000000ULL /
                                                        static_cast<unsigned>(bytesPerSecond));

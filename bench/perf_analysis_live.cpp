@@ -30,6 +30,7 @@
 #include "perf_verdict.h"
 #include "ui/analysis/analysis_window.h"
 #include "ui/pictures/picture_view.h"
+#include "ui/support/form_style.h"
 
 namespace {
 
@@ -170,6 +171,7 @@ int main(int argc, char** argv) {
   gps::bench::PreferOffscreen();
   if (argc == 4 && std::strcmp(argv[1], "--one") == 0) {
     QApplication app(argc, argv);
+    gps::ui::UseFormStyle();  // as the program draws its windows
     QApplication::setApplicationName(QStringLiteral("gps-capture"));
     return RunOne(argv[2], std::max(1, std::atoi(argv[3])));
   }

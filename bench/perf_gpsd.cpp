@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: BSD-2-Clause
 // Capturing through gpsd against capturing from a pseudo-terminal as COM1, side by side in one
-// run, through the port reader and the capture store (the window's share is the same bytes
+// run, through the capture reader and the capture store (the window's share is the same bytes
 // either way and is left out). Debian's gpsd runs on a pseudo-terminal of its own; the
 // receivers are child processes, so the process CPU measured is the reader's alone (gpsd's
 // own CPU is not counted: it is another program).
@@ -43,9 +43,9 @@
 #include "perf_verdict.h"
 #include "process_cpu.h"
 #include "pseudo_terminal.h"
+#include "sources/capture_reader.h"
 #include "sources/gpsd_source.h"
 #include "sources/port_names.h"
-#include "sources/port_reader.h"
 #include "sources/serial_port.h"
 
 namespace {
@@ -124,7 +124,7 @@ class Capture {
   }
 
   std::unique_ptr<gps::CaptureStore> store_;
-  gps::PortReader reader_;
+  gps::CaptureReader reader_;
   std::mutex m_;
   std::condition_variable cv_;
   bool woken_ = false;

@@ -6,19 +6,26 @@
 //   5. single bytes spaced out: time from the write to the byte in the store (median);
 //   6, 13. a silent port with the reader running: CPU use and the reader's wake-ups;
 //   10-12. a receiver at 9600 baud (960 bytes/s, byte by byte) for a minute: process CPU, NMEA
-//      text and text without line ends, worst delay of a UI timer.
+//      text and text without line ends, worst delay of a UI timer;
+//   W1-W3. the process's wake-ups (voluntary context switches of all its threads) with a
+//      receiver at 9600 baud in 8-byte writes every 8.3 ms, at 115200 baud in 16-byte writes,
+//      and at 9600 baud delivering whole sentences once a second (a USB receiver);
+//   F1. the store-full notice after the last byte was stored, written flat out.
 //
-// Usage: perf_live [line-rate seconds [line-rate]]   (default 60; "line-rate" runs 10-12 alone)
+// Usage: perf_live [line-rate seconds [line-rate | wake-ups]]   (default 60; "line-rate" runs
+// 10-12 alone, "wake-ups" W1-W3 and F1 alone)
 
 #include <unistd.h>
 
 #include <QApplication>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "child_writer.h"
@@ -69,6 +76,7 @@ struct FillResult {
   double wall = 0;
   double cpu = 0;
   double worstTimerMs = 0;
+  double noticeAfterStoredMs = 0;  // the store-full notice after the last byte was stored
 };
 
 FillResult Fill(const std::vector<uint8_t>& bytes) {
@@ -79,6 +87,15 @@ FillResult Fill(const std::vector<uint8_t>& bytes) {
   gps::bench::Serve(100);  // the probe's first ticks, before any byte
   if (!w.Start()) return r;
   const double cpu0 = CpuSeconds();
+  // Notes when the store got its last byte, looking every 0.1 ms from a thread of its own.
+  std::atomic<bool> stop{false};
+  Clock::time_point storedAt{};
+  std::thread watch([&] {
+    while (!stop.load() && w.StoredNow() < gps::kStoreSize) {
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    storedAt = Clock::now();
+  });
   {
     ChildWriter writer(w.pty.master(), bytes, 0);
     QEventLoop loop;
@@ -91,6 +108,9 @@ FillResult Fill(const std::vector<uint8_t>& bytes) {
     loop.exec();
     r.cpu = CpuSeconds() - cpu0;
   }
+  stop = true;
+  watch.join();
+  r.noticeAfterStoredMs = Ms(w.fullAt - storedAt).count();
   gps::bench::Serve(100);  // the probe keeps answering after the store is full
   r.filled = w.fullAt != Clock::time_point{} && w.store->Full() &&
              std::equal(bytes.begin(), bytes.end(), w.store->Bytes().begin()) &&
@@ -116,6 +136,9 @@ bool MeasureFill() {
                             "<= 0.1 s", nmea.wall <= 0.1);
   ok &= gps::bench::Verdict("8. live fill flat out, NMEA text: process CPU (s)", Fixed(nmea.cpu, 3),
                             "<= 0.05 s", nmea.cpu <= 0.05);
+  ok &= gps::bench::Verdict("F1. flat out: the store-full notice after the last byte stored (ms)",
+                            Fixed(nmea.noticeAfterStoredMs, 1), "<= 15 ms",
+                            nmea.noticeAfterStoredMs <= 15.0);
   gps::bench::Figure("9. live fill flat out, no line ends: wall / CPU (s)",
                      Fixed(flat.wall, 3) + " / " + Fixed(flat.cpu, 3));
   const double ratio = flat.cpu / nmea.cpu;
@@ -168,6 +191,45 @@ bool MeasureLineRate(int seconds) {
       std::to_string(std::max(1, seconds / 3)) + " / " + Fixed(timed.cpuShare, 2) + "%");
   ok &= gps::bench::Verdict("12. no line ends: worst delay of a 10 ms UI timer (ms)",
                             Fixed(timed.worstTimerMs, 1), "<= 16 ms", timed.worstTimerMs <= 16.0);
+  return ok;
+}
+
+// Wake-ups a second of the whole process while a receiver writes `chunk` bytes at a time at the
+// given rate (whole lines with `lines`), for the given time.
+double WakeUps(int bytesPerSecond, std::size_t chunk, bool lines, int seconds) {
+  LiveWindow w;
+  if (!w.shown || !w.Start()) return -1;
+  gps::bench::Serve(300);
+  const std::vector<uint8_t> bytes = gps::bench::Recording();
+  const long before = gps::bench::VoluntarySwitches();
+  const auto start = Clock::now();
+  {
+    ChildWriter writer(w.pty.master(), bytes, bytesPerSecond, chunk, lines);
+    gps::bench::Serve(seconds * 1000);
+  }
+  const double perSecond = static_cast<double>(gps::bench::VoluntarySwitches() - before) /
+                           gps::bench::SecondsSince(start);
+  const int32_t stored = w.StoredNow();
+  const bool flowed = stored > bytesPerSecond * seconds * 9 / 10 || stored == gps::kStoreSize;
+  return flowed ? perSecond : -1;
+}
+
+bool MeasureWakeUps(int seconds) {
+  // 960 bytes a second as a 9600-baud receiver's driver hands them over: 8 bytes every 8.3 ms.
+  const double slow = WakeUps(960, 8, false, seconds);
+  // 115200 baud: 11520 bytes a second, 16 at a time (a UART's receive FIFO).
+  const double fast = WakeUps(11520, 16, false, std::min(seconds, 8));
+  // A USB receiver at 9600 baud: each second's sentences (about 960 bytes) in one write.
+  const double usb = WakeUps(960, 960, true, seconds);
+  if (slow < 0 || fast < 0 || usb < 0) {
+    return gps::bench::Verdict("W. the receiver's bytes reached the store", "no", "yes", false);
+  }
+  bool ok = gps::bench::Verdict("W1. wake-ups/s at 960 B/s, 8-byte writes every 8.3 ms",
+                                Fixed(slow, 1), "<= 120 (gpsmon's)", slow <= 120.0);
+  ok &= gps::bench::Verdict("W2. wake-ups at 115200 baud / at 960 B/s",
+                            Fixed(fast / slow, 2) + "x (" + Fixed(fast, 1) + "/s)", "<= 2x",
+                            fast <= 2 * slow);
+  gps::bench::Figure("W3. wake-ups/s, whole sentences once a second (USB receiver)", Fixed(usb, 1));
   return ok;
 }
 
@@ -255,7 +317,13 @@ int main(int argc, char** argv) {
   if (argc > 2 && std::strcmp(argv[2], "line-rate") == 0) {
     return MeasureLineRate(lineRateSeconds) ? 0 : 1;
   }
+  const int wakeSeconds = std::min(lineRateSeconds, 20);
+  if (argc > 2 && std::strcmp(argv[2], "wake-ups") == 0) {
+    const bool filled = MeasureFill();
+    return MeasureWakeUps(wakeSeconds) && filled ? 0 : 1;
+  }
   bool ok = MeasureFill();
+  ok &= MeasureWakeUps(wakeSeconds);
   ok &= MeasureLatency();
   ok &= MeasureIdle();
   ok &= MeasureLineRate(lineRateSeconds);

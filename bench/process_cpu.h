@@ -23,6 +23,14 @@ inline double CpuSeconds() {
   return seconds(u.ru_utime) + seconds(u.ru_stime);
 }
 
+// Voluntary context switches of the whole process so far: each is a thread going to sleep, so
+// each is one wake-up.
+inline long VoluntarySwitches() {
+  rusage u{};
+  ::getrusage(RUSAGE_SELF, &u);
+  return u.ru_nvcsw;
+}
+
 // As /proc reports it (user and system, in clock ticks).
 inline double ProcCpuSeconds() {
   std::ifstream in("/proc/self/stat");

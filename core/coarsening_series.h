@@ -23,7 +23,8 @@ struct SeriesBucket {
 class CoarseningSeries {
  public:
   // At most maxBuckets buckets (even, at least 2), the first ones firstWidthS seconds wide.
-  explicit CoarseningSeries(std::size_t maxBuckets = 240, double firstWidthS = 1.0);
+  CoarseningSeries() : CoarseningSeries(240, 1.0) {}
+  CoarseningSeries(std::size_t maxBuckets, double firstWidthS);
 
   // A value at t seconds since the session began (t >= 0).
   void Add(double t, double value);

@@ -38,4 +38,16 @@ std::string ExportText(ExportFormat format, const FixTrack& track) {
   return {};
 }
 
+std::unique_ptr<ExportWriter> MakeExportWriter(ExportFormat format, ExportWriter::Sink sink) {
+  switch (format) {
+    case ExportFormat::kGpx:
+      return std::make_unique<GpxWriter>(std::move(sink));
+    case ExportFormat::kKml:
+      return std::make_unique<KmlWriter>(std::move(sink));
+    case ExportFormat::kCsv:
+      break;
+  }
+  return std::make_unique<CsvWriter>(std::move(sink));
+}
+
 }  // namespace gps

@@ -32,10 +32,8 @@ std::optional<std::string_view> GpxFixType(const Fix& fix) {
   }
 }
 
-std::string GpxText(const FixTrack& track) {
-  std::string out;
-  out.reserve(300 + track.fixes.size() * 260);
-  out.append(
+GpxWriter::GpxWriter(Sink sink) : ExportWriter(std::move(sink)) {
+  Write(
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       "<gpx version=\"1.1\" creator=\"gps-capture\" xmlns=\"http://www.topografix.com/GPX/1/1\" "
       "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
@@ -43,28 +41,45 @@ std::string GpxText(const FixTrack& track) {
       "http://www.topografix.com/GPX/1/1/gpx.xsd\">\n"
       "  <trk>\n"
       "    <trkseg>\n");
-  for (std::size_t i = 0; i < track.fixes.size(); ++i) {
-    const Fix& fix = track.fixes[i];
-    // A segment is a stretch of points sent without a break of time between them.
-    if (i > 0 && BreaksBetween(track.fixes[i - 1], fix))
-      out.append("    </trkseg>\n    <trkseg>\n");
-    // The elements in the order of the GPX 1.1 schema's wptType.
-    out.append("      <trkpt lat=\"").append(DecimalText(fix.latitude, kCoordinateDecimals));
-    out.append("\" lon=\"").append(DecimalText(fix.longitude, kCoordinateDecimals));
-    out.append("\">\n");
-    if (fix.altitude) Element(out, "ele", ShortestText(*fix.altitude));
-    if (fix.day) Element(out, "time", IsoUtcText(UtcMillis(fix)));
-    if (fix.geoidSeparation) Element(out, "geoidheight", ShortestText(*fix.geoidSeparation));
-    if (const auto type = GpxFixType(fix)) Element(out, "fix", std::string(*type));
-    if (fix.satellites) Element(out, "sat", std::to_string(*fix.satellites));
-    if (fix.hdop) Element(out, "hdop", ShortestText(*fix.hdop));
-    if (fix.dgpsAge) Element(out, "ageofdgpsdata", ShortestText(*fix.dgpsAge));
-    out.append("      </trkpt>\n");
-  }
-  out.append(
+}
+
+void GpxWriter::Add(const Fix& fix) {
+  std::string out;
+  // A segment is a stretch of points sent without a break of time between them.
+  if (last_ && BreaksBetween(*last_, fix)) out.append("    </trkseg>\n    <trkseg>\n");
+  // The elements in the order of the GPX 1.1 schema's wptType.
+  out.append("      <trkpt lat=\"").append(DecimalText(fix.latitude, kCoordinateDecimals));
+  out.append("\" lon=\"").append(DecimalText(fix.longitude, kCoordinateDecimals));
+  out.append("\">\n");
+  if (fix.altitude) Element(out, "ele", ShortestText(*fix.altitude));
+  if (fix.day) Element(out, "time", IsoUtcText(UtcMillis(fix)));
+  if (fix.geoidSeparation) Element(out, "geoidheight", ShortestText(*fix.geoidSeparation));
+  if (const auto type = GpxFixType(fix)) Element(out, "fix", std::string(*type));
+  if (fix.satellites) Element(out, "sat", std::to_string(*fix.satellites));
+  if (fix.hdop) Element(out, "hdop", ShortestText(*fix.hdop));
+  if (fix.dgpsAge) Element(out, "ageofdgpsdata", ShortestText(*fix.dgpsAge));
+  out.append("      </trkpt>\n");
+  Write(out);
+  last_ = fix;
+}
+
+bool GpxWriter::Finish() {
+  Write(
       "    </trkseg>\n"
       "  </trk>\n"
       "</gpx>\n");
+  return Flush();
+}
+
+std::string GpxText(const FixTrack& track) {
+  std::string out;
+  out.reserve(300 + track.fixes.size() * 260);
+  GpxWriter writer([&out](std::string_view text) {
+    out += text;
+    return true;
+  });
+  for (const Fix& fix : track.fixes) writer.Add(fix);
+  writer.Finish();
   return out;
 }
 

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: BSD-2-Clause
 #include "core/export_kml.h"
 
-#include <algorithm>
-#include <vector>
+#include <string>
 
 #include "core/export_format.h"
 #include "core/number_text.h"
@@ -31,12 +30,30 @@ std::string Description(const Fix& fix) {
 
 }  // namespace
 
-std::string KmlText(const FixTrack& track) {
-  const bool allHigh = std::all_of(track.fixes.begin(), track.fixes.end(),
-                                   [](const Fix& f) { return f.altitude.has_value(); });
-  std::string out;
-  out.reserve(600 + track.fixes.size() * 360);
-  out.append(
+KmlWriter::KmlWriter(Sink sink) : ExportWriter(std::move(sink)) {}
+
+void KmlWriter::Add(const Fix& fix) {
+  allHigh_ = allHigh_ && fix.altitude.has_value();
+  // One line for each stretch of fixes sent without a break of time between them.
+  if (!last_ || BreaksBetween(*last_, fix)) lineStarts_.push_back(lines_.Size());
+  last_ = fix;
+  lines_.Append("          " + Coordinates(fix) + '\n');
+
+  ++number_;
+  const std::string time = fix.day ? IsoUtcText(UtcMillis(fix)) : std::string();
+  std::string out = "      <Placemark>\n        <name>";
+  out.append(time.empty() ? "Fix " + std::to_string(number_) : time).append("</name>\n");
+  out.append("        <description>").append(Description(fix)).append("</description>\n");
+  if (!time.empty()) out.append("        <TimeStamp><when>" + time + "</when></TimeStamp>\n");
+  out.append("        <styleUrl>#fix</styleUrl>\n        <Point>");
+  if (fix.altitude) out.append("<altitudeMode>absolute</altitudeMode>");
+  out.append("<coordinates>").append(Coordinates(fix)).append("</coordinates></Point>\n");
+  out.append("      </Placemark>\n");
+  points_.Append(out);
+}
+
+bool KmlWriter::Finish() {
+  Write(
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       "<kml xmlns=\"http://www.opengis.net/kml/2.2\">\n"
       "  <Document>\n"
@@ -44,52 +61,50 @@ std::string KmlText(const FixTrack& track) {
       "    <Style id=\"track\"><LineStyle><color>ff0000ff</color><width>3</width></LineStyle>"
       "</Style>\n"
       "    <Style id=\"fix\"><IconStyle><scale>0.5</scale></IconStyle></Style>\n");
-  // One line for each stretch of fixes sent without a break of time between them.
-  std::vector<std::size_t> starts;
-  for (std::size_t i = 0; i < track.fixes.size(); ++i) {
-    if (i == 0 || BreaksBetween(track.fixes[i - 1], track.fixes[i])) starts.push_back(i);
-  }
-  if (starts.empty()) starts.push_back(0);
-  starts.push_back(track.fixes.size());
-  for (std::size_t line = 0; line + 1 < starts.size(); ++line) {
-    out.append("    <Placemark>\n      <name>Track");
-    if (starts.size() > 2) out.append(" ").append(std::to_string(line + 1));
-    out.append(
+  if (lineStarts_.empty()) lineStarts_.push_back(0);
+  const auto copy = [this](std::string_view text) {
+    Write(text);
+    return Ok();
+  };
+  for (std::size_t line = 0; line < lineStarts_.size(); ++line) {
+    std::string head = "    <Placemark>\n      <name>Track";
+    if (lineStarts_.size() > 1) head.append(" ").append(std::to_string(line + 1));
+    head.append(
         "</name>\n"
         "      <styleUrl>#track</styleUrl>\n"
         "      <LineString>\n");
     // Absolute heights only when every fix has one; otherwise the line follows the ground.
-    out.append(allHigh ? "        <altitudeMode>absolute</altitudeMode>\n"
-                       : "        <tessellate>1</tessellate>\n");
-    out.append("        <coordinates>\n");
-    for (std::size_t i = starts[line]; i < starts[line + 1]; ++i) {
-      out.append("          ").append(Coordinates(track.fixes[i])) += '\n';
-    }
-    out.append(
+    head.append(allHigh_ ? "        <altitudeMode>absolute</altitudeMode>\n"
+                         : "        <tessellate>1</tessellate>\n");
+    head.append("        <coordinates>\n");
+    Write(head);
+    const uint64_t end = line + 1 < lineStarts_.size() ? lineStarts_[line + 1] : lines_.Size();
+    if (!lines_.CopyTo(copy, lineStarts_[line], end)) Fail();
+    Write(
         "        </coordinates>\n"
         "      </LineString>\n"
         "    </Placemark>\n");
   }
-  out.append(
+  Write(
       "    <Folder>\n"
       "      <name>Fixes</name>\n");
-  int number = 0;
-  for (const Fix& fix : track.fixes) {
-    ++number;
-    const std::string time = fix.day ? IsoUtcText(UtcMillis(fix)) : std::string();
-    out.append("      <Placemark>\n        <name>");
-    out.append(time.empty() ? "Fix " + std::to_string(number) : time).append("</name>\n");
-    out.append("        <description>").append(Description(fix)).append("</description>\n");
-    if (!time.empty()) out.append("        <TimeStamp><when>" + time + "</when></TimeStamp>\n");
-    out.append("        <styleUrl>#fix</styleUrl>\n        <Point>");
-    if (fix.altitude) out.append("<altitudeMode>absolute</altitudeMode>");
-    out.append("<coordinates>").append(Coordinates(fix)).append("</coordinates></Point>\n");
-    out.append("      </Placemark>\n");
-  }
-  out.append(
+  if (!points_.CopyTo(copy)) Fail();
+  Write(
       "    </Folder>\n"
       "  </Document>\n"
       "</kml>\n");
+  return Flush();
+}
+
+std::string KmlText(const FixTrack& track) {
+  std::string out;
+  out.reserve(600 + track.fixes.size() * 360);
+  KmlWriter writer([&out](std::string_view text) {
+    out += text;
+    return true;
+  });
+  for (const Fix& fix : track.fixes) writer.Add(fix);
+  writer.Finish();
   return out;
 }
 

@@ -22,7 +22,7 @@ std::vector<std::pair<std::size_t, std::size_t>> RunsWithoutGap(std::span<const 
   std::size_t first = 0;
   for (std::size_t i = 1; i < fixes.size(); ++i) {
     const int64_t step = fixes[i].timeMs - fixes[i - 1].timeMs;
-    if (step < 0 || step * 2 > usual * 3) {
+    if (step < 0 || step * 2 > usual * 3 || fixes[i].stretch != fixes[i - 1].stretch) {
       runs.emplace_back(first, i);
       first = i;
     }
@@ -44,6 +44,7 @@ FixSeries SeriesOf(const FixTrack& track) {
     s.satellites = f.satellites;
     s.hdop = f.hdop;
     s.altitude = f.altitude;
+    s.stretch = f.stretch;
     series.fixes.push_back(s);
   }
   return series;
@@ -51,6 +52,19 @@ FixSeries SeriesOf(const FixTrack& track) {
 
 int QualitySlot(std::optional<int> quality) {
   return quality ? std::clamp(*quality, 0, 8) : kQualityNotGiven;
+}
+
+std::vector<std::pair<std::size_t, std::size_t>> Stretches(std::span<const FixSample> fixes) {
+  std::vector<std::pair<std::size_t, std::size_t>> stretches;
+  std::size_t first = 0;
+  for (std::size_t i = 1; i <= fixes.size(); ++i) {
+    if (i == fixes.size() || fixes[i].stretch != fixes[i - 1].stretch) {
+      stretches.emplace_back(first, i);
+      first = i;
+    }
+  }
+  if (fixes.empty()) stretches.clear();
+  return stretches;
 }
 
 std::vector<GeoPoint> PositionsOf(std::span<const FixSample> fixes) {

@@ -21,6 +21,7 @@ struct FixSample {
   std::optional<int> satellites;
   std::optional<double> hdop;
   std::optional<double> altitude;  // metres above mean sea level
+  int32_t stretch = 0;             // of continuous time (Fix::stretch)
   bool operator==(const FixSample&) const = default;
 };
 
@@ -38,8 +39,12 @@ inline constexpr int kQualityNotGiven = 9;
 int QualitySlot(std::optional<int> quality);
 
 // Index ranges [first, last) of fixes sent without a gap: a gap is a step in time longer than
-// 1.5 times the usual (median) step between fixes, or a step back in time.
+// 1.5 times the usual (median) step between fixes, a step back in time, or a new stretch of
+// continuous time.
 std::vector<std::pair<std::size_t, std::size_t>> RunsWithoutGap(std::span<const FixSample> fixes);
+
+// Index ranges [first, last) of the fixes of each stretch of continuous time, in order.
+std::vector<std::pair<std::size_t, std::size_t>> Stretches(std::span<const FixSample> fixes);
 
 // The positions of the fixes, in order.
 std::vector<GeoPoint> PositionsOf(std::span<const FixSample> fixes);

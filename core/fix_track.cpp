@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: BSD-2-Clause
 #include "core/fix_track.h"
 
+#include <algorithm>
+#include <cstring>
 #include <span>
 
 #include "core/nmea_sentence.h"
@@ -37,6 +39,71 @@ std::optional<double> Metres(std::string_view value, std::string_view unit) {
   return nmea::ParseNumber(value);
 }
 
+// A waiting fix as bytes in the spill: its values, which optionals hold one, its talker.
+struct FixRecord {
+  double latitude, longitude;
+  double values[6];    // altitude, geoid separation, HDOP, DGPS age, speed, course
+  int32_t numbers[3];  // quality, satellites, GSA mode
+  int64_t timeOfDayMs;
+  uint64_t timed;
+  int32_t midnightsBefore, stretch;
+  uint16_t present;  // bit k: values[k] (0 to 5), numbers[k - 6] (6 to 8)
+  uint8_t talkerSize;
+  char talker[13];
+};
+
+std::string RecordOf(const Fix& fix, std::size_t timed) {
+  FixRecord r{};
+  r.latitude = fix.latitude;
+  r.longitude = fix.longitude;
+  const std::optional<double>* values[] = {&fix.altitude, &fix.geoidSeparation, &fix.hdop,
+                                           &fix.dgpsAge,  &fix.speedMps,        &fix.courseDeg};
+  for (int k = 0; k < 6; ++k) {
+    if (*values[k]) {
+      r.values[k] = **values[k];
+      r.present = static_cast<uint16_t>(r.present | (1u << k));
+    }
+  }
+  const std::optional<int>* numbers[] = {&fix.quality, &fix.satellites, &fix.threeD};
+  for (int k = 0; k < 3; ++k) {
+    if (*numbers[k]) {
+      r.numbers[k] = **numbers[k];
+      r.present = static_cast<uint16_t>(r.present | (1u << (6 + k)));
+    }
+  }
+  r.timeOfDayMs = fix.timeOfDayMs;
+  r.timed = timed;
+  r.midnightsBefore = fix.midnightsBefore;
+  r.stretch = fix.stretch;
+  r.talkerSize = static_cast<uint8_t>(std::min(fix.talker.size(), sizeof r.talker));
+  std::memcpy(r.talker, fix.talker.data(), r.talkerSize);
+  return std::string(reinterpret_cast<const char*>(&r), sizeof r);
+}
+
+Fix FixOf(const FixRecord& r, std::size_t& timed) {
+  Fix fix;
+  fix.latitude = r.latitude;
+  fix.longitude = r.longitude;
+  std::optional<double>* values[] = {&fix.altitude, &fix.geoidSeparation, &fix.hdop,
+                                     &fix.dgpsAge,  &fix.speedMps,        &fix.courseDeg};
+  for (int k = 0; k < 6; ++k) {
+    if (r.present & (1u << k)) *values[k] = r.values[k];
+  }
+  std::optional<int>* numbers[] = {&fix.quality, &fix.satellites, &fix.threeD};
+  for (int k = 0; k < 3; ++k) {
+    if (r.present & (1u << (6 + k))) *numbers[k] = r.numbers[k];
+  }
+  fix.timeOfDayMs = r.timeOfDayMs;
+  timed = static_cast<std::size_t>(r.timed);
+  fix.midnightsBefore = r.midnightsBefore;
+  fix.stretch = r.stretch;
+  fix.talker.assign(r.talker, r.talkerSize);
+  return fix;
+}
+
+// Waiting fixes kept in memory before the oldest go to the spill.
+constexpr std::size_t kWaitingInMemory = 4096;
+
 }  // namespace
 
 FixTrackBuilder::FixTrackBuilder(FixTrackOptions options) : options_(std::move(options)) {}
@@ -70,30 +137,90 @@ FixTrack FixTrackBuilder::Finish() {
   Walk(pending_, true);
   pending_.clear();
   CloseEpoch();
-
-  // Each fix takes the date of the nearest dated sentence of its stretch of time, before or
-  // after it, moved by the midnights between them; a tie goes to the one before. Stretches
-  // only grow along the capture, so the nearest anchors on either side are the only ones of
-  // the fix's stretch that can be nearest.
-  track_.dated = !track_.fixes.empty();
-  std::size_t next = 0;  // first anchor after the fix, or anchors_.size()
-  for (std::size_t i = 0; i < track_.fixes.size(); ++i) {
-    Fix& fix = track_.fixes[i];
-    const std::size_t at = fixTimed_[i];
-    while (next < anchors_.size() && anchors_[next].timed <= at) ++next;
-    const DateAnchor* nearest = nullptr;
-    if (next > 0 && anchors_[next - 1].stretch == fix.stretch) nearest = &anchors_[next - 1];
-    if (next < anchors_.size() && anchors_[next].stretch == fix.stretch &&
-        (!nearest || anchors_[next].timed - at < at - nearest->timed)) {
-      nearest = &anchors_[next];
-    }
-    if (nearest) {
-      fix.day = nearest->base + fix.midnightsBefore;
-    } else {
-      track_.dated = false;
-    }
-  }
+  epoch_.reset();
+  Settle(nullptr);
+  HandOver();
+  track_.dated = fixesBefore_ > 0 && !undated_;
   return std::move(track_);
+}
+
+const FixTrackBuilder::DateAnchor* FixTrackBuilder::Nearest(const Fix& fix, std::size_t timed,
+                                                            const DateAnchor* next) const {
+  const DateAnchor* nearest = nullptr;
+  if (lastAnchor_ && lastAnchor_->stretch == fix.stretch) nearest = &*lastAnchor_;
+  if (next && next->stretch == fix.stretch &&
+      (!nearest || next->timed - timed < timed - nearest->timed)) {
+    nearest = next;
+  }
+  return nearest;
+}
+
+void FixTrackBuilder::Settle(const DateAnchor* next) {
+  // Each fix takes the date of the nearest dated sentence of its stretch of time, before or
+  // after it, moved by the midnights between them. Every waiting fix lies after the last
+  // anchor, and next is the first anchor after it: no other anchor of its stretch is nearer.
+  SettleSpilled(next);
+  for (Waiting& w : waiting_) {
+    if (w.settled || (next && next->timed <= w.timed)) continue;
+    if (const DateAnchor* nearest = Nearest(w.fix, w.timed, next)) {
+      w.fix.day = nearest->base + w.fix.midnightsBefore;
+    } else {
+      undated_ = true;
+    }
+    w.settled = true;
+  }
+}
+
+void FixTrackBuilder::Spill() {
+  if (!options_.settled) return;
+  // The newest fix, whose epoch may not have ended, always stays in memory.
+  while (waiting_.size() > kWaitingInMemory && !waiting_.front().settled) {
+    spilled_.Append(RecordOf(waiting_.front().fix, waiting_.front().timed));
+    waiting_.pop_front();
+    ++spilledCount_;
+    ++fixesBefore_;
+  }
+}
+
+void FixTrackBuilder::SettleSpilled(const DateAnchor* next) {
+  if (spilledCount_ == 0) return;
+  // Every spilled fix is older than any anchor to come: each is settled and handed over now.
+  std::string partial;
+  spilled_.CopyTo([&](std::string_view bytes) {
+    partial.append(bytes);
+    std::size_t at = 0;
+    for (; at + sizeof(FixRecord) <= partial.size(); at += sizeof(FixRecord)) {
+      FixRecord r;
+      std::memcpy(&r, partial.data() + at, sizeof r);
+      std::size_t timed = 0;
+      Fix fix = FixOf(r, timed);
+      if (const DateAnchor* nearest = Nearest(fix, timed, next)) {
+        fix.day = nearest->base + fix.midnightsBefore;
+      } else {
+        undated_ = true;
+      }
+      options_.settled(std::move(fix));
+    }
+    partial.erase(0, at);
+    return true;
+  });
+  // A spill that failed loses fixes: the track is not whole, and says so by its dates.
+  if (spilled_.Failed()) undated_ = true;
+  spilled_.Clear();
+  spilledCount_ = 0;
+}
+
+void FixTrackBuilder::HandOver() {
+  while (!waiting_.empty() && waiting_.front().settled &&
+         !(epoch_ && epoch_->fix == fixesBefore_)) {
+    if (options_.settled) {
+      options_.settled(std::move(waiting_.front().fix));
+    } else {
+      track_.fixes.push_back(std::move(waiting_.front().fix));
+    }
+    waiting_.pop_front();
+    ++fixesBefore_;
+  }
 }
 
 void FixTrackBuilder::AddSentence(const nmea::Sentence& s) {
@@ -151,7 +278,11 @@ void FixTrackBuilder::EnterTime(int64_t timeUs) {
     if (step < -kHalfDayUs) ++midnights_;
     const bool continues =
         step >= -kLargestNudgeBackUs ? step <= kLongestStillUs : step + kDayUs <= kLongestStillUs;
-    if (!continues) ++stretch_;
+    if (!continues) {
+      // No later date can be of the stretch that ends here.
+      Settle(nullptr);
+      ++stretch_;
+    }
   }
   CloseEpoch();
   epoch_ = Epoch{};
@@ -161,10 +292,12 @@ void FixTrackBuilder::EnterTime(int64_t timeUs) {
 
 void FixTrackBuilder::CloseEpoch() {
   if (!epoch_ || !epoch_->fix) return;
-  Fix& fix = track_.fixes[*epoch_->fix];
+  Fix& fix = waiting_[*epoch_->fix - fixesBefore_].fix;
   fix.speedMps = epoch_->speedMps;
   fix.courseDeg = epoch_->courseDeg;
   fix.threeD = epoch_->mode;
+  epoch_->fix.reset();
+  HandOver();
 }
 
 // GGA: 1 time, 2-3 latitude, 4-5 longitude, 6 quality, 7 satellites, 8 HDOP, 9-10 altitude,
@@ -193,13 +326,16 @@ void FixTrackBuilder::AddFix(const nmea::Sentence& gga, int64_t timeUs) {
   fix.midnightsBefore = midnights_;
   fix.stretch = stretch_;
   fix.talker = std::string(gga.talker);
-  epoch_->fix = track_.fixes.size();
-  track_.fixes.push_back(std::move(fix));
-  fixTimed_.push_back(timed_);
+  epoch_->fix = fixesBefore_ + waiting_.size();
+  waiting_.push_back({std::move(fix), timed_, false});
+  Spill();
 }
 
 void FixTrackBuilder::AddDate(int32_t day) {
-  anchors_.push_back({timed_, day - midnights_, stretch_});
+  const DateAnchor anchor{timed_, day - midnights_, stretch_};
+  Settle(&anchor);
+  lastAnchor_ = anchor;
+  HandOver();
 }
 
 FixTrack BuildFixTrack(std::string_view capture, FixTrackOptions options) {

@@ -7,12 +7,15 @@
 // feed that loops are stretches of their own.
 
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/nmea_sentence.h"
+#include "core/spill_text.h"
 
 namespace gps {
 
@@ -53,6 +56,11 @@ inline constexpr int64_t kLongestStillMs = 5 * 60 * 1000;
 
 struct FixTrackOptions {
   std::string talker;  // "GP", "GN", ...; empty takes every talker
+  // Set: each fix is handed here, in capture order, as soon as its epoch has ended and its
+  // date is settled (a date, or none when its stretch of time has none), instead of being
+  // kept in the track; so a capture of any length costs the memory of the fixes since its
+  // last date only.
+  std::function<void(Fix&&)> settled;
 };
 
 // Reads the capture's sentences from text of NMEA lines, fed in any pieces.
@@ -65,12 +73,13 @@ class FixTrackBuilder {
   // others); nothing of it is kept after the call.
   void AddSentence(const nmea::Sentence& s);
   // The track, with every fix dated from the nearest RMC or ZDA date of its stretch of time.
+  // With options.settled, the fixes not yet handed over go there, and the track has none.
   FixTrack Finish();
 
  private:
   struct Epoch {
     int64_t timeUs = 0;              // time of day of its timed sentences
-    std::optional<std::size_t> fix;  // index of its fix in track_.fixes
+    std::optional<std::size_t> fix;  // number of its fix, counted from 0 along the capture
     std::optional<double> speedMps, courseDeg;
     std::optional<int> mode;  // GSA: 2 or 3
   };
@@ -84,22 +93,43 @@ class FixTrackBuilder {
 
   // Every sentence of text, parsed into scratch_; returns where the walk stopped.
   nmea::WalkPoint Walk(std::string_view text, bool final);
+  // A fix whose date is not settled yet, or whose epoch has not ended.
+  struct Waiting {
+    Fix fix;
+    std::size_t timed = 0;  // the number of its GGA among timed sentences
+    bool settled = false;
+  };
+
   // The sentence's time of day starts a new epoch when it differs from the current one's.
   void EnterTime(int64_t timeUs);
   void CloseEpoch();
   void AddFix(const nmea::Sentence& gga, int64_t timeUs);
   void AddDate(int32_t day);
+  // Settles the date of every waiting fix before the anchor next (none: no date follows in
+  // the fix's stretch), from the nearest of the last anchor and next; a tie goes to the last.
+  void Settle(const DateAnchor* next);
+  // Hands over the settled fixes at the front whose epoch has ended.
+  void HandOver();
+  // With options.settled: the oldest waiting fixes beyond kWaitingInMemory go to spilled_,
+  // so that a long stretch without a date costs disk rather than memory.
+  void Spill();
+  void SettleSpilled(const DateAnchor* next);
+  const DateAnchor* Nearest(const Fix& fix, std::size_t timed, const DateAnchor* next) const;
 
   FixTrackOptions options_;
   std::string pending_;     // the last sentence, not yet ended, of the bytes added so far
   nmea::Sentence scratch_;  // parsed into for each sentence; it points into the bytes read
   FixTrack track_;
   std::optional<Epoch> epoch_;
-  std::size_t timed_ = 0;              // timed sentences read so far
-  int32_t midnights_ = 0;              // times of day that went back by more than half a day
-  int32_t stretch_ = 0;                // of the latest timed sentence
-  std::vector<std::size_t> fixTimed_;  // per fix: the number of its GGA among timed sentences
-  std::vector<DateAnchor> anchors_;
+  std::size_t timed_ = 0;        // timed sentences read so far
+  int32_t midnights_ = 0;        // times of day that went back by more than half a day
+  int32_t stretch_ = 0;          // of the latest timed sentence
+  std::deque<Waiting> waiting_;  // in capture order, after the spilled ones
+  SpillText spilled_;            // the oldest waiting fixes, none settled, as records
+  std::size_t spilledCount_ = 0;
+  std::size_t fixesBefore_ = 0;  // fixes handed over or spilled: the number of waiting_.front()
+  std::optional<DateAnchor> lastAnchor_;
+  bool undated_ = false;  // some fix's stretch of time has no date
 };
 
 // The fixes of a whole capture.

@@ -42,7 +42,7 @@ std::vector<std::string> SplitFields(std::string_view text) {
   return lines;
 }
 
-GgaFields DecodeGga(std::string_view item) {
+GgaFields SplitGgaRows(std::string_view item) {
   GgaFields g;
   g.fields = SplitFields(item);
   if (g.fields.size() < kGgaRows) {

@@ -22,7 +22,9 @@ struct GgaFields {
   int missingRow = -1;              // first row without a field; -1 when all 15 are there
 };
 
-GgaFields DecodeGga(std::string_view item);
+// The selected item split at its commas (SplitFields) into the grid's rows: the first 15
+// fields; nothing is interpreted.
+GgaFields SplitGgaRows(std::string_view item);
 
 // The error text for fetching a row that the sentence does not have.
 std::string ListIndexErrorText(int row);

@@ -76,7 +76,7 @@ std::string ReceiverPassport::Text(uint32_t baud) const {
   for (const VersionSign& s : versionSigns) {
     out += "version_sign " + s.address + " " + s.what + " since " + s.since + "\n";
   }
-  for (const auto& [talker, signal] : signals) {
+  for (const auto& [talker, signal] : signalIds) {
     out += "signal " + talker + " " + signal + "\n";
   }
   const std::string version = VersionAtLeast();
@@ -116,11 +116,12 @@ void ReceiverPassportBuilder::Sign(std::string_view address, std::string what, s
 }
 
 void ReceiverPassportBuilder::Add(const nmea::Sentence& s) {
-  if (s.checksum == nmea::ChecksumState::Bad) return;
+  // A sentence with a wrong checksum is still what the receiver sends; what it says is not
+  // trusted.
   ++sentences_;
   ++talkers_[std::string(s.talker)];
   ++kinds_[std::string(s.address)];
-  if (s.Proprietary()) return;
+  if (s.checksum == nmea::ChecksumState::Bad || s.Proprietary()) return;
   if (const auto system = SystemOfTalker(s.talker)) systems_.insert(*system);
   const std::string_view type = s.type;
   const std::size_t data = s.fields.empty() ? 0 : s.fields.size() - 1;
@@ -176,7 +177,7 @@ ReceiverPassport ReceiverPassportBuilder::Passport() const {
   p.systems.assign(systems_.begin(), systems_.end());
   std::erase(p.systems, GnssSystem::Unknown);
   p.versionSigns = signs_;
-  p.signals.assign(signals_.begin(), signals_.end());
+  p.signalIds.assign(signals_.begin(), signals_.end());
   // The most frequent step is the update interval; the shorter one wins a tie.
   int64_t step = 0;
   uint64_t most = 0;

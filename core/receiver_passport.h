@@ -41,7 +41,7 @@ struct ReceiverPassport {
   std::vector<KindRate> kinds;                            // by address
   std::vector<VersionSign> versionSigns;                  // in order of first sight
   // (talker, signal identifier) pairs seen in GSV sentences of NMEA 0183 4.10 and later.
-  std::vector<std::pair<std::string, std::string>> signals;
+  std::vector<std::pair<std::string, std::string>> signalIds;
   std::optional<double> seconds;   // the capture's span of UTC, one update step included
   std::optional<double> updateHz;  // 1 / the most frequent step between two seconds
   std::optional<double> BytesPerSecond() const;

@@ -2,6 +2,7 @@
 #include "core/session_stats.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <functional>
 #include <span>
@@ -459,19 +460,45 @@ SessionStats SessionStatsBuilder::Stats() const {
   return stats;
 }
 
+std::optional<ReferencePoint> ParseReferencePoint(std::string_view text) {
+  double values[3] = {0, 0, 0};
+  std::size_t count = 0;
+  for (;;) {
+    const std::size_t comma = text.find(',');
+    std::string_view part = text.substr(0, comma);
+    while (!part.empty() && part.front() == ' ') part.remove_prefix(1);
+    while (!part.empty() && part.back() == ' ') part.remove_suffix(1);
+    if (count == 3 || part.empty()) return std::nullopt;
+    double& value = values[count++];
+    const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
+    if (error != std::errc() || end != part.data() + part.size() || !std::isfinite(value)) {
+      return std::nullopt;
+    }
+    if (comma == std::string_view::npos) break;
+    text.remove_prefix(comma + 1);
+  }
+  if (count < 2 || std::fabs(values[0]) > 90 || std::fabs(values[1]) > 180) return std::nullopt;
+  ReferencePoint point{values[0], values[1], std::nullopt};
+  if (count == 3) point.altitude = values[2];
+  return point;
+}
+
 SessionVerdict JudgeSession(const SessionStats& stats) {
   // Thresholds and their source: docs/session-report.md.
   constexpr double kShortestS = 300;
   constexpr double kGoodCnr = 36, kPoorCnr = 27;
   constexpr double kGoodShare = 95, kPoorShare = 80;
   if (stats.durationS < kShortestS || stats.epochs < 30) {
-    return {VerdictGrade::TooShort, "too short to judge: " + DecimalText(stats.durationS, 0) +
-                                        " s of session; an antenna check needs at least 300 s"};
+    return {VerdictGrade::TooShort,
+            "too short to judge: " + DecimalText(stats.durationS, 0) +
+                " s of session; an antenna check needs at least 300 s",
+            std::nullopt, 0, true};
   }
   const std::optional<double> cnr = stats.MeanStrongestFour();
   if (!cnr) {
     return {VerdictGrade::NoSignals,
-            "cannot judge: the receiver reported no signal strengths of four satellites at once"};
+            "cannot judge: the receiver reported no signal strengths of four satellites at once",
+            std::nullopt, 0, true};
   }
   const bool modes = stats.fixMode.Buckets().end() !=
                      std::find_if(stats.fixMode.Buckets().begin(), stats.fixMode.Buckets().end(),
@@ -483,9 +510,15 @@ SessionVerdict JudgeSession(const SessionStats& stats) {
   const std::string figures = "the four strongest satellites average " + DecimalText(*cnr, 1) +
                               " dB-Hz and " + DecimalText(share, 1) + " % of epochs have a " +
                               (modes ? "3D fix" : "fix");
-  if (*cnr >= kGoodCnr && share >= kGoodShare) return {VerdictGrade::Good, "good: " + figures};
-  if (*cnr < kPoorCnr || share < kPoorShare) return {VerdictGrade::Poor, "poor: " + figures};
-  return {VerdictGrade::Fair, "fair: " + figures};
+  SessionVerdict verdict{VerdictGrade::Fair, "fair: " + figures, cnr, share, modes};
+  if (*cnr >= kGoodCnr && share >= kGoodShare) {
+    verdict.grade = VerdictGrade::Good;
+    verdict.text = "good: " + figures;
+  } else if (*cnr < kPoorCnr || share < kPoorShare) {
+    verdict.grade = VerdictGrade::Poor;
+    verdict.text = "poor: " + figures;
+  }
+  return verdict;
 }
 
 }  // namespace gps

@@ -104,6 +104,11 @@ enum class VerdictGrade { TooShort, NoSignals, Good, Fair, Poor };
 struct SessionVerdict {
   VerdictGrade grade = VerdictGrade::TooShort;
   std::string text;  // one English sentence with the figures that decided
+  // The figures it judged by: the four strongest satellites' mean C/N0, and the share of
+  // epochs with a 3D fix (with a fix, for receivers that send no GSA: threeD false).
+  std::optional<double> strongestFourDbHz;
+  double fixSharePercent = 0;
+  bool threeD = true;
 };
 
 struct SessionStats {
@@ -148,6 +153,9 @@ class SessionStatsBuilder {
   void AddBytes(std::string_view bytes);
   // The figures so far; the session can go on after it.
   SessionStats Stats() const;
+  // The surveyed point the figures are also given about (see ReferenceStats); for the whole
+  // session, whenever it is set.
+  void SetReference(std::optional<ReferencePoint> reference) { referencePoint_ = reference; }
 
  private:
   struct SatelliteKey {
@@ -226,6 +234,11 @@ class SessionStatsBuilder {
   std::string pending_;
   nmea::Sentence scratch_;
 };
+
+// "LAT,LON" or "LAT,LON,ALT" in decimal degrees (north and east positive) and metres above
+// mean sea level, spaces allowed around each; nothing for other text or a latitude or
+// longitude out of range.
+std::optional<ReferencePoint> ParseReferencePoint(std::string_view text);
 
 // The English verdict on an antenna from a session's figures (thresholds in docs/).
 SessionVerdict JudgeSession(const SessionStats& stats);

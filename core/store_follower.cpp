@@ -11,8 +11,12 @@ StoreChange StoreFollower::Follow(const CaptureStore& store) {
     change.fresh = true;
     generation_ = store.Generation();
     end_ = 0;
+    begin_ = 0;
     loadedEnd_ = 0;
   }
+  change.begin = store.Begin();
+  change.dropped = !change.fresh && change.begin > begin_;
+  begin_ = change.begin;
   // Bytes dropped from the front before this reader saw them are gone for it too.
   const uint64_t from = std::max(end_, store.Begin());
   change.added = store.Bytes().subspan(static_cast<std::size_t>(from - store.Begin()));
@@ -26,6 +30,7 @@ StoreChange StoreFollower::Follow(const CaptureStore& store) {
 void StoreFollower::CatchUp(const CaptureStore& store) {
   generation_ = store.Generation();
   end_ = store.End();
+  begin_ = store.Begin();
   loadedEnd_ = store.LoadedEnd();
 }
 

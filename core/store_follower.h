@@ -17,11 +17,16 @@ struct StoreChange {
   bool fresh = false;
   // The bytes stored since the last look: the store's own, to be read under the hold.
   std::span<const uint8_t> added;
+  // Bytes were dropped from the store's front since the last look (a capture that keeps the
+  // newest bytes): a reader that keeps a copy of the store drops them too; begin is the
+  // capture offset of the oldest byte held now.
+  bool dropped = false;
+  uint64_t begin = 0;
   // Where the loaded bytes end (see CaptureStore::LoadedEnd), and whether that moved.
   uint64_t loadedEnd = 0;
   bool loadedMoved = false;
 
-  bool Any() const { return fresh || !added.empty() || loadedMoved; }
+  bool Any() const { return fresh || dropped || !added.empty() || loadedMoved; }
 };
 
 class StoreFollower {
@@ -35,6 +40,7 @@ class StoreFollower {
  private:
   uint64_t generation_ = 0;  // no store has generation 0
   uint64_t end_ = 0;         // capture offset up to which bytes were taken
+  uint64_t begin_ = 0;       // the store's oldest byte at the last look
   uint64_t loadedEnd_ = 0;
 };
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: BSD-2-Clause
-// The port reader's batching against a scripted port: reads of sizes the input chooses,
+// The capture reader's batching against a scripted port: reads of sizes the input chooses,
 // device commands (a new port and a reset), pauses, starts and stretches of UI work at points
 // the input chooses, on a real reader thread. Afterwards the store must hold exactly the bytes
 // the current port delivered after the last reset (as far as the store takes them), with the
@@ -22,7 +22,7 @@
 #include "core/capture_store.h"
 #include "core/cp1251.h"
 #include "fuzz_support.h"
-#include "sources/port_reader.h"
+#include "sources/capture_reader.h"
 #include "stored_now.h"
 
 namespace gps::fuzz {
@@ -117,11 +117,11 @@ class UiQueue {
 
 // Asks for what arrived when woken, as the window does at its next frame.
 struct Display {
-  PortReader::Wake WakeOn(UiQueue& ui) {
+  CaptureReader::Wake WakeOn(UiQueue& ui) {
     return [this, &ui] { ui.Post([this] { Show(reader->TakeArrived()); }); };
   }
   void Show(const Arrived& arrived) { text += arrived.text; }
-  PortReader* reader = nullptr;
+  CaptureReader* reader = nullptr;
   std::string text;
 };
 
@@ -144,7 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   Display display;
   UiQueue ui;
   ScriptPort port(sizes);
-  auto reader = std::make_unique<PortReader>(store, port, display.WakeOn(ui));
+  auto reader = std::make_unique<CaptureReader>(store, port, display.WakeOn(ui));
   display.reader = reader.get();
   reader->HoldStore().DiscardOlderThan(port.Reopen());
 

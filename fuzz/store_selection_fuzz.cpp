@@ -115,7 +115,7 @@ void CheckSplitAndDecode(std::string_view text) {
       text.begin(), text.end(), [](char c) { return c == ',' || c == '\r' || c == '\n'; }));
   GPS_CHECK(kept + separators == text.size());  // the split loses only separators
 
-  const GgaFields g = DecodeGga(text);
+  const GgaFields g = SplitGgaRows(text);
   GPS_CHECK(g.fields.size() <= static_cast<std::size_t>(kGgaRows));
   if (fields.size() >= static_cast<std::size_t>(kGgaRows)) {
     GPS_CHECK(g.missingRow == -1);

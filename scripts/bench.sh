@@ -5,13 +5,20 @@
 # target and whether it holds; the summary at the end repeats them. Exits non-zero when a
 # target is missed or a measurement fails. Logs: <build>/bench-logs/.
 # Usage: scripts/bench.sh [repetitions]   (default 5: the median of that many runs is used)
+# With MINMEA_DIR set to a checkout of minmea (a peer's NMEA decoder), bench_core decodes the
+# same store with it too and compares; minmea is built into the bench build only.
+# The figures side by side with gpsmon on an X display: scripts/bench-peers.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BENCH_BUILD_DIR:-build-bench}
 reps=${1:-5}
 
 scripts/deps.sh
-cmake --preset bench -B "$build" -DGPS_WERROR="${GPS_WERROR:-OFF}" >/dev/null
+minmea=()
+if [ -n "${MINMEA_DIR:-}" ] && [ -f "$MINMEA_DIR/minmea.c" ]; then
+  minmea=(-DGPS_MINMEA_DIR="$(cd "$MINMEA_DIR" && pwd)")
+fi
+cmake --preset bench -B "$build" -DGPS_WERROR="${GPS_WERROR:-OFF}" "${minmea[@]}" >/dev/null
 cmake --build "$build" --parallel "$(nproc)" --target perf_suite
 
 export QT_QPA_PLATFORM=offscreen
@@ -32,9 +39,12 @@ run() {
 }
 
 echo "machine: $(nproc) cores, $(uname -m), load average $(cut -d' ' -f1-3 /proc/loadavg)"
-run core "$b/bench_core" "${gbench[@]}"
+# On one core, so that the decoding and minmea's (when built) run alike.
+run core taskset -c "$(($(nproc) - 1))" "$b/bench_core" "${gbench[@]}"
 run window "$b/perf_form" "${gbench[@]}"
 run pictures "$b/perf_pictures" "${gbench[@]}"
+# The raw view against QPlainTextEdit in its place (see "The program's own widgets").
+run widgets "$b/perf_widgets" $((reps * 2 - 1))
 run port_use "$b/perf_port_use" 500 10
 run live "$b/perf_live"
 # The analysis window open against closed, 960 B/s for 60 s: rounds of three captures at once.
@@ -44,11 +54,15 @@ run startup "$b/perf_startup" --plugins "$b/plugins" --app "$build/app/gps-captu
   --driver "$b/perf_load_driver" \
   --runs $((reps * 3))
 run export "$b/perf_export" --app "$build/app/gps-capture" --runs $((reps * 3))
+# Ten minutes at 115200 baud, continuous, logged, with Наблюдение open against closed.
+run session_live "$b/perf_session_live" 600
 # A day of NMEA at 115200 baud through the session statistics; --report against --summary.
 run session_day "$b/perf_session" day 24
 run session_report "$b/perf_session" report --app "$build/app/gps-capture" --runs "$reps"
 # --check over 100 MB against --summary over the same file.
 run check "$b/perf_check" --app "$build/app/gps-capture" --runs "$reps"
+# --summary and --export as streams: 100 MB against 100 KB, memory and time per megabyte.
+run stream "$b/perf_stream" --app "$build/app/gps-capture" --runs "$reps"
 # Through gpsd and through a pty side by side: 60 s at 960 B/s, a full store, 200 sentences.
 run gpsd "$b/perf_gpsd" 60
 # The end of the program reading through gpsd, from SIGTERM or the window's close, in each state.
@@ -57,8 +71,8 @@ run gpsd_exit "$b/perf_gpsd_exit" "$b/perf_exit_driver" "$reps"
 echo
 echo "== summary (figure, value, target, verdict)"
 all=("$logs"/core.log "$logs"/port_use.log "$logs"/window.log "$logs"/pictures.log "$logs"/live.log
-  "$logs"/analysis_live.log "$logs"/startup.log "$logs"/export.log "$logs"/check.log
-  "$logs"/session_day.log "$logs"/session_report.log "$logs"/gpsd.log
+  "$logs"/analysis_live.log "$logs"/startup.log "$logs"/export.log "$logs"/check.log "$logs"/stream.log
+  "$logs"/session_live.log "$logs"/session_day.log "$logs"/session_report.log "$logs"/gpsd.log
   "$logs"/gpsd_exit.log)
 grep -h -E '^TARGET ' "${all[@]}" | sed 's/^TARGET  //' | sort -s -n -k1,1
 missed=$(cat "${all[@]}" | grep -c -E '^TARGET .*MISSED$' || true)

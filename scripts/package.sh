@@ -17,9 +17,12 @@ scripts/deps.sh --run debhelper dpkg-dev
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 
-# The checkout's files, without build trees and version control: what a source package holds.
+# The checkout's files, without build trees, this package folder and version control: what a
+# source package holds.
+inside=$(realpath --relative-to=. "$out")
+[[ $inside == ..* ]] && inside=.git
 sources() {
-  tar -C . --anchored --exclude=./.git --exclude='./build*' --exclude=./fuzz-out \
+  tar -C . --anchored --exclude=./.git --exclude="./$inside" --exclude='./build*' --exclude=./fuzz-out \
     --exclude='./obj-*' --exclude=./debian/.debhelper --exclude=./debian/gps-capture \
     --exclude=./debian/files --exclude='./debian/*.substvars' --exclude=./debian/debhelper-build-stamp \
     --sort=name "$@" -cf - .

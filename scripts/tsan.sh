@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: BSD-2-Clause
-# Builds the port layer, the port reader, the window's live-capture tests and the fault tests
+# Builds the port layer, the capture reader, the window's live-capture tests and the fault tests
 # with ThreadSanitizer into build-tsan/ (or $TSAN_BUILD_DIR) and runs them (labels reader,
 # serial, live and faults), offscreen, then the window's live tests once more under Xvfb with
 # the xcb plugin and accessibility on. Any report fails the run. It also runs
@@ -24,7 +24,7 @@ ctest --test-dir "$build" --output-on-failure -L 'reader|serial|live|faults|tsan
 
 # One threaded window test under the real X protocol, as on a desktop: Xvfb, the xcb plugin and
 # accessibility on, with a session bus and an AT-SPI bus of its own (scripts/a11y-session.sh),
-# so that the xcb plugin's event thread and Qt's D-Bus bridge run beside the port reader. The
+# so that the xcb plugin's event thread and Qt's D-Bus bridge run beside the capture reader. The
 # reader wakes the window through a descriptor the tool sees (ui/support/thread_wake); a queued
 # call's hand-off went through GLib's dispatcher and Qt's futex locks, unseen, and was reported
 # as a race here. timeout ends the whole step's process group should it hang.

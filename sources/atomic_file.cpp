@@ -191,4 +191,9 @@ FileWriteResult WriteFileAtomically(const std::string& path, std::span<const uin
   return WriteFileAtomically(path, [bytes](int fd) { return WriteAllTo(fd, bytes); });
 }
 
+FileWriteResult WriteFileAtomically(const std::string& path, std::string_view bytes) {
+  return WriteFileAtomically(
+      path, std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+}
+
 }  // namespace gps

@@ -10,6 +10,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace gps {
 
@@ -25,11 +26,16 @@ enum class FileWriteError {
   kOther,
 };
 
+// How a write went: the one failure type of every file the program writes.
 struct FileWriteResult {
   FileWriteError error = FileWriteError::kNone;
   int errnum = 0;    // errno, where one applies
   std::string text;  // what the error box shows, in the window's language; empty when written
   bool ok() const { return error == FileWriteError::kNone; }
+  // A folder, FIFO, socket or device has the name: it is left alone.
+  bool TargetNotRegular() const {
+    return error == FileWriteError::kIsDirectory || error == FileWriteError::kNotRegular;
+  }
 };
 
 // Writes the file's bytes to fd, which is open for writing at offset 0. Returns false, with
@@ -42,6 +48,7 @@ using FileFiller = std::function<bool(int fd)>;
 // (but for a file with several names written in place).
 FileWriteResult WriteFileAtomically(const std::string& path, const FileFiller& fill);
 FileWriteResult WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes);
+FileWriteResult WriteFileAtomically(const std::string& path, std::string_view bytes);
 
 // write(2) until all of data is written; false with errno set on failure.
 bool WriteAllTo(int fd, std::span<const uint8_t> data);

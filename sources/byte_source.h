@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: BSD-2-Clause
 #pragma once
-// Where the port reader gets its bytes: a receiver's serial port, or any other source of a
+// Where the capture reader gets its bytes: a receiver's serial port, or any other source of a
 // receiver's text that reads the same way.
 
 #include <cstdint>
@@ -13,7 +13,8 @@ class ByteSource {
 
   // Reads up to n bytes into dest and sets generation to that of the source they came from.
   // Waits without a time limit for the first bytes after a silence; while bytes keep coming,
-  // lets them queue up for about gatherMs first, so they are taken in batches. Returns 0 only
+  // lets them queue up until about gatherMs after the read before, so they are taken in
+  // batches, at most one a gathering while they come at line rate. Returns 0 only
   // when ended by CancelRead or by a change of the source. Called by one thread only.
   virtual int ReadGathering(uint8_t* dest, uint16_t n, int gatherMs, uint64_t& generation) = 0;
 

@@ -4,6 +4,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -21,37 +23,37 @@ struct PortState {
   explicit PortState(PortPathMap pathMap) : map(std::move(pathMap)) {}
 
   // Generation, cancel and the hand-off between reads and changes of the port. Its control
-  // mutex guards `map`, `speed` and ProbeHandle; its state mutex every other field but lastRead.
+  // mutex guards `map`, `speed` and probeFd; its state mutex every other field but lastRead.
   ReadGuard guard;
 
   // Where each COM name lives, and the speed Open sets.
   PortPathMap map;
   uint32_t speed = kDefaultReceiverSpeed;
 
-  int PortHandle = -1;
-  std::string portPath;     // the device PortHandle was opened from
+  int portFd = -1;
+  std::string portPath;     // the device portFd was opened from
   bool hangUpTold = false;  // the hang-up of this open port went to stderr
-  int ProbeHandle = -1;
+  int probeFd = -1;
 
-  // How the reader's last read went; touched only by ReadGathering, on the reader's thread.
+  // How the reader's last read went and when it ended; touched only by ReadGathering, on the
+  // reader's thread.
   enum class LastRead { kNone, kFew, kMany };
   LastRead lastRead = LastRead::kNone;
+  std::chrono::steady_clock::time_point lastReadAt{};
 };
 
 namespace {
 
-using PortLayer = PortState;
-
 // With the port held by a ReadGuard::Change.
-void CloseHeldPort(PortLayer& l) {
-  CloseDevice(l.PortHandle);
-  l.PortHandle = -1;
+void CloseHeldPort(PortState& l) {
+  CloseDevice(l.portFd);
+  l.portFd = -1;
   l.portPath.clear();
   l.hangUpTold = false;
 }
 
 // With the control mutex held.
-std::string MappedPath(const PortLayer& l, int comNumber) {
+std::string MappedPath(const PortState& l, int comNumber) {
   return l.map ? l.map(comNumber) : std::string();
 }
 
@@ -79,7 +81,7 @@ void SerialPort::SetSpeed(uint32_t baud) {
 }
 
 bool SerialPort::Open(PortFailure* why) {
-  PortLayer& l = *s_;
+  PortState& l = *s_;
   ReadGuard::Change change(l.guard);
   // A repeated open neither leaks the earlier descriptor nor fails because it still holds
   // the lock on COM1.
@@ -122,7 +124,7 @@ bool SerialPort::Open(PortFailure* why) {
   // Bytes queued before this open (a pseudo-terminal, or a USB bridge another program kept
   // open) belong to no fresh capture.
   ::tcflush(fd, TCIFLUSH);
-  l.PortHandle = fd;
+  l.portFd = fd;
   l.portPath = path;
   return true;
 }
@@ -131,7 +133,7 @@ namespace {
 
 // On the reader's thread, while its read keeps the port open: says once per opened port, on
 // the terminal the program was started from, that the receiver went away.
-void TellHangUp(PortLayer& l) {
+void TellHangUp(PortState& l) {
   std::string path;
   {
     std::lock_guard lock(l.guard.StateMutex());
@@ -145,7 +147,7 @@ void TellHangUp(PortLayer& l) {
 }  // namespace
 
 int SerialPort::ReadGathering(uint8_t* dest, uint16_t n, int gatherMs, uint64_t& generation) {
-  PortLayer& l = *s_;
+  PortState& l = *s_;
   if (n == 0 || dest == nullptr) {
     generation = l.guard.Generation();
     return 0;
@@ -153,16 +155,21 @@ int SerialPort::ReadGathering(uint8_t* dest, uint16_t n, int gatherMs, uint64_t&
   std::memset(dest, 0, n);
   // One read under the port's rules (see ReadGuard), with the descriptor of the port open at
   // its start.
-  const auto snapshot = [&l] { return l.PortHandle; };
+  const auto snapshot = [&l] { return l.portFd; };
   return l.guard.Read(generation, snapshot, [&](int wake, int fd) {
     // While bytes keep coming, each read takes what queued up since the one before: at once
-    // after a read that found many (a fast sender), gatherMs later after one that found a few
-    // (a receiver at line rate: one sleep per batch, and no byte waits longer than that).
+    // after a read whose bytes came fast (a sender faster than any serial line, which would
+    // fill the kernel's buffer within a gathering), else gatherMs after the last read ended,
+    // whatever the speed or however the bytes come (one by one, or whole sentences from a USB
+    // receiver): one wake-up per gathering, and no byte waits longer than that.
     int got = 0;
     if (l.lastRead == PortState::LastRead::kMany) {
       got = GatherMore(wake, fd, dest, n, 0);
     } else if (l.lastRead == PortState::LastRead::kFew && gatherMs > 0) {
-      got = GatherMore(wake, fd, dest, n, gatherMs);
+      const auto since = std::chrono::duration_cast<std::chrono::milliseconds>(
+          std::chrono::steady_clock::now() - l.lastReadAt);
+      got = GatherMore(wake, fd, dest, n,
+                       static_cast<int>(std::max<int64_t>(0, gatherMs - since.count())));
     }
     // After a silence (or a pause or a change of the port), the first bytes are handed over
     // as soon as they come.
@@ -172,10 +179,21 @@ int SerialPort::ReadGathering(uint8_t* dest, uint16_t n, int gatherMs, uint64_t&
       // The capture keeps what arrived; the reader sleeps until the port changes.
       got = WaitAndRead(wake, -1, dest, n);
     }
-    constexpr int kMany = 64;
-    l.lastRead = got <= 0       ? PortState::LastRead::kNone
-                 : got >= kMany ? PortState::LastRead::kMany
-                                : PortState::LastRead::kFew;
+    // Fast: the read found half the kernel's 4096-byte input buffer or more, or, after a read
+    // before it while bytes kept coming, at its pace since that read a gathering would bring
+    // as many (at 115200 baud a gathering brings about 520). The first bytes after a silence
+    // come at no pace: a USB receiver's burst of sentences is gathered after like any other.
+    constexpr int64_t kMany = 2048;
+    const auto now = std::chrono::steady_clock::now();
+    const int64_t sinceUs =
+        std::chrono::duration_cast<std::chrono::microseconds>(now - l.lastReadAt).count();
+    const bool fast =
+        got >= kMany || (l.lastRead != PortState::LastRead::kNone &&
+                         int64_t{got} * gatherMs * 1000 >= kMany * std::max<int64_t>(sinceUs, 1));
+    l.lastRead = got <= 0 ? PortState::LastRead::kNone
+                 : fast   ? PortState::LastRead::kMany
+                          : PortState::LastRead::kFew;
+    l.lastReadAt = now;
     return got;
   });
 }
@@ -185,7 +203,7 @@ void SerialPort::CancelRead() {
 }
 
 void SerialPort::Close() {
-  PortLayer& l = *s_;
+  PortState& l = *s_;
   ReadGuard::Change change(l.guard);
   CloseHeldPort(l);
 }
@@ -195,22 +213,22 @@ uint64_t SerialPort::Generation() const {
 }
 
 bool SerialPort::IsOpen() const {
-  PortLayer& l = *s_;
+  PortState& l = *s_;
   std::lock_guard lock(l.guard.StateMutex());
-  return l.PortHandle >= 0;
+  return l.portFd >= 0;
 }
 
 std::vector<std::string> SerialPort::Probe() {
-  PortLayer& l = *s_;
+  PortState& l = *s_;
   std::lock_guard lock(l.guard.ControlMutex());
   std::vector<std::string> names;
   const PortUse use;  // one look at the system for all the names
   for (int i = kFirstProbedCom; i <= kLastProbedCom; ++i) {
-    l.ProbeHandle = ClaimPort(MappedPath(l, i), use).fd;
-    if (l.ProbeHandle < 0) continue;
+    l.probeFd = ClaimPort(MappedPath(l, i), use).fd;
+    if (l.probeFd < 0) continue;
     names.push_back(ComName(i));
-    ::close(l.ProbeHandle);
-    l.ProbeHandle = -1;
+    ::close(l.probeFd);
+    l.probeFd = -1;
   }
   return names;
 }

@@ -15,7 +15,9 @@ using Runs = std::vector<std::pair<std::size_t, std::size_t>>;
 
 std::vector<FixSample> AtSeconds(const std::vector<double>& seconds) {
   std::vector<FixSample> fixes;
-  for (double s : seconds) fixes.push_back({static_cast<int64_t>(s * 1000), {}, 1, {}, {}, {}});
+  for (double s : seconds) {
+    fixes.push_back({static_cast<int64_t>(s * 1000), {}, 1, {}, {}, {}, 0});
+  }
   return fixes;
 }
 
@@ -32,6 +34,19 @@ TEST(RunsWithoutGap, SplitWhereTheReceiverSentNoFix) {
   for (const auto& [seconds, runs] : cases) EXPECT_EQ(RunsWithoutGap(AtSeconds(seconds)), runs);
 }
 
+TEST(Stretches, RunsAndStretchesSplitWhereTimeJumps) {
+  std::vector<FixSample> fixes = AtSeconds({10, 11, 400, 401, 5, 6});
+  fixes[2].stretch = fixes[3].stretch = 1;
+  fixes[4].stretch = fixes[5].stretch = 2;
+  EXPECT_EQ(Stretches(fixes), (Runs{{0, 2}, {2, 4}, {4, 6}}));
+  EXPECT_EQ(RunsWithoutGap(fixes), (Runs{{0, 2}, {2, 4}, {4, 6}}));
+  // A new stretch one step on, as after a receiver's reset, still breaks the line.
+  fixes = AtSeconds({10, 11, 12, 13});
+  fixes[2].stretch = fixes[3].stretch = 1;
+  EXPECT_EQ(RunsWithoutGap(fixes), (Runs{{0, 2}, {2, 4}}));
+  EXPECT_EQ(Stretches({}), Runs{});
+}
+
 TEST(SeriesOf, TimesRunOnOverMidnight) {
   FixTrack track;
   track.skipped = 2;
@@ -46,10 +61,14 @@ TEST(SeriesOf, TimesRunOnOverMidnight) {
   Fix early = late;
   early.timeOfDayMs = 1'000;
   early.midnightsBefore = 1;
-  track.fixes = {late, early};
+  Fix reset = early;  // a receiver reset: time of its own
+  reset.stretch = 1;
+  track.fixes = {late, early, reset};
   const FixSeries series = SeriesOf(track);
   EXPECT_EQ(series.withoutPosition, 2);
-  ASSERT_EQ(series.fixes.size(), 2u);
+  ASSERT_EQ(series.fixes.size(), 3u);
+  EXPECT_EQ(series.fixes[1].stretch, 0);
+  EXPECT_EQ(series.fixes[2].stretch, 1);
   EXPECT_EQ(series.fixes[0].timeMs, 86'399'000);
   EXPECT_EQ(series.fixes[1].timeMs, 86'401'000);
   EXPECT_EQ(series.fixes[0].position.latitude, 48.1);

@@ -267,7 +267,7 @@ TEST(FixTrack, TalkerFilterAndOneFixPerEpoch) {
   const std::pair<std::string, std::vector<int>> cases[] = {
       {"", {8, 2}}, {"GP", {8}}, {"GL", {2, 2}}, {"GN", {}}};
   for (const auto& [talker, satellites] : cases) {
-    const FixTrack track = BuildFixTrack(capture, {talker});
+    const FixTrack track = BuildFixTrack(capture, {talker, {}});
     std::vector<int> seen;
     for (const Fix& f : track.fixes) seen.push_back(f.satellites.value_or(-1));
     EXPECT_EQ(seen, satellites) << talker;

@@ -28,29 +28,29 @@ TEST(SplitFields, CommasAndLineEnds) {
   for (const auto& [text, expected] : cases) EXPECT_EQ(SplitFields(text), expected) << text;
 }
 
-TEST(DecodeGga, FifteenFieldsWithEmptyAgeAndStation) {
+TEST(SplitGgaRows, FifteenFieldsWithEmptyAgeAndStation) {
   const GgaFields g =
-      DecodeGga("GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n");
+      SplitGgaRows("GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n");
   EXPECT_EQ(g.missingRow, -1);
   const Fields expected = {"GPGGA", "123519", "4807.038", "N",    "01131.000", "E", "1",  "08",
                            "0.9",   "545.4",  "M",        "46.9", "M",         "",  "*47"};
   EXPECT_EQ(g.fields, expected);
 }
 
-TEST(DecodeGga, FieldsBeyondTheFifteenthAreDropped) {
-  const GgaFields g = DecodeGga("GPGGA,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16\r\n");
+TEST(SplitGgaRows, FieldsBeyondTheFifteenthAreDropped) {
+  const GgaFields g = SplitGgaRows("GPGGA,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16\r\n");
   EXPECT_EQ(g.missingRow, -1);
   ASSERT_EQ(g.fields.size(), 15u);
   EXPECT_EQ(g.fields[14], "14");
 }
 
-TEST(DecodeGga, ShortSentenceNamesItsFirstMissingRow) {
+TEST(SplitGgaRows, ShortSentenceNamesItsFirstMissingRow) {
   const std::pair<std::string, int> cases[] = {{"GPGGA,123519,4807.0", 3},
                                                {"GPGGA\r\n", 1},
                                                {"", 0},
                                                {"GPGGA,1,2,3,4,5,6,7,8,9,10,11,12,13\r\n", 14}};
   for (const auto& [item, missing] : cases) {
-    const GgaFields g = DecodeGga(item);
+    const GgaFields g = SplitGgaRows(item);
     EXPECT_EQ(g.missingRow, missing) << item;
     EXPECT_EQ(g.fields.size(), static_cast<std::size_t>(missing));
   }

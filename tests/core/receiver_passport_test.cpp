@@ -28,7 +28,7 @@ std::span<const uint8_t> Bytes(const std::string& s) {
 std::string TwoHertz() {
   std::string out;
   for (int tenth = 0; tenth < 100; tenth += 5) {
-    char time[16];
+    char time[32];  // room for any two ints: -Wformat-truncation checks it at -O1
     std::snprintf(time, sizeof time, "1200%02d.%d0", tenth / 10, tenth % 10);
     out += Line(std::string("GPGGA,") + time + ",4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,");
     out += Line(std::string("GPRMC,") + time + ",A,4807.038,N,01131.000,E,0.0,0.0,170524,,,A,V");
@@ -62,8 +62,8 @@ TEST(ReceiverPassport, RatesVersionSignsAndLineLoad) {
   EXPECT_EQ(p.kinds[2].count, 20u);
   EXPECT_DOUBLE_EQ(p.kinds[2].hz, 2.0);
   EXPECT_EQ(p.VersionAtLeast(), "4.10");
-  const std::vector<std::pair<std::string, std::string>> signals = {{"GL", "1"}, {"GP", "1"}};
-  EXPECT_EQ(p.signals, signals);
+  const std::vector<std::pair<std::string, std::string>> signalIds = {{"GL", "1"}, {"GP", "1"}};
+  EXPECT_EQ(p.signalIds, signalIds);
   ASSERT_EQ(p.versionSigns.size(), 5u);  // RMC twice, GSA, and the GSV of each talker
   EXPECT_EQ(p.versionSigns[0], (VersionSign{"GPRMC", "mode indicator (field 12)", "2.3"}));
   ASSERT_TRUE(p.LineLoad(9600));

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: BSD-2-Clause
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/capture_store.h"
 #include "core/status_texts.h"
@@ -149,6 +151,59 @@ TEST(StoreStep, TextCoversOnlyWhatFitInTheStore) {
   EXPECT_EQ(r.lineEnds, 0);
   EXPECT_EQ(text, "xy");
   EXPECT_TRUE(store->Full());
+}
+
+// A capture that does not stop at a full store: after every batch the store holds the newest
+// bytes of everything appended, from the start of a line, never more than it has room for.
+TEST(CaptureStore, KeepingTheNewestDropsWholeOldLines) {
+  struct Case {
+    const char* name;
+    std::string line;   // repeated
+    std::size_t batch;  // bytes a batch
+    std::size_t total;  // bytes appended in all
+    bool lines;         // the text has line ends near enough to cut at
+  };
+  const std::vector<Case> cases = {
+      {"sentences, small batches", "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M*47\r\n",
+       64, 350000, true},
+      {"sentences, one batch bigger than the store",
+       "$GPGSV,3,1,11,03,03,111,00,04,15,270,00,06,01,010,00,13,06,292,00*74\r\n", 150001, 450000,
+       true},
+      {"no line ends", "abcdefghij", 256, 250000, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto store = std::make_unique<CaptureStore>();
+    std::string all;
+    StoreFollower follower;
+    int drops = 0;
+    while (all.size() < c.total) {
+      std::string batch;
+      while (batch.size() < c.batch) batch += c.line;
+      batch.resize(c.batch);
+      all += batch;
+      const AppendResult r = store->AppendKeepingNewest(Bytes(batch), '\n');
+      ASSERT_EQ(static_cast<std::size_t>(r.stored), batch.size());
+      ASSERT_EQ(store->End(), all.size());
+      ASSERT_LE(store->Size(), kStoreSize);
+      ASSERT_EQ(Text(store->Bytes()), all.substr(static_cast<std::size_t>(store->Begin())));
+      const StoreChange change = follower.Follow(*store);
+      if (change.dropped) {
+        ++drops;
+        EXPECT_GE(store->Size(), kStoreSize - kStoreDropAtLeast - 1024);
+        if (c.lines) {
+          EXPECT_EQ(all[static_cast<std::size_t>(store->Begin()) - 1], '\n');
+        }
+      }
+      if (r.sizeAtLastLineEnd > 0) {
+        EXPECT_EQ(store->Bytes()[static_cast<std::size_t>(r.sizeAtLastLineEnd) - 1], '\n');
+      }
+    }
+    EXPECT_EQ(store->LineCount(), std::count(all.begin(), all.end(), '\n'));
+    // Drops come a tenth of the store at a time, not with every batch.
+    EXPECT_GT(drops, 0);
+    EXPECT_LE(drops, static_cast<int>(c.total / kStoreDropAtLeast) + 1);
+  }
 }
 
 }  // namespace

@@ -58,6 +58,23 @@ grep -qE '^[EWIP]: ' <<<"$out" && fail "appstreamcli validate: $out"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
   fail "metainfo does not launch the installed desktop entry"
 
+# Each screenshot is a file of this repository, under the homepage's address, of the size given.
+homepage=$(xmllint --xpath 'string(//url[@type="homepage"])' "$metainfo")
+shots=$(xmllint --xpath '//screenshot/image' "$metainfo" 2>/dev/null | grep -o '<image[^>]*>[^<]*')
+[ -n "$shots" ] || fail "metainfo has no screenshots"
+while read -r shot; do
+  [ -n "$shot" ] || continue
+  url=${shot##*>}
+  width=$(sed -n 's/.*width="\([0-9]*\)".*/\1/p' <<<"$shot")
+  height=$(sed -n 's/.*height="\([0-9]*\)".*/\1/p' <<<"$shot")
+  file=$source/${url#"$homepage"/}
+  if [ "${url#"$homepage"/}" = "$url" ] || [ ! -f "$file" ]; then
+    fail "screenshot $url is no file of the repository"
+  elif [[ $(file -b "$file") != "PNG image data, $width x $height, "* ]]; then
+    fail "screenshot $url is not $width x $height: $(file -b "$file")"
+  fi
+done <<<"$shots"
+
 xmllint --noout "$icon" 2>&1 || fail "icon is not well-formed SVG"
 grep -q '<svg[^>]*viewBox=' "$icon" || fail "icon has no viewBox, so it does not scale"
 for png in "${pngs[@]}"; do

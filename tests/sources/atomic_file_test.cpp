@@ -23,7 +23,6 @@
 #include <string>
 
 #include "core/capture_store.h"
-#include "sources/capture_save.h"
 
 namespace gps {
 namespace {
@@ -47,7 +46,12 @@ class SaveOverTest : public ::testing::Test {
     store->Append({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, '\n');
   }
   void TearDown() override { fs::remove_all(dir); }
-  std::optional<std::string> Save(const fs::path& path) { return SaveCapture(*store, path); }
+  // The error box's text of a failed write, as the window's save gives it.
+  std::optional<std::string> Save(const fs::path& path) {
+    const FileWriteResult r = WriteFileAtomically(path, store->Bytes());
+    if (r.ok()) return std::nullopt;
+    return r.text;
+  }
   std::vector<std::string> Names() const {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename());

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: BSD-2-Clause
-// The port reader against a scripted port and a test-driven UI thread.
+// The capture reader against a scripted port and a test-driven UI thread.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -17,7 +20,7 @@
 #include "core/cp1251.h"
 #include "corpus.h"
 #include "fake_ui.h"
-#include "sources/port_reader.h"
+#include "sources/capture_reader.h"
 #include "stored_now.h"
 
 namespace gps {
@@ -84,7 +87,7 @@ class ScriptedPort : public ByteSource {
 // next frame.
 struct RecordingDisplay {
   // The reader's wake: queues the question for the test-driven UI thread.
-  PortReader::Wake WakeOn(test::UiQueue& ui) {
+  CaptureReader::Wake WakeOn(test::UiQueue& ui) {
     return [this, &ui] { ui.Post([this] { Take(); }); };
   }
   void Take() {
@@ -92,14 +95,19 @@ struct RecordingDisplay {
     Show(reader->TakeArrived());
   }
   void Show(const Arrived& arrived) {
+    if (arrived.rebuilt) text.clear();  // the store dropped old bytes: its text starts again
     text += arrived.text;
+    bytes += arrived.bytes;
+    if (arrived.logFailure) logFailures.push_back(*arrived.logFailure);
     if (arrived.counters)
       counters.emplace_back(arrived.counters->size, arrived.counters->lineCount);
     if (arrived.storeFull) ++fullNotices;
   }
-  PortReader* reader = nullptr;
+  CaptureReader* reader = nullptr;
   std::string text;
   std::vector<std::pair<int32_t, int32_t>> counters;
+  std::string bytes;
+  std::vector<SessionLogStatus> logFailures;
   int wakes = 0;
   int fullNotices = 0;
 };
@@ -111,7 +119,7 @@ struct Rig {
   // Destroyed first: the reader must end before the port and queue it uses.
   ~Rig() { reader.reset(); }
   void Start() {
-    reader = std::make_unique<PortReader>(*store, port, display.WakeOn(ui));
+    reader = std::make_unique<CaptureReader>(*store, port, display.WakeOn(ui));
     display.reader = reader.get();
   }
   int32_t Stored() { return StoredNow(*reader, *store); }
@@ -119,7 +127,7 @@ struct Rig {
   RecordingDisplay display;
   test::UiQueue ui;
   ScriptedPort port;
-  std::unique_ptr<PortReader> reader;
+  std::unique_ptr<CaptureReader> reader;
 };
 
 // What storing the bytes one at a time gives: the counters after the last LF.
@@ -237,6 +245,25 @@ TEST(Reader, FillingTheStorePausesAndTellsTheUserOnce) {
   EXPECT_GT(rig.port.Unread(), 0u);  // the rest waits in the port, unread
 }
 
+TEST(Reader, AFullStoreWakesTheUiAgainWithoutWaitingForItToAsk) {
+  Rig rig({4});
+  const std::string front(kStoreSize - 10, 'x');
+  rig.store->Append({reinterpret_cast<const uint8_t*>(front.data()), front.size()}, '\n');
+  rig.Start();
+  rig.reader->Resume();
+  rig.port.Feed(std::vector<uint8_t>(20, 'y'));
+  // The UI thread does not run: the first batch woke it, the batch that filled the store wakes
+  // it once more, so that it shows the full store at once rather than with its next frame.
+  while (rig.reader->Running()) std::this_thread::yield();
+  EXPECT_TRUE(rig.reader->StoppedFull());
+  EXPECT_EQ(rig.ui.Pending(), 2u);
+  EXPECT_EQ(rig.port.Unread(), 10u);  // a read takes no more than there is room for
+  rig.ui.PumpQuiet();
+  EXPECT_EQ(rig.display.fullNotices, 1);
+  EXPECT_FALSE(rig.reader->StoppedFull());
+  EXPECT_EQ(rig.display.text, std::string(10, 'y'));
+}
+
 // A port whose read returns only when the test lets it, with the bytes the test gives: the
 // bytes of a read that ends just as a pause comes in.
 class GatedPort : public ByteSource {
@@ -309,7 +336,7 @@ TEST(Reader, BytesHeldAcrossAPauseDoNotEnterTheCaptureAfterAReset) {
   RecordingDisplay display;
   test::UiQueue ui;
   GatedPort port;
-  PortReader reader(*store, port, display.WakeOn(ui));
+  CaptureReader reader(*store, port, display.WakeOn(ui));
   display.reader = &reader;
   reader.Resume();
   port.WaitForRead();
@@ -340,7 +367,7 @@ TEST(Reader, BytesOfTheNewPortReadAcrossADeviceCommandAreStored) {
   RecordingDisplay display;
   test::UiQueue ui;
   GatedPort port(60s);
-  PortReader reader(*store, port, display.WakeOn(ui));
+  CaptureReader reader(*store, port, display.WakeOn(ui));
   display.reader = &reader;
   reader.Resume();
   port.WaitForRead();
@@ -378,6 +405,85 @@ TEST(Reader, EndsPromptlyWhileAWakeIsQueuedOrAReadWaits) {
     rig.reader->Terminate();
     EXPECT_EQ(rig.store->Size(), 0);
   }
+}
+
+std::vector<uint8_t> TenStoresOfCorpus() {
+  std::vector<uint8_t> all;
+  while (all.size() < 10 * static_cast<std::size_t>(kStoreSize)) {
+    for (const auto& path : test::CorpusFiles()) {
+      const auto bytes = test::ReadBytes(path);
+      all.insert(all.end(), bytes.begin(), bytes.end());
+    }
+  }
+  return all;
+}
+
+// A session ten times the store: the store keeps the newest bytes and the view follows it,
+// the log and the bytes handed to the UI have every byte in order.
+TEST(Reader, AContinuousSessionKeepsTheNewestAndLogsEveryByte) {
+  const auto sent = TenStoresOfCorpus();
+  const auto logPath = std::filesystem::temp_directory_path() /
+                       ("gps_reader_log_" + std::to_string(::getpid()) + ".gps");
+  SessionLog log;
+  ASSERT_TRUE(log.Open(logPath.string()).ok());
+  Rig rig({1, 64, 300, 4096});
+  rig.Start();
+  rig.reader->KeepNewest(true);
+  rig.reader->SetLog(&log);
+  rig.reader->Resume();
+  // In pieces of two stores, each taken by the UI before the next: far faster than any line,
+  // within what the reader keeps for a UI that has not asked yet.
+  constexpr std::size_t kPiece = 2 * kStoreSize;
+  for (std::size_t at = 0; at < sent.size(); at += kPiece) {
+    const std::size_t end = std::min(sent.size(), at + kPiece);
+    rig.port.Feed({sent.begin() + static_cast<std::ptrdiff_t>(at),
+                   sent.begin() + static_cast<std::ptrdiff_t>(end)});
+    ASSERT_TRUE(rig.ui.PumpUntil([&] { return rig.display.bytes.size() == end; }))
+        << rig.display.bytes.size() << " of " << end << " taken, " << rig.store->End() << " stored";
+  }
+  rig.reader->Suspend();
+  rig.display.Show(rig.reader->TakeArrived());
+  EXPECT_EQ(rig.display.fullNotices, 0);
+  EXPECT_EQ(rig.store->End(), sent.size());
+  const auto held = rig.store->Bytes();
+  EXPECT_TRUE(
+      std::equal(held.begin(), held.end(), sent.end() - static_cast<std::ptrdiff_t>(held.size())));
+  EXPECT_GE(held.size(), static_cast<std::size_t>(kStoreSize - kStoreDropAtLeast - 1024));
+  EXPECT_EQ(rig.store->LineCount(), std::count(sent.begin(), sent.end(), '\n'));
+  EXPECT_EQ(rig.display.text, Cp1251ToUtf8(held));
+  EXPECT_TRUE(std::equal(sent.begin(), sent.end(), rig.display.bytes.begin(),
+                         rig.display.bytes.end(),
+                         [](uint8_t a, char b) { return a == static_cast<uint8_t>(b); }));
+  rig.reader.reset();
+  EXPECT_TRUE(log.Close().ok());
+  std::ifstream in(logPath, std::ios::binary);
+  const std::vector<uint8_t> logged{std::istreambuf_iterator<char>(in), {}};
+  std::filesystem::remove(logPath);
+  EXPECT_TRUE(logged == sent);
+}
+
+// A log that fails is told to the UI once; the capture goes on.
+TEST(Reader, ALogThatFailsIsToldOnceAndTheCaptureGoesOn) {
+  const auto logPath = std::filesystem::temp_directory_path() /
+                       ("gps_reader_gone_" + std::to_string(::getpid()) + ".gps");
+  SessionLog log;
+  ASSERT_TRUE(log.Open(logPath.string()).ok());
+  Rig rig;
+  rig.Start();
+  rig.reader->SetLog(&log);
+  rig.reader->Resume();
+  rig.port.Feed({'a', '\n'});
+  ASSERT_TRUE(rig.ui.PumpUntil([&] { return rig.Stored() == 2; }));
+  std::filesystem::remove(logPath);
+  std::this_thread::sleep_for(1100ms);  // the log looks once a second whether it has a name
+  for (char c : std::string("bcdef")) {
+    rig.port.Feed({static_cast<uint8_t>(c)});
+    ASSERT_TRUE(rig.ui.PumpUntil([&] { return rig.display.bytes.back() == c; }));
+  }
+  rig.ui.PumpQuiet();
+  ASSERT_EQ(rig.display.logFailures.size(), 1u);
+  EXPECT_EQ(rig.display.logFailures[0].failure, SessionLogFailure::kRemoved);
+  EXPECT_EQ(rig.display.text, "a\nbcdef");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <string>
@@ -367,6 +368,54 @@ TEST_F(SerialPortTest, CancelEndsALongRead) {
     }
     ClosePort();
   }
+}
+
+// While bytes keep coming, one read takes every write made since the read before, however the
+// receiver split them, also after a read that found a 115200-baud frame's worth or a USB
+// receiver's burst of whole sentences; after a read whose bytes came fast (a sender faster than
+// any serial line) the next takes what is there at once.
+TEST_F(SerialPortTest, ReadsWhileBytesComeGatherEveryWriteSinceTheLast) {
+  Pty pty;
+  map_.Set({{1, pty.path()}});
+  ASSERT_TRUE(OpenPort());
+  uint64_t generation = 0;
+  Bytes buf(4096);
+  const auto read = [&](int gatherMs) {
+    const int k = TestPort().ReadGathering(buf.data(), 4096, gatherMs, generation);
+    return Bytes(buf.begin(), buf.begin() + std::max(k, 0));
+  };
+
+  std::string burst;
+  while (burst.size() < 520) burst += "$GPGSV,3,1,11,07,79,048,42,02,51,062,43,26,36,256,42*71\r\n";
+  ASSERT_TRUE(pty.Send(burst));
+  EXPECT_EQ(read(1000), ToBytes(burst));  // the first bytes after a silence: at once
+  // Three writes while the next read gathers, as a receiver at line rate makes them.
+  std::thread receiver([&] {
+    for (const char* piece : {"123519,", "4807.038,N", "*47\r\n"}) {
+      EXPECT_TRUE(pty.Send(piece));
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  });
+  const Bytes gathered = read(1000);
+  receiver.join();
+  EXPECT_EQ(gathered, ToBytes("123519,4807.038,N*47\r\n"));
+
+  const std::string many(3000, 'x');  // within the gathering: 3000 bytes a second or more
+  ASSERT_TRUE(pty.Send(many));
+  EXPECT_EQ(read(1000), ToBytes(many));
+  ASSERT_TRUE(pty.Send("y"));
+  // Were it to gather, this read would sleep for ever; the cancel turns that into a failure.
+  Bytes next;
+  std::atomic<bool> done{false};
+  std::thread reader([&] {
+    next = read(std::numeric_limits<int>::max());
+    done = true;
+  });
+  const bool soon = Eventually([&] { return done.load(); });
+  if (!soon) CancelPortRead();
+  reader.join();
+  EXPECT_TRUE(soon);
+  EXPECT_EQ(next, ToBytes("y"));
 }
 
 TEST_F(SerialPortTest, CancelBeforeReadEndsTheNextAndLosesNothing) {

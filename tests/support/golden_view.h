@@ -64,7 +64,7 @@ inline std::string GoldenView(const std::filesystem::path& recording) {
   int number = 0;
   for (const std::string& item : selection.items) {
     out << "\n[" << ++number << "] " << Escaped(item) << '\n';
-    const GgaFields decoded = DecodeGga(item);
+    const GgaFields decoded = SplitGgaRows(item);
     for (std::size_t row = 0; row < decoded.fields.size(); ++row) {
       out << "  " << row + 1 << ' ' << Escaped(decoded.fields[row]) << '\n';
     }

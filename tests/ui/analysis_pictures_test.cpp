@@ -26,7 +26,9 @@ TEST(AnalysisPictures, PagesBesideTheSentencesFollowTheStore) {
   QStringList titles;
   for (int i = 0; i < pages->count(); ++i) titles << pages->tabText(i);
   EXPECT_EQ(titles, (QStringList{QStringLiteral("Предложения"), QStringLiteral("Спутники"),
-                                 QStringLiteral("Положение"), QStringLiteral("Во времени")}));
+                                 QStringLiteral("Положение"), QStringLiteral("Во времени"),
+                                 QStringLiteral("Контрольная сумма"), QStringLiteral("Проверки"),
+                                 QStringLiteral("Паспорт")}));
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 

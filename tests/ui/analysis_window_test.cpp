@@ -348,6 +348,18 @@ TEST_F(AnalysisLiveTest, FollowsALiveCaptureKeepingTheUsersPlace) {
   EXPECT_EQ(Controls().fieldTable->model()->rowCount(), 0);
 }
 
+// The open window hears of a load and of the device command from the window that made them:
+// no timer runs to find them.
+TEST_F(AnalysisLiveTest, HearsOfALoadAndOfTheDeviceCommand) {
+  Open();
+  const auto path = CorpusDir() / "hemi.gps";
+  LoadByButton(path);
+  ASSERT_TRUE(WaitRows(ReadGolden(path).sentences));
+  DeviceCommand();
+  EXPECT_TRUE(WaitRows(0));
+  EXPECT_EQ(Controls().kindTable->model()->rowCount(), 0);
+}
+
 // After a loaded file, a live capture's last sentence waits for its line end: more of it may
 // still come.
 TEST_F(AnalysisLiveTest, ALiveSentenceAfterALoadWaitsForItsLineEnd) {

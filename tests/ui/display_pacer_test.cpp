@@ -26,7 +26,7 @@ struct Shown {
   int fullNotices = 0;
 };
 
-// A source that holds what arrived until the pacer asks, as the port reader does.
+// A source that holds what arrived until the pacer asks, as the capture reader does.
 struct Rig {
   Rig() { clock.start(); }
   void Arrive(const std::string& text, std::optional<StoreCounters> counters = {}) {
@@ -76,7 +76,7 @@ TEST(DisplayPacerTest, ShowsTextEachFrameAndCountersLessOften) {
   EXPECT_EQ(r.shown.counters.back(), std::make_pair(pos - 4 * (199 % 3), 199 / 3 + 1));
   // Never closer together than their intervals (a loaded machine only spaces them out more).
   for (std::size_t i = 1; i < r.shown.textAt.size(); ++i) {
-    EXPECT_GE(r.shown.textAt[i] - r.shown.textAt[i - 1], DisplayPacer::kFrameMs - 1);
+    EXPECT_GE(r.shown.textAt[i] - r.shown.textAt[i - 1], DisplayPacer::kTextGapMs - 1);
   }
   for (std::size_t i = 1; i < r.shown.countersAt.size(); ++i) {
     EXPECT_GE(r.shown.countersAt[i] - r.shown.countersAt[i - 1], DisplayPacer::kCountersMs - 1);
@@ -92,7 +92,7 @@ TEST(DisplayPacerTest, ShowsTextEachFrameAndCountersLessOften) {
   // One question per frame, whatever the number of wakes.
   ASSERT_GE(r.askedAt.size(), 2u);
   for (std::size_t i = 1; i < r.askedAt.size(); ++i) {
-    EXPECT_GE(r.askedAt[i] - r.askedAt[i - 1], DisplayPacer::kFrameMs - 1);
+    EXPECT_GE(r.askedAt[i] - r.askedAt[i - 1], DisplayPacer::kTextGapMs - 1);
   }
 }
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: BSD-2-Clause
-// Leaving the program in each state of the port reader not met elsewhere: never started,
+// Leaving the program in each state of the capture reader not met elsewhere: never started,
 // paused, paused with a wake still queued, and paused by a full store. The exit must end,
 // close the port, leave the captured bytes as shown, and a new start must capture again.
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: BSD-2-Clause
-// Leaving the program while the port reader runs: the window ends the reader, closes the
+// Leaving the program while the capture reader runs: the window ends the reader, closes the
 // port and returns. Finishing at all is the check; a watchdog ends a hung run.
 
 #include <QAction>

@@ -21,6 +21,7 @@
 #include "ui/pictures/picture_view.h"
 #include "ui/pictures/position_plot.h"
 #include "ui/pictures/sky_plot.h"
+#include "ui/pictures/time_strips.h"
 #include "ui/support/window_palette.h"
 
 namespace gps::ui {
@@ -275,6 +276,103 @@ TEST(PositionPlot, TenMetresNorthIsTenMetresUpOnTheScaleBar) {
   const double pixelsPerMetre = (barPixels - 2) / layout.scaleBarMetres;
   EXPECT_NEAR(up, 10 * pixelsPerMetre, 2.0);
   EXPECT_NEAR(view.Shown().spread->cep50, 10, 1e-3);
+}
+
+double Seconds(const FixSample& f) {
+  return static_cast<double>(f.timeMs) / 1000;
+}
+
+// Fixes a second apart from each start, in seconds after midnight, each list a stretch of
+// continuous time.
+FixSeries FixesFrom(std::initializer_list<std::pair<int, int>> startsAndCounts) {
+  FixSeries series;
+  int32_t stretch = 0;
+  for (const auto& [start, count] : startsAndCounts) {
+    for (int i = 0; i < count; ++i) {
+      FixSample f;
+      f.timeMs = int64_t{start + i} * 1000;
+      f.quality = 1;
+      f.satellites = 5 + i % 4;
+      f.hdop = 1.0 + 0.1 * (i % 5);
+      f.altitude = 100.0 + i % 7;
+      f.stretch = stretch;
+      series.fixes.push_back(f);
+    }
+    ++stretch;
+  }
+  return series;
+}
+
+// A receiver reset or two recordings: time goes back. Each stretch has its part of the axis, in
+// capture order, and no line leaves its frame.
+TEST(TimeStrips, TimeGoingBackBreaksTheAxis) {
+  constexpr int k105352 = 10 * 3600 + 53 * 60 + 52;
+  constexpr int k105250 = 10 * 3600 + 52 * 60 + 50;
+  TimeStripsView view;
+  view.setPalette(WindowPalette());
+  view.Set(FixesFrom({{k105352, 69}, {k105250, 21}}));
+  EXPECT_EQ(view.Caption().indexOf(QStringLiteral("по 10:52:50")), -1)
+      << qPrintable(view.Caption());
+  EXPECT_NE(view.Caption().indexOf(QStringLiteral("Фиксации с 10:53:52 по 10:55:00, с 10:52:50 по "
+                                                  "10:53:10 UTC: 90, перерывов без фиксаций: 0.")),
+            -1)
+      << qPrintable(view.Caption());
+  const QSize size(700, 600);
+  const TimeStripsLayout l =
+      LayOutTimeStrips(QRectF(QPointF(0, 0), size), view.Shown(), view.Style());
+  ASSERT_EQ(l.spans.size(), 2u);
+  EXPECT_LT(l.spans[0].right, l.spans[1].left);
+  EXPECT_GT(l.spans[0].right - l.spans[0].left, l.spans[1].right - l.spans[1].left);
+  for (const TimeSpan& span : l.spans) {
+    EXPECT_LT(span.left, span.right);
+    EXPECT_LE(span.time.low, Seconds(view.Shown().fixes[span.first]));
+    EXPECT_GE(span.time.high, Seconds(view.Shown().fixes[span.last - 1]));
+    EXPECT_GE(span.time.marks.size(), 2u);
+  }
+  // The line's own colour only inside the spans' frames.
+  const QImage image = Rendered(view, size);
+  const QRgb line = view.Style().line.rgb() & 0xFFFFFF;
+  int inside = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if ((image.pixel(x, y) & 0xFFFFFF) != line) continue;
+      bool framed = false;
+      for (const QRectF& strip : l.strips) {
+        for (const TimeSpan& span : l.spans) {
+          framed = framed || QRectF(span.left, strip.top(), span.right - span.left, strip.height())
+                                 .contains(x + 0.5, y + 0.5);
+        }
+      }
+      ASSERT_TRUE(framed) << x << "," << y;
+      ++inside;
+    }
+  }
+  EXPECT_GT(inside, 100);
+}
+
+// A whole day at one fix a minute: marks whole hours apart, labelled to the minute.
+TEST(TimeStrips, ADayLongSessionHasHourMarks) {
+  FixSeries day = FixesFrom({});
+  for (int m = 0; m <= 24 * 60; ++m) {
+    FixSample f;
+    f.timeMs = int64_t{m} * 60'000;
+    f.quality = 1;
+    day.fixes.push_back(f);
+  }
+  TimeStripsView view;
+  view.Set(day);
+  for (const int width : {560, 900, 1600}) {
+    const TimeStripsLayout l =
+        LayOutTimeStrips(QRectF(0, 0, width, 600), view.Shown(), view.Style());
+    ASSERT_EQ(l.spans.size(), 1u);
+    const AxisTicks& t = l.spans[0].time;
+    EXPECT_EQ(std::fmod(t.step, 3600), 0) << width;
+    EXPECT_GE(t.marks.size(), 3u) << width;
+    EXPECT_EQ(t.low, 0);
+    EXPECT_EQ(t.high, 86400);
+  }
+  EXPECT_NE(view.Caption().indexOf(QStringLiteral("UTC: 1441, перерывов без фиксаций: 0.")), -1)
+      << qPrintable(view.Caption());
 }
 
 TEST(Pictures, EmptyCaptureShowsCalmText) {

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QTimer>
 
 #include "core/gga_fields.h"
@@ -139,7 +140,7 @@ TEST_F(FormTest, GridStartsWithAFixedRowAndColumnDrawnAsHeaders) {
 
 TEST_F(FormTest, MenuTexts) {
   const QList<QAction*> top = form->menuBar()->actions();
-  ASSERT_EQ(top.size(), 3);
+  ASSERT_EQ(top.size(), 4);
   QMenu* file = Get<QMenu>("N1");
   EXPECT_EQ(top[0], file->menuAction());
   EXPECT_EQ(file->title(), QStringLiteral("Файл"));
@@ -164,9 +165,26 @@ TEST_F(FormTest, MenuTexts) {
   QMenu* analysis = Get<QMenu>("Analiz1");
   EXPECT_EQ(top[2], analysis->menuAction());
   EXPECT_EQ(analysis->title(), QStringLiteral("Анализ"));
-  ASSERT_EQ(analysis->actions().size(), 1);
+  ASSERT_EQ(analysis->actions().size(), 2);
   EXPECT_EQ(analysis->actions()[0]->text(), QStringLiteral("Анализ предложений..."));
   EXPECT_EQ(analysis->actions()[0]->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+A")));
+  EXPECT_EQ(analysis->actions()[1], Get<QAction>("Sravnit1"));
+  EXPECT_EQ(analysis->actions()[1]->text(), QStringLiteral("Сравнить с записью..."));
+  // The receiver's live work beyond the design, off until chosen.
+  QMenu* receiver = Get<QMenu>("Priemnik1");
+  EXPECT_EQ(top[3], receiver->menuAction());
+  EXPECT_EQ(receiver->title(), QStringLiteral("Приёмник"));
+  ASSERT_EQ(receiver->actions().size(), 2);
+  EXPECT_EQ(receiver->actions()[0], Get<QAction>("Priem1"));
+  EXPECT_EQ(receiver->actions()[0]->text(), QStringLiteral("Непрерывный приём"));
+  EXPECT_EQ(receiver->actions()[1], Get<QAction>("Zapis1"));
+  EXPECT_EQ(receiver->actions()[1]->text(), QStringLiteral("Записывать приём в файл..."));
+  for (QAction* item : receiver->actions()) {
+    EXPECT_TRUE(item->isCheckable());
+    EXPECT_FALSE(item->isChecked());
+  }
+  const auto* status = form->findChild<QStatusBar*>();
+  EXPECT_TRUE(status == nullptr || !status->isVisible());
   const QString text = port->text();
   ASSERT_EQ(text.size(), 8);
   EXPECT_EQ(text[0].unicode(), 0x0421);  // Cyrillic С, О, М

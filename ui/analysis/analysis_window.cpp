@@ -9,6 +9,7 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <algorithm>
 
 #include "core/nmea_decode.h"
@@ -18,6 +19,7 @@
 #include "ui/analysis/problem_words.h"
 #include "ui/analysis/sentence_filter.h"
 #include "ui/analysis/sentence_list_model.h"
+#include "ui/analysis/session_page.h"
 #include "ui/support/error_box.h"
 #include "ui/support/window_palette.h"
 #include "ui/widgets/accessible_role.h"
@@ -107,7 +109,8 @@ AnalysisWindow::AnalysisWindow(StoreAccess access, QWidget* parent)
     : QWidget(parent, Qt::Window),
       ui_(std::make_unique<Ui::AnalysisWindow>()),
       access_(std::move(access)),
-      pictures_([this](const QString& reason) { ShowMessageBox(this, ErrorBoxRequest(reason)); }) {
+      pictures_([this](const QString& reason) { ShowMessageBox(this, ErrorBoxRequest(reason)); }),
+      checks_([this](std::size_t offset) { ChooseSentenceAt(offset); }) {
   // Qt reads a plain widget as a client area also when it is a window of its own; this one is a
   // window, named by its title.
   InstallAccessibleRole<AnalysisWindow, QAccessible::Window>();
@@ -191,6 +194,12 @@ void AnalysisWindow::AddPicturePages() {
   delete ui_->mainLayout->replaceWidget(ui_->splitter, pages);
   pages->addTab(ui_->splitter, QStringLiteral("Предложения"));
   for (const PicturePages::Page& page : pictures_.Pages()) pages->addTab(page.widget, page.title);
+  for (const CheckPages::Page& page : checks_.Pages()) pages->addTab(page.widget, page.title);
+  // With more tabs than the bar's width holds, its scroll buttons would be Tab stops of their
+  // own; the keys turn the pages instead (arrows on the bar, Ctrl+Tab, Alt+digit).
+  for (auto* button : pages->tabBar()->findChildren<QToolButton*>()) {
+    button->setFocusPolicy(Qt::NoFocus);
+  }
   // The page tabs are the first stop of Tab, before the sentences' controls.
   setTabOrder(pages->tabBar(), ui_->kindTable);
   for (int i = 0; i < pages->count(); ++i) {
@@ -226,6 +235,26 @@ void AnalysisWindow::FitPanes() {
   ui_->splitter->setSizes(panes);
 }
 
+void AnalysisWindow::SetSession(SessionAccess session) {
+  session_ = std::move(session);
+  auto* pages = findChild<QTabWidget*>(QStringLiteral("pages"));
+  sessionPage_ = new SessionPage(session_.reference ? [this](std::optional<ReferencePoint> point) {
+    session_.reference(point);
+    ShowSession(true);
+  } : SessionPage::ReferenceChanged{}, pages);
+  const int index = pages->addTab(sessionPage_, QStringLiteral("Наблюдение"));
+  connect(new QShortcut(QKeySequence(Qt::ALT | static_cast<Qt::Key>(Qt::Key_1 + index)), this),
+          &QShortcut::activated, pages, [pages, index] { pages->setCurrentIndex(index); });
+  connect(pages, &QTabWidget::currentChanged, this, [this] { ShowSession(true); });
+}
+
+void AnalysisWindow::ShowSession(bool now) {
+  if (sessionPage_ == nullptr || !session_.stats || !sessionPage_->isVisible()) return;
+  if (!now && sinceSession_.isValid() && sinceSession_.elapsed() < kSessionIntervalMs) return;
+  sinceSession_.start();
+  sessionPage_->Show(session_.stats(), now);
+}
+
 void AnalysisWindow::StoreChanged() {
   if (!isVisible() || refreshDue_->isActive()) return;
   const qint64 since = sinceRefresh_.isValid() ? sinceRefresh_.elapsed() : kUpdateIntervalMs;
@@ -238,6 +267,7 @@ void AnalysisWindow::Refresh() {
   CaptureMirror::Change change = CaptureMirror::Change::kNone;
   access_([&](const CaptureStore& store) { change = mirror_.TakeFrom(store); });
   if (change == CaptureMirror::Change::kNone) return;
+  ShowSession(false);
   if (change == CaptureMirror::Change::kRestarted) {
     Restart();
     return;
@@ -245,6 +275,7 @@ void AnalysisWindow::Refresh() {
   mirror_.Apply();
   pictures_.Read(mirror_.Bytes(), mirror_.Complete());
   pictures_.Show();
+  checks_.Read(mirror_.Bytes(), mirror_.Complete());
   // Follow the end only when the user is there; otherwise rows arrive below the view.
   QScrollBar* bar = ui_->sentenceTable->verticalScrollBar();
   const bool atEnd = bar->value() == bar->maximum();
@@ -272,6 +303,7 @@ void AnalysisWindow::Restart() {
   pictures_.Restart();
   pictures_.Read(mirror_.Bytes(), mirror_.Complete());
   pictures_.Show();
+  checks_.Read(mirror_.Bytes(), mirror_.Complete());
   // The kind numbers start over, so does the kind filter.
   ui_->kindFilter->setCurrentIndex(0);
   while (ui_->kindFilter->count() > 1) ui_->kindFilter->removeItem(1);
@@ -311,9 +343,12 @@ void AnalysisWindow::ShowSelected() {
     fields_->Clear();
     ui_->sentenceTitle->setText(QStringLiteral("Выберите предложение в списке."));
     ui_->checksumDetails->clear();
+    checks_.ClearSentence();
     return;
   }
   const nmea::IndexedSentence& indexed = all[static_cast<std::size_t>(current.row())];
+  checks_.ShowSentenceAt(mirror_.Bytes(), static_cast<std::size_t>(indexed.offset),
+                         static_cast<std::size_t>(indexed.line));
   const auto s = nmea::ParseSentence(mirror_.Text(indexed));
   if (!s) return;  // the index holds only sentences that parse
   const nmea::DecodedSentence decoded = nmea::Decode(*s);
@@ -332,6 +367,26 @@ void AnalysisWindow::ShowSelected() {
     details +=
         QStringLiteral(" Замечания: ") + others.join(QStringLiteral("; ")) + QLatin1Char('.');
   ui_->checksumDetails->setText(details);
+}
+
+void AnalysisWindow::ChooseSentenceAt(std::size_t offset) {
+  const auto& all = mirror_.Index().Sentences();
+  const auto at = std::lower_bound(all.begin(), all.end(), offset,
+                                   [](const nmea::IndexedSentence& s, std::size_t o) {
+                                     return static_cast<std::size_t>(s.offset) < o;
+                                   });
+  if (at == all.end() || static_cast<std::size_t>(at->offset) != offset) return;
+  const QModelIndex source = sentences_->index(static_cast<int>(at - all.begin()), 0);
+  QModelIndex shown = filter_->mapFromSource(source);
+  if (!shown.isValid()) {  // hidden by the filters: show every sentence
+    ui_->kindFilter->setCurrentIndex(0);
+    ui_->faultyOnly->setChecked(false);
+    shown = filter_->mapFromSource(source);
+  }
+  if (auto* pages = findChild<QTabWidget*>(QStringLiteral("pages"))) pages->setCurrentIndex(0);
+  ui_->sentenceTable->setCurrentIndex(shown);
+  ui_->sentenceTable->scrollTo(shown);
+  ui_->sentenceTable->setFocus();
 }
 
 }  // namespace gps::ui

@@ -12,7 +12,9 @@
 #include <memory>
 
 #include "core/capture_store.h"
+#include "core/session_stats.h"
 #include "ui/analysis/capture_mirror.h"
+#include "ui/analysis/check_pages.h"
 #include "ui/pictures/picture_pages.h"
 
 namespace Ui {
@@ -25,18 +27,29 @@ class DecodedFieldsModel;
 class KindSummaryModel;
 class SentenceFilter;
 class SentenceListModel;
+class SessionPage;
 
 class AnalysisWindow : public QWidget {
   Q_OBJECT
  public:
-  // What the window reads while the port reader leaves the store alone.
+  // What the window reads while the capture reader leaves the store alone.
   using StoreLook = std::function<void(const CaptureStore& store)>;
   // Runs the look on the store under the reader's hold.
   using StoreAccess = std::function<void(const StoreLook&)>;
   static constexpr int kUpdateIntervalMs = 250;
+  // What the page "Наблюдение" shows: the session's figures, and where a surveyed point the
+  // user types there goes.
+  struct SessionAccess {
+    std::function<SessionStats()> stats;
+    std::function<void(std::optional<ReferencePoint>)> reference;
+  };
+  // The session page shows its figures at most once a second while data arrives.
+  static constexpr int kSessionIntervalMs = 1000;
 
   explicit AnalysisWindow(StoreAccess access, QWidget* parent = nullptr);
   ~AnalysisWindow() override;
+  // Adds the page "Наблюдение" over the session.
+  void SetSession(SessionAccess session);
 
  public slots:
   // The store changed (bytes arrived, a file was loaded, a fresh capture began): while shown,
@@ -60,6 +73,8 @@ class AnalysisWindow : public QWidget {
   void ShowCount();
   void ShowSelected();
   void FilterByKindRow(const QModelIndex& index);
+  // A finding chosen on "Проверки": its sentence selected on "Предложения".
+  void ChooseSentenceAt(std::size_t offset);
 
   std::unique_ptr<Ui::AnalysisWindow> ui_;
   StoreAccess access_;
@@ -70,10 +85,18 @@ class AnalysisWindow : public QWidget {
   DecodedFieldsModel* fields_ = nullptr;
   // "Спутники", "Положение" and "Во времени", pages beside the sentences, fed from the mirror.
   PicturePages pictures_;
+  // "Контрольная сумма", "Проверки" and "Паспорт", after the pictures.
+  CheckPages checks_;
   // Runs only between a change of the store and the look it asks for.
   QTimer* refreshDue_ = nullptr;
   QElapsedTimer sinceRefresh_;
   int kindsInFilter_ = 0;
+  // "Наблюдение", when the window has a session.
+  SessionAccess session_;
+  SessionPage* sessionPage_ = nullptr;
+  QElapsedTimer sinceSession_;
+  // Shows the session's figures when its page is in view: now when `now`, else once a second.
+  void ShowSession(bool now);
 };
 
 }  // namespace gps::ui

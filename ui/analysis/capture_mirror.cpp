@@ -12,7 +12,15 @@ CaptureMirror::Change CaptureMirror::TakeFrom(const CaptureStore& store) {
     restart_ = true;
     taken_.clear();
   }
-  taken_.insert(taken_.end(), change.added.begin(), change.added.end());
+  if (change.dropped) {
+    // A capture that keeps the newest bytes dropped old ones: the copy starts again from what
+    // the store holds, so that it never grows past the store.
+    restart_ = true;
+    taken_.assign(store.Bytes().begin(), store.Bytes().end());
+  } else {
+    taken_.insert(taken_.end(), change.added.begin(), change.added.end());
+  }
+  begin_ = change.begin;
   loadedEnd_ = change.loadedEnd;
   return restart_ ? Change::kRestarted : Change::kAppended;
 }
@@ -26,7 +34,10 @@ void CaptureMirror::Apply() {
   }
   bytes_.insert(bytes_.end(), taken_.begin(), taken_.end());
   taken_.clear();
-  complete_ = std::min(static_cast<std::size_t>(loadedEnd_), bytes_.size());
+  // The loaded bytes end at a capture offset; the copy starts where the store's bytes do.
+  complete_ = loadedEnd_ > begin_
+                  ? std::min(static_cast<std::size_t>(loadedEnd_ - begin_), bytes_.size())
+                  : 0;
   const std::span<const uint8_t> all(bytes_);
   // The index does nothing with bytes it has already passed.
   if (complete_ > 0) index_.Update(all.first(complete_), true);

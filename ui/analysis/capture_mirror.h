@@ -20,8 +20,9 @@ class CaptureMirror {
   enum class Change { kNone, kAppended, kRestarted };
 
   // Takes what the store gained since the last call, following it by its generation and
-  // offsets; a fresh capture restarts the copy. Run under the reader's hold. What it takes
-  // waits aside (the copy and its index, which the models read, stay as they are) until Apply.
+  // offsets; a fresh capture restarts the copy, and so do old bytes dropped from the store. Run
+  // under the reader's hold. What it takes waits aside (the copy and its index, which the models
+  // read, stay as they are) until Apply.
   Change TakeFrom(const CaptureStore& store);
   // Puts what TakeFrom took into the copy and indexes it; run outside the hold, and after a
   // restart between the models' begin and end of their reset. The first complete bytes are
@@ -42,6 +43,7 @@ class CaptureMirror {
   bool restart_ = false;
   std::vector<uint8_t> taken_;
   uint64_t loadedEnd_ = 0;
+  uint64_t begin_ = 0;  // the capture offset of the copy's first byte
 
   std::vector<uint8_t> bytes_;  // the capture from its first byte
   std::size_t complete_ = 0;

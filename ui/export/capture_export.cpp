@@ -4,9 +4,10 @@
 #include <QFile>
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "core/fix_track.h"
-#include "sources/whole_file_write.h"
+#include "sources/atomic_file.h"
 
 namespace gps::ui {
 namespace {
@@ -19,9 +20,9 @@ QString SkippedText(int skipped) {
 }
 
 // Why a write failed, in the window's language where the reason is a common one.
-QString FailureReason(const WriteFailure& failure) {
-  if (failure.notRegular) return QStringLiteral("это не обычный файл");
-  switch (failure.err) {
+QString FailureReason(const FileWriteResult& failure) {
+  if (failure.TargetNotRegular()) return QStringLiteral("это не обычный файл");
+  switch (failure.errnum) {
     case ENOSPC:
       return QStringLiteral("на диске нет места");
     case EDQUOT:
@@ -35,7 +36,7 @@ QString FailureReason(const WriteFailure& failure) {
     case ENOTDIR:
       return QStringLiteral("папка не найдена");
     default:
-      return QString::fromStdString(WriteFailureText(failure));
+      return QString::fromUtf8(std::strerror(failure.errnum));
   }
 }
 
@@ -43,7 +44,7 @@ QString FailureReason(const WriteFailure& failure) {
 
 CaptureExport::CaptureExport(QWidget* parent)
     : chooseTarget_([parent] { return ChooseExportTarget(parent); }),
-      askDate_([parent] { return AskFirstFixDate(parent); }),
+      askDate_([parent](bool partlyDated) { return AskFirstFixDate(parent, partlyDated); }),
       report_([parent](const MessageBoxRequest& r) { ShowMessageBox(parent, r); }) {}
 
 void CaptureExport::Run(std::string_view capture, std::span<const FileIdentity> inputs) {
@@ -65,14 +66,16 @@ void CaptureExport::Run(std::string_view capture, std::span<const FileIdentity> 
     return;
   }
   if (!track.dated) {
-    const std::optional<int32_t> day = askDate_();
+    const bool partlyDated = std::any_of(track.fixes.begin(), track.fixes.end(),
+                                         [](const Fix& fix) { return fix.day.has_value(); });
+    const std::optional<int32_t> day = askDate_(partlyDated);
     if (!day) return;
     DateUndatedFixes(track, *day);
   }
   const std::string text = ExportText(target->format, track);
-  if (const auto failure = WriteWholeFile(path, text)) {
+  if (const FileWriteResult written = WriteFileAtomically(path, text); !written.ok()) {
     report_(ErrorBoxRequest(QStringLiteral("Экспорт не записан в «%1»: %2. Прежний файл не изменён")
-                                .arg(target->path, FailureReason(*failure))));
+                                .arg(target->path, FailureReason(written))));
     return;
   }
   report_(InformationBoxRequest(

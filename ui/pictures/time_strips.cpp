@@ -9,6 +9,7 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <tuple>
 
 #include "ui/pictures/picture_frame.h"
 #include "ui/pictures/picture_marks.h"
@@ -62,6 +63,15 @@ QString Clock(double seconds) {
       .arg(s % 60, 2, 10, QLatin1Char('0'));
 }
 
+// A mark's label: to the minute when the marks are minutes or hours apart.
+QString MarkLabel(double seconds, double step) {
+  const QString clock = Clock(seconds);
+  return step >= 60 ? clock.left(5) : clock;
+}
+
+// The break between two spans of the time axis.
+constexpr double kSpanGap = 14;
+
 double Seconds(const FixSample& f) {
   return static_cast<double>(f.timeMs) / 1000.0;
 }
@@ -93,10 +103,27 @@ QString TimeCaption(const FixSeries& series) {
     return QStringLiteral("Нет данных во времени: в захвате нет фиксаций с положением.");
   }
   const auto runs = RunsWithoutGap(series.fixes);
-  QString text = QStringLiteral("Фиксации с %1 по %2 UTC: %3, перерывов без фиксаций: %4.")
-                     .arg(Clock(Seconds(series.fixes.front())), Clock(Seconds(series.fixes.back())))
+  const auto stretches = Stretches(series.fixes);
+  QStringList spans;
+  for (std::size_t i = 0; i < stretches.size(); ++i) {
+    // A long list keeps its first and its last.
+    if (stretches.size() > 4 && i == 2) {
+      spans << QStringLiteral("…");
+      i = stretches.size() - 2;
+      continue;
+    }
+    const auto& [first, last] = stretches[i];
+    spans << QStringLiteral("с %1 по %2")
+                 .arg(Clock(Seconds(series.fixes[first])), Clock(Seconds(series.fixes[last - 1])));
+  }
+  QString text = QStringLiteral("Фиксации %1 UTC: %2, перерывов без фиксаций: %3.")
+                     .arg(spans.join(QStringLiteral(", ")))
                      .arg(series.fixes.size())
-                     .arg(runs.size() - 1);
+                     .arg(runs.size() - stretches.size());
+  if (stretches.size() > 1) {
+    text += QStringLiteral(" Время прерывалось или шло назад: %1 раз, ось времени разорвана.")
+                .arg(stretches.size() - 1);
+  }
   QStringList ranges;
   for (const Strip& strip : Strips()) {
     std::optional<double> lo, hi;
@@ -137,10 +164,45 @@ TimeStripsLayout LayOutTimeStrips(const QRectF& area, const FixSeries& series,
     const double top = rest.top() + each * i + fm.height() + 2;
     l.strips.emplace_back(left, top, right - left, std::max(each - chrome, 10.0));
   }
-  const double first = series.fixes.empty() ? 0 : Seconds(series.fixes.front());
-  const double last = series.fixes.empty() ? 1 : Seconds(series.fixes.back());
+  // Each stretch of time a part of the axis as long as its time, and a little more, so that
+  // a short one is still seen beside a long one.
+  const auto stretches = Stretches(series.fixes);
+  const std::size_t n = std::max<std::size_t>(stretches.size(), 1);
+  const double gap = n > 1 ? std::min(kSpanGap, (right - left) * 0.25 / double(n - 1)) : 0;
+  const double room = right - left - gap * double(n - 1);
+  std::vector<std::pair<double, double>> ranges;  // seconds of each stretch's fixes
+  double total = 0;
+  for (const auto& [first, last] : stretches) {
+    double lo = Seconds(series.fixes[first]), hi = lo;
+    for (std::size_t i = first; i < last; ++i) {
+      lo = std::min(lo, Seconds(series.fixes[i]));
+      hi = std::max(hi, Seconds(series.fixes[i]));
+    }
+    ranges.emplace_back(lo, hi);
+    total += hi - lo;
+  }
+  if (ranges.empty()) ranges.emplace_back(0, 1);
+  const double extra = (total + 1) / (3 * double(n));
   const double labelWidth = small.horizontalAdvance(QStringLiteral("00:00:00")) * 1.6;
-  l.time = TimeTicks(first, last, std::max(2, static_cast<int>((right - left) / labelWidth)));
+  double x = left;
+  for (std::size_t i = 0; i < ranges.size(); ++i) {
+    const auto [lo, hi] = ranges[i];
+    TimeSpan span;
+    if (i < stretches.size()) std::tie(span.first, span.last) = stretches[i];
+    span.left = x;
+    span.right =
+        i + 1 == ranges.size() ? right : x + room * (hi - lo + extra) / (total + extra * double(n));
+    const int marks = static_cast<int>((span.right - span.left) / labelWidth);
+    if (marks >= 2) {
+      span.time = TimeTicks(lo, hi, marks);
+    } else {
+      // Room for one label at most: the middle of the stretch's time, to the second.
+      span.time = AxisTicks{lo - 0.5, std::max(hi, lo + 1) + 0.5, 1, {}};
+      if (span.right - span.left >= labelWidth / 1.6) span.time.marks = {std::round((lo + hi) / 2)};
+    }
+    x = span.right + gap;
+    l.spans.push_back(span);
+  }
   return l;
 }
 
@@ -156,74 +218,90 @@ QSizeF TimeStripsMinimumSize(const FixSeries& series, const PictureStyle& style)
 
 namespace {
 
-void PaintStrip(QPainter& p, const QRectF& r, const Strip& strip, const AxisTicks& time,
-                const FixSeries& series,
+void PaintStrip(QPainter& p, const QRectF& strip, const Strip& kind,
+                const std::vector<TimeSpan>& spans, const FixSeries& series,
                 const std::vector<std::pair<std::size_t, std::size_t>>& runs,
                 const PictureStyle& style) {
-  const AxisTicks values = ValueTicks(series, strip);
-  auto xOf = [&](double seconds) {
-    return r.left() + r.width() * (seconds - time.low) / (time.high - time.low);
-  };
+  const AxisTicks values = ValueTicks(series, kind);
   auto yOf = [&](double v) {
-    return r.bottom() - r.height() * (v - values.low) / (values.high - values.low);
+    return strip.bottom() - strip.height() * (v - values.low) / (values.high - values.low);
   };
   p.setFont(style.smallFont);
   for (double v : values.marks) {
-    p.setPen(QPen(style.faint, 1));
-    p.drawLine(QPointF(r.left(), yOf(v)), QPointF(r.right(), yOf(v)));
     p.setPen(style.text);
     // The end marks' labels stay inside the strip's height, clear of the title and times.
     const Qt::Alignment vertical = v == values.low    ? Qt::AlignBottom
                                    : v == values.high ? Qt::AlignTop
                                                       : Qt::AlignVCenter;
-    DrawTextAt(p, QPointF(r.left() - 4, yOf(v)), Qt::AlignRight | vertical,
+    DrawTextAt(p, QPointF(strip.left() - 4, yOf(v)), Qt::AlignRight | vertical,
                Number(v, values.step < 1 ? (values.step < 0.1 ? 2 : 1) : 0));
   }
-  for (double t : time.marks) {
-    p.setPen(QPen(style.faint, 1));
-    p.drawLine(QPointF(xOf(t), r.top()), QPointF(xOf(t), r.bottom()));
-    p.setPen(style.text);
-    DrawTextAt(p, QPointF(xOf(t), r.bottom() + 2), Qt::AlignHCenter | Qt::AlignTop, Clock(t));
-  }
-  p.setPen(QPen(style.text, 1));
-  p.setBrush(Qt::NoBrush);
-  p.drawRect(r);
-  p.setFont(style.font);
-  DrawTextAt(p, QPointF(r.left(), r.top() - 2), Qt::AlignLeft | Qt::AlignBottom, strip.title);
-
-  // One line per run without a gap; a value missing inside a run breaks the line too.
-  p.setPen(QPen(style.line, 1.8));
-  QPainterPath path;
-  std::vector<QPointF> dots;  // lines of a single fix, drawn as dots
-  for (const auto& [first, last] : runs) {
-    int inLine = 0;
-    QPointF start;
-    auto endLine = [&] {
-      if (inLine == 1) dots.push_back(start);
-      inLine = 0;
+  double labelsEnd = -1e300;  // a time label that would touch the one before is left out
+  for (const TimeSpan& span : spans) {
+    const QRectF r(span.left, strip.top(), span.right - span.left, strip.height());
+    auto xOf = [&](double seconds) {
+      return r.left() + r.width() * (seconds - span.time.low) / (span.time.high - span.time.low);
     };
-    for (std::size_t i = first; i < last; ++i) {
-      const std::optional<double> v = strip.value(series.fixes[i]);
-      if (!v) {
-        endLine();
-        continue;
-      }
-      const QPointF at(xOf(Seconds(series.fixes[i])), yOf(*v));
-      if (inLine == 0) {
-        path.moveTo(at);
-        start = at;
-      } else {
-        if (strip.whole) path.lineTo(at.x(), path.currentPosition().y());
-        path.lineTo(at);
-      }
-      ++inLine;
+    p.setFont(style.smallFont);
+    p.setPen(QPen(style.faint, 1));
+    for (double v : values.marks) p.drawLine(QPointF(r.left(), yOf(v)), QPointF(r.right(), yOf(v)));
+    for (double t : span.time.marks) {
+      p.setPen(QPen(style.faint, 1));
+      p.drawLine(QPointF(xOf(t), r.top()), QPointF(xOf(t), r.bottom()));
+      const QString label = MarkLabel(t, span.time.step);
+      const double half = QFontMetricsF(style.smallFont).horizontalAdvance(label) / 2;
+      if (xOf(t) - half < labelsEnd + 4) continue;
+      labelsEnd = xOf(t) + half;
+      p.setPen(style.text);
+      DrawTextAt(p, QPointF(xOf(t), r.bottom() + 2), Qt::AlignHCenter | Qt::AlignTop, label);
     }
-    endLine();
+    p.setPen(QPen(style.text, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(r);
+
+    // One line per run without a gap; a value missing inside a run breaks the line too. Each
+    // stays inside its span's frame.
+    p.save();
+    p.setClipRect(r);
+    p.setPen(QPen(style.line, 1.8));
+    QPainterPath path;
+    std::vector<QPointF> dots;  // lines of a single fix, drawn as dots
+    for (const auto& [first, last] : runs) {
+      if (first < span.first || last > span.last) continue;
+      int inLine = 0;
+      QPointF start;
+      auto endLine = [&] {
+        if (inLine == 1) dots.push_back(start);
+        inLine = 0;
+      };
+      for (std::size_t i = first; i < last; ++i) {
+        const std::optional<double> v = kind.value(series.fixes[i]);
+        if (!v) {
+          endLine();
+          continue;
+        }
+        const QPointF at(xOf(Seconds(series.fixes[i])), yOf(*v));
+        if (inLine == 0) {
+          path.moveTo(at);
+          start = at;
+        } else {
+          if (kind.whole) path.lineTo(at.x(), path.currentPosition().y());
+          path.lineTo(at);
+        }
+        ++inLine;
+      }
+      endLine();
+    }
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(path);
+    p.setBrush(style.line);
+    for (const QPointF& dot : dots) p.drawEllipse(dot, 2.5, 2.5);
+    p.restore();
   }
-  p.setBrush(Qt::NoBrush);
-  p.drawPath(path);
-  p.setBrush(style.line);
-  for (const QPointF& dot : dots) p.drawEllipse(dot, 2.5, 2.5);
+  p.setFont(style.font);
+  p.setPen(style.text);
+  DrawTextAt(p, QPointF(strip.left(), strip.top() - 2), Qt::AlignLeft | Qt::AlignBottom,
+             kind.title);
 }
 
 }  // namespace
@@ -242,7 +320,7 @@ void PaintTimeStrips(QPainter& p, const QRectF& area, const FixSeries& series,
   const auto runs = RunsWithoutGap(series.fixes);
   for (int i = 0; i < kStripCount; ++i) {
     PaintStrip(p, l.strips[static_cast<std::size_t>(i)], Strips()[static_cast<std::size_t>(i)],
-               l.time, series, runs, style);
+               l.spans, series, runs, style);
   }
   p.setFont(style.font);
   p.setPen(style.text);

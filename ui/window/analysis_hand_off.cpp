@@ -4,7 +4,10 @@
 namespace gps::ui {
 
 void AnalysisHandOff::Open() {
-  if (window_ == nullptr) window_ = new AnalysisWindow(access_, owner_);
+  if (window_ == nullptr) {
+    window_ = new AnalysisWindow(access_, owner_);
+    if (session_.stats) window_->SetSession(session_);
+  }
   window_->show();
   window_->raise();
   window_->activateWindow();

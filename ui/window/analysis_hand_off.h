@@ -14,12 +14,15 @@ class AnalysisHandOff {
       : owner_(owner), access_(std::move(access)) {}
 
   void Open();
+  // What the page "Наблюдение" shows; given to the window when it is made.
+  void SetSession(AnalysisWindow::SessionAccess session) { session_ = std::move(session); }
   // The store changed; a window not yet made learns everything when it is.
   void StoreChanged();
 
  private:
   QWidget* owner_;
   AnalysisWindow::StoreAccess access_;
+  AnalysisWindow::SessionAccess session_;
   AnalysisWindow* window_ = nullptr;
 };
 

@@ -14,8 +14,9 @@
 #include <vector>
 
 #include "core/status_texts.h"
-#include "sources/capture_save.h"
+#include "sources/atomic_file.h"
 #include "sources/gps_file.h"
+#include "ui/analysis/compare_window.h"
 #include "ui/export/capture_export.h"
 #include "ui/support/gps_file_dialog.h"
 #include "ui/support/thread_wake.h"
@@ -26,6 +27,7 @@
 #include "ui/window/analysis_hand_off.h"
 #include "ui/window/file_drop.h"
 #include "ui/window/form_look.h"
+#include "ui/window/live_session.h"
 #include "ui/window/receiver_source.h"
 #include "ui/window/sentence_selection.h"
 #include "ui_gps1.h"
@@ -48,6 +50,7 @@ CaptureWindow::CaptureWindow(CaptureStore& store, SerialPort& port, GpsdSource* 
       receiver_(std::make_unique<ReceiverSource>(port, gpsd)),
       chooseFile_([this] { return ChooseGpsFile(this); }),
       chooseSaveFile_([this] { return ChooseCaptureSavePath(this); }),
+      chooseLogFile_([this] { return ChooseCaptureSavePath(this); }),
       report_([this](const MessageBoxRequest& r) { ShowMessageBox(this, r); }),
       openUrl_([](const QUrl& url) { QDesktopServices::openUrl(url); }),
       exporter_(std::make_unique<CaptureExport>(this)) {
@@ -71,9 +74,23 @@ CaptureWindow::CaptureWindow(CaptureStore& store, SerialPort& port, GpsdSource* 
         const auto hold = reader_->HoldStore();
         look(store_);
       });
+  session_ =
+      new LiveSession(*this, store_, [this](const QString& message) { ReportError(message); });
+  analysis_->SetSession(
+      {[this] { return session_->Stats(); },
+       [this](std::optional<ReferencePoint> point) { session_->SetReference(point); }});
   pacer_ = new DisplayPacer([this] { return TakeArrived(); },
                             [this](const DisplayPacer::Frame& frame) { ShowFrame(frame); }, this);
-  readerWake_ = new ThreadWake([pacer = pacer_] { pacer->Wake(); }, this);
+  // A full store is shown at once, with its notice, without waiting for the next frame.
+  readerWake_ = new ThreadWake(
+      [this] {
+        if (reader_->StoppedFull()) {
+          pacer_->Flush();
+        } else {
+          pacer_->Wake();
+        }
+      },
+      this);
   ConnectCommands();
   PlaceOnScreen(*this, {kClientWidth, kClientHeight});
   ui_->Memo1->setFocus();
@@ -96,6 +113,7 @@ void CaptureWindow::ConnectCommands() {
   connect(ui.N5, &QAction::triggered, this, &CaptureWindow::SaveCapture);
   connect(ui.N6, &QAction::triggered, this, &CaptureWindow::ExportCapture);
   connect(ui.Analiz2, &QAction::triggered, this, &CaptureWindow::OpenAnalysis);
+  connect(ui.Sravnit1, &QAction::triggered, this, &CaptureWindow::CompareWithRecording);
   connect(ui.Vybor1, &QPushButton::clicked, this, &CaptureWindow::SelectSentences);
   connect(ui.N4, &QAction::triggered, this, &CaptureWindow::SelectSentences);
   connect(ui.N2, &QAction::triggered, this, &CaptureWindow::Quit);
@@ -104,6 +122,12 @@ void CaptureWindow::ConnectCommands() {
   connect(ui.N3, &QAction::triggered, this, &CaptureWindow::ProbePorts);
   connect(ui.Button5, &QPushButton::clicked, this, &CaptureWindow::StartCapture);
   connect(ui.Button6, &QPushButton::clicked, this, &CaptureWindow::PauseCapture);
+  connect(ui.Priem1, &QAction::toggled, this, &CaptureWindow::SetContinuous);
+  connect(ui.Zapis1, &QAction::triggered, this, [this](bool checked) {
+    if (!checked) return StopRecording();
+    const QString path = chooseLogFile_();
+    if (path.isEmpty() || !StartRecording(path)) ui_->Zapis1->setChecked(false);
+  });
   // The line the user selects, not the current one: focus alone makes a line current.
   connect(ui.ListBox1, &QListWidget::itemSelectionChanged, this,
           &CaptureWindow::DecodeSelectedSentence);
@@ -130,15 +154,33 @@ void CaptureWindow::StartFreshCapture() {
   // the pacer ask the new reader, which has nothing yet.
   reader_.reset();
   store_.StartFresh();
-  reader_ = std::make_unique<PortReader>(store_, receiver_->Source(),
-                                         [wake = readerWake_] { wake->Wake(); });
+  reader_ = std::make_unique<CaptureReader>(store_, receiver_->Source(),
+                                            [wake = readerWake_] { wake->Wake(); });
+  if (session_ != nullptr) session_->Configure(*reader_);
   analysis_->StoreChanged();
+}
+
+void CaptureWindow::SetContinuous(bool on) {
+  if (ui_->Priem1->isChecked() != on) ui_->Priem1->setChecked(on);  // comes back here once
+  if (session_->Continuous() != on) session_->SetContinuous(on, *reader_);
+}
+
+bool CaptureWindow::StartRecording(const QString& path) {
+  const bool started = session_->StartLog(QFile::encodeName(path).toStdString(), *reader_);
+  ui_->Zapis1->setChecked(started);
+  return started;
+}
+
+void CaptureWindow::StopRecording() {
+  session_->StopLog(*reader_);
+  ui_->Zapis1->setChecked(false);
 }
 
 void CaptureWindow::OpenDevice() {
   auto hold = HoldStore();
   ui_->Memo1->Clear();
   store_.StartFresh();
+  session_->FreshCapture();
   analysis_->StoreChanged();
   ShowCounters({store_.Size(), store_.LineCount()});
   ui_->Button5->setEnabled(true);
@@ -156,6 +198,17 @@ void CaptureWindow::ProbePorts() {
 
 void CaptureWindow::OpenAnalysis() {
   analysis_->Open();
+}
+
+void CaptureWindow::CompareWithRecording() {
+  const QString path = ChooseGpsFile(this);
+  if (path.isEmpty()) return;
+  std::vector<uint8_t> capture;
+  {
+    const auto hold = HoldStore();
+    capture.assign(store_.Bytes().begin(), store_.Bytes().end());
+  }
+  OpenComparison(this, capture, path);
 }
 
 void CaptureWindow::SelectSentences() {
@@ -186,12 +239,13 @@ void CaptureWindow::LoadRecordedFile() {
 void CaptureWindow::SaveCapture() {
   const QString path = chooseSaveFile_();
   if (path.isEmpty()) return;
-  std::optional<std::string> error;
+  FileWriteResult written;
   {
+    // The capture as it is stored, for the file road to load back byte for byte.
     const auto hold = HoldStore();
-    error = gps::SaveCapture(store_, QFile::encodeName(path).toStdString());
+    written = WriteFileAtomically(QFile::encodeName(path).toStdString(), store_.Bytes());
   }
-  if (error) ReportError(FromUtf8(*error));
+  if (!written.ok()) ReportError(FromUtf8(written.text));
 }
 
 void CaptureWindow::Quit() {
@@ -206,7 +260,7 @@ void CaptureWindow::StartCapture() {
     const auto hold = HoldStore();
     full = store_.Full();
   }
-  if (full) {
+  if (full && !session_->Continuous()) {
     pacer_->Flush();
     ReportStoreFull();  // nothing more fits: leave the receiver's bytes in the port
     return;
@@ -221,6 +275,10 @@ void CaptureWindow::PauseCapture() {
 }
 
 void CaptureWindow::ShowFrame(const DisplayPacer::Frame& frame) {
+  if (frame.rebuilt) {
+    // The store dropped its oldest lines: the view shows what it holds, at its end.
+    ui_->Memo1->Clear();
+  }
   if (!frame.text.isEmpty()) ui_->Memo1->Append(frame.text);
   if (frame.counters) ShowCounters(*frame.counters);
   if (frame.storeFull) ReportStoreFull();  // the reader has paused itself
@@ -242,8 +300,10 @@ void CaptureWindow::LoadFile(const QString& path) {
   {
     // Live text the dialog let in goes before the file's.
     const auto hold = HoldStore();
+    const auto before = static_cast<std::size_t>(store_.Size());
     load = LoadGpsFileInto(store_, QFile::encodeName(path).toStdString());
     if (load.stored > 0) store_.MarkLoaded();
+    session_->Loaded(store_.Bytes().subspan(before));
     RememberLoaded(load.identity);
     // What was stored is shown, also when reading stopped on an error.
     ui_->Memo1->Append(FromUtf8(load.viewText));
@@ -267,9 +327,10 @@ void CaptureWindow::EnableSelectionCommands() {
   ui_->Vybor1->setEnabled(true);
 }
 
-PortReader::Hold CaptureWindow::HoldStore() {
+CaptureReader::Hold CaptureWindow::HoldStore() {
   auto hold = reader_->HoldStore();
   Arrived arrived = hold.TakeArrived();
+  session_->Take(arrived);
   if (arrived.stored) analysis_->StoreChanged();
   pacer_->ShowNow(std::move(arrived));  // what arrived before the hold, before anything changes
   return hold;
@@ -277,6 +338,7 @@ PortReader::Hold CaptureWindow::HoldStore() {
 
 Arrived CaptureWindow::TakeArrived() {
   Arrived arrived = reader_->TakeArrived();
+  session_->Take(arrived);
   if (arrived.stored) analysis_->StoreChanged();
   return arrived;
 }

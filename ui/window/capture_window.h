@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "core/capture_store.h"
+#include "sources/capture_reader.h"
 #include "sources/file_identity.h"
-#include "sources/port_reader.h"
 #include "ui/support/error_box.h"
 #include "ui/window/display_pacer.h"
 
@@ -29,6 +29,7 @@ class CaptureWindow;
 namespace gps::ui {
 class AnalysisHandOff;
 class CaptureExport;
+class LiveSession;
 class ReceiverSource;
 class SentenceSelection;
 class ThreadWake;
@@ -44,28 +45,32 @@ class CaptureWindow : public QMainWindow {
   // the capture reads the receiver through gpsd instead of COM1; the port probe stays the port's.
   CaptureWindow(CaptureStore& store, SerialPort& port, GpsdSource* gpsd = nullptr,
                 QWidget* parent = nullptr);
-  // Stops the port reader and closes the port and gpsd's connection.
+  // Stops the capture reader and closes the port and gpsd's connection.
   ~CaptureWindow() override;
 
   // The defaults are the open-file dialog, a modal message box and the desktop's opener.
   void SetFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
   // Where "Сохранить GPS-файл" writes; the default is the save-file dialog.
   void SetSaveFileChooser(FileChooser chooser) { chooseSaveFile_ = std::move(chooser); }
+  // Where "Записывать приём в файл..." writes; the default is the save-file dialog.
+  void SetLogFileChooser(FileChooser chooser) { chooseLogFile_ = std::move(chooser); }
   void SetMessageReporter(MessageReporter reporter) { report_ = std::move(reporter); }
   void SetUrlOpener(UrlOpener opener) { openUrl_ = std::move(opener); }
   // The key the selection looks for, in place of the design's "$GPGGA".
   void SetSelectionKey(const QString& key);
 
-  // The port reader of the current capture, created paused with it.
-  PortReader& Reader() { return *reader_; }
+  // The capture reader of the current capture, created paused with it.
+  CaptureReader& Reader() { return *reader_; }
   // "Экспорт..." (N6), whose dialogs tests replace.
   CaptureExport& Exporter() { return *exporter_; }
+  // Continuous capture, the session log and the session's statistics.
+  LiveSession& Session() { return *session_; }
 
   static constexpr int kClientWidth = 759;
   static constexpr int kClientHeight = 701;
 
  public slots:
-  // Replaces the port reader with a paused one and empties the store.
+  // Replaces the capture reader with a paused one and empties the store.
   void StartFreshCapture();
   // "Загрузить файл (эмуляция GPS)" and "Загрузить GPS-файл": a recorded file into the store.
   void LoadRecordedFile();
@@ -88,6 +93,14 @@ class CaptureWindow : public QMainWindow {
   void Quit();
   // "Анализ предложений...": the one analysis window over this window's store.
   void OpenAnalysis();
+  // "Сравнить с записью...": the capture against a recorded file, in a window of its own.
+  void CompareWithRecording();
+  // "Непрерывный приём" (--continuous): a full store keeps the newest bytes.
+  void SetContinuous(bool on);
+  // "Записывать приём в файл..." (--record FILE): every byte received goes to path too.
+  // False, with the reason shown, when the log cannot be made.
+  bool StartRecording(const QString& path);
+  void StopRecording();
 
  private:
   void ConnectCommands();
@@ -100,7 +113,7 @@ class CaptureWindow : public QMainWindow {
   void ReportStoreFull();
   void ReportError(const QString& message);
   // The store for the window's own use, with all live text stored so far shown first.
-  PortReader::Hold HoldStore();
+  CaptureReader::Hold HoldStore();
   // What arrived since the pacer last asked; the analysis window hears of it.
   Arrived TakeArrived();
   // Notes a file loaded into the current capture, and gives those of the current capture.
@@ -115,9 +128,10 @@ class CaptureWindow : public QMainWindow {
   DisplayPacer* pacer_ = nullptr;
   // The reader's wake of the pacer, through a descriptor; it outlives every reader.
   ThreadWake* readerWake_ = nullptr;
-  std::unique_ptr<PortReader> reader_;
+  std::unique_ptr<CaptureReader> reader_;
   FileChooser chooseFile_;
   FileChooser chooseSaveFile_;
+  FileChooser chooseLogFile_;
   MessageReporter report_;
   UrlOpener openUrl_;
   // The files loaded into the capture of generation loadedGeneration_: an export must not
@@ -127,6 +141,7 @@ class CaptureWindow : public QMainWindow {
   std::unique_ptr<CaptureExport> exporter_;
   std::unique_ptr<SentenceSelection> selection_;
   std::unique_ptr<AnalysisHandOff> analysis_;
+  LiveSession* session_ = nullptr;
 };
 
 }  // namespace gps::ui

@@ -28,11 +28,13 @@ void DisplayPacer::Wake() {
 
 void DisplayPacer::Schedule() {
   qint64 due = -1;
-  if (woken_) due = Due(sinceText_, kFrameMs);
+  if (woken_) due = Due(sinceText_, kTextGapMs);
   if (counters_) {
-    // Counters wait for the next frame, so that a capture paints once per frame.
+    // Counters wait for a frame of text, so that a capture paints once per frame and its timer
+    // wakes nobody while text comes; when none comes within a frame after they are due, they
+    // are shown alone.
     const qint64 countersDue =
-        std::max(Due(sinceCounters_, kCountersMs), Due(sinceText_, kFrameMs));
+        std::max(Due(sinceCounters_, kCountersMs), Due(sinceText_, kTextGapMs)) + kFrameMs;
     due = due < 0 ? countersDue : std::min(due, countersDue);
   }
   if (due < 0) return;
@@ -44,6 +46,7 @@ void DisplayPacer::Schedule() {
 DisplayPacer::Frame DisplayPacer::TakeFrame(Arrived arrived, bool all) {
   Frame frame;
   frame.text = QString::fromStdString(arrived.text);
+  frame.rebuilt = arrived.rebuilt;
   frame.storeFull = arrived.storeFull;
   if (arrived.counters) counters_ = arrived.counters;
   if (!frame.text.isEmpty() || all) sinceText_.start();
@@ -55,11 +58,11 @@ DisplayPacer::Frame DisplayPacer::TakeFrame(Arrived arrived, bool all) {
 }
 
 void DisplayPacer::ShowDue() {
-  if (Due(sinceText_, kFrameMs) == 0) {
+  if (Due(sinceText_, kTextGapMs) == 0) {
     Arrived arrived;
     if (std::exchange(woken_, false)) arrived = source_();
     const Frame frame = TakeFrame(std::move(arrived), false);
-    if (!frame.text.isEmpty() || frame.counters || frame.storeFull) show_(frame);
+    if (!frame.text.isEmpty() || frame.rebuilt || frame.counters || frame.storeFull) show_(frame);
   }
   Schedule();
 }

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: BSD-2-Clause
 #pragma once
 // Paces what a live capture shows. When woken, it asks its source for what arrived (text and
-// counters, by value) with the next frame: the text at most 20 times a second (as often as a
-// reader follows text), the counters at most 5 times a second (numbers that change faster
-// cannot be read) and together with a frame of text, so both cost one paint. Flush asks and
-// shows everything at once.
+// counters, by value) and shows it: the text at once, unless a frame of text was shown less
+// than kTextGapMs ago (so at most about 25 times a second however fast bytes come; a reader at
+// line rate wakes it once per frame, kDisplayFrameMs, and is answered at once), the counters at
+// most 5 times a second (numbers that change faster cannot be read) and together with a frame
+// of text, so both cost one paint. Flush asks and shows everything at once.
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -13,7 +14,7 @@
 #include <functional>
 #include <optional>
 
-#include "sources/port_reader.h"
+#include "sources/capture_reader.h"
 
 namespace gps::ui {
 
@@ -21,14 +22,20 @@ class DisplayPacer : public QObject {
  public:
   // What one frame shows.
   struct Frame {
-    QString text;  // for the end of the raw-text view
+    QString text;          // for the end of the raw-text view
+    bool rebuilt = false;  // text is the whole store's, in place of what the view shows
     std::optional<StoreCounters> counters;
     bool storeFull = false;  // the reader paused itself: everything it stored is in this frame
   };
   using Source = std::function<Arrived()>;  // what arrived since it was last asked
   using Show = std::function<void(const Frame&)>;
 
-  static constexpr int kFrameMs = 50;
+  // A byte is shown within a frame of its arrival; frames of text are at least kTextGapMs
+  // apart, a little less than the reader's gathering (kGatherMs), so that the wake of each of
+  // its reads is answered at once rather than by a timer's second wake-up.
+  static constexpr int kFrameMs = kDisplayFrameMs;
+  static constexpr int kTextGapMs = kDisplayFrameMs - 10;
+  static_assert(kTextGapMs < kGatherMs && kGatherMs < kFrameMs);
   static constexpr int kCountersMs = 200;
 
   DisplayPacer(Source source, Show show, QObject* parent = nullptr);

@@ -29,7 +29,7 @@ void SentenceSelection::DecodeSelected() {
   if (selected.isEmpty()) return;
   const QByteArray text = SentenceOf(selected.front()).toUtf8();
   const GgaFields decoded =
-      DecodeGga(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+      SplitGgaRows(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
   ShowFieldTable(ui_.grid, decoded);
   if (decoded.missingRow >= 0)
     report_(QString::fromStdString(ListIndexErrorText(decoded.missingRow)));

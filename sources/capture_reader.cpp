@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: BSD-2-Clause
-#include "sources/port_reader.h"
+#include "sources/capture_reader.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/cp1251.h"
@@ -8,30 +9,23 @@
 
 namespace gps {
 
-namespace {
-// How long the reader lets further bytes queue up while a receiver sends: at 9600 baud about
-// 8 bytes, so a receiver costs about 125 reads a second, and a byte still reaches the store
-// well within 10 ms.
-constexpr int kGatherMs = 8;
-}  // namespace
-
-PortReader::PortReader(CaptureStore& store, ByteSource& source, Wake wake)
+CaptureReader::CaptureReader(CaptureStore& store, ByteSource& source, Wake wake)
     : store_(store), source_(source), wake_(std::move(wake)) {
   shown_.CatchUp(store_);  // what the store held is not live text
   thread_ = std::thread([this] { Execute(); });
 }
 
-PortReader::~PortReader() {
+CaptureReader::~CaptureReader() {
   Terminate();
 }
 
-void PortReader::Resume() {
+void CaptureReader::Resume() {
   std::lock_guard lock(mutex_);
   run_ = true;
   resume_.notify_all();
 }
 
-void PortReader::Suspend() {
+void CaptureReader::Suspend() {
   {
     std::lock_guard lock(mutex_);
     if (!run_) return;
@@ -42,7 +36,7 @@ void PortReader::Suspend() {
   source_.CancelRead();
 }
 
-void PortReader::Terminate() {
+void CaptureReader::Terminate() {
   {
     std::lock_guard lock(mutex_);
     terminated_ = true;
@@ -53,18 +47,38 @@ void PortReader::Terminate() {
   if (thread_.joinable()) thread_.join();
 }
 
-bool PortReader::Running() const {
+void CaptureReader::KeepNewest(bool on) {
+  std::lock_guard lock(mutex_);
+  keepNewest_ = on;
+}
+
+void CaptureReader::SetLog(SessionLog* log) {
+  std::lock_guard lock(mutex_);
+  log_ = log;
+  logFailed_ = log != nullptr && !log->Status().ok();
+}
+
+bool CaptureReader::Running() const {
   std::lock_guard lock(mutex_);
   return run_;
 }
 
-void PortReader::Execute() {
+bool CaptureReader::StoppedFull() const {
+  std::lock_guard lock(mutex_);
+  return storeFull_;
+}
+
+void CaptureReader::Execute() {
   auto& rx = receive_;
   for (;;) {
+    // A read takes no more than the store has room for: what does not fit stays in the port.
+    // With no room it takes one byte, which finds the store full and pauses the reader.
+    std::size_t want = 1;
     {
       std::unique_lock lock(mutex_);
       resume_.wait(lock, [this] { return run_ || terminated_; });
       if (terminated_) return;
+      want = std::clamp<std::size_t>(static_cast<std::size_t>(store_.FreeRoom()), 1, rx.size());
     }
     ++passes_;
     // The source tells which port the bytes came from: bytes of a port replaced by a device
@@ -73,13 +87,13 @@ void PortReader::Execute() {
     // the reader asleep until bytes, a pause, the end or a change of the port wake it.
     uint64_t generation = 0;
     const int got =
-        source_.ReadGathering(rx.data(), static_cast<uint16_t>(rx.size()), kGatherMs, generation);
+        source_.ReadGathering(rx.data(), static_cast<uint16_t>(want), kGatherMs, generation);
     if (got <= 0) continue;
     if (!Store({rx.data(), static_cast<std::size_t>(got)}, generation)) return;
   }
 }
 
-bool PortReader::Store(std::span<const uint8_t> batch, uint64_t generation) {
+bool CaptureReader::Store(std::span<const uint8_t> batch, uint64_t generation) {
   bool wakeUi = false;
   {
     // A batch read just as a pause came in is held until the reader runs again.
@@ -87,9 +101,26 @@ bool PortReader::Store(std::span<const uint8_t> batch, uint64_t generation) {
     resume_.wait(lock, [this] { return run_ || terminated_; });
     if (terminated_) return false;
     if (generation < captureGeneration_) return true;
-    const AppendResult r = store_.Append(batch, kLiveLineEnd);
+    // The log has every byte received, also what a full store has no room for. A write is a
+    // system call of a few hundred bytes; the lock keeps the log from being replaced under it.
+    if (log_ != nullptr && !log_->Append(batch) && !logFailed_) {
+      logFailed_ = true;
+      logFailure_ = log_->Status();
+      if (!woken_) {
+        woken_ = true;
+        wakeUi = true;
+      }
+    }
+    const AppendResult r = keepNewest_ ? store_.AppendKeepingNewest(batch, kLiveLineEnd)
+                                       : store_.Append(batch, kLiveLineEnd);
+    const auto stored = batch.first(static_cast<std::size_t>(r.stored));
+    if (untaken_.size() + stored.size() <= kMaxUntaken) {
+      untaken_.append(reinterpret_cast<const char*>(stored.data()), stored.size());
+    } else {
+      untakenLost_ += stored.size();
+    }
     // A full store pauses the reader in the step that filled it, so it reads no more.
-    const bool full = store_.Full();
+    const bool full = !keepNewest_ && store_.Full();
     if (full) {
       run_ = false;
       storeFull_ = true;
@@ -97,7 +128,8 @@ bool PortReader::Store(std::span<const uint8_t> batch, uint64_t generation) {
     if (full || r.lineEnds > 0) {
       counters_ = StoreCounters{full ? store_.Size() : r.sizeAtLastLineEnd, store_.LineCount()};
     }
-    if ((r.stored > 0 || full) && !woken_) {
+    // A full store wakes the UI also when it was woken already: it is shown at once.
+    if ((r.stored > 0 && !woken_) || full) {
       woken_ = true;
       wakeUi = true;
     }
@@ -107,37 +139,44 @@ bool PortReader::Store(std::span<const uint8_t> batch, uint64_t generation) {
   return true;
 }
 
-Arrived PortReader::TakeArrived() {
+Arrived CaptureReader::TakeArrived() {
   std::lock_guard lock(mutex_);
   woken_ = false;
   Arrived arrived = TakeTextAndCounters();
   arrived.storeFull = std::exchange(storeFull_, false);
+  arrived.logFailure = std::exchange(logFailure_, std::nullopt);
+  if (log_ != nullptr) arrived.logWritten = log_->Status().written;
   return arrived;
 }
 
-Arrived PortReader::TakeTextAndCounters() {
+Arrived CaptureReader::TakeTextAndCounters() {
   Arrived arrived;
   const StoreChange change = shown_.Follow(store_);
   arrived.stored = change.Any();
-  AppendCp1251AsUtf8(arrived.text, change.added);
+  arrived.bytes = std::exchange(untaken_, {});
+  arrived.storeSize = store_.Size();
+  arrived.bytesLost = std::exchange(untakenLost_, 0);
+  // Bytes dropped from the front: the view starts again from what the store holds.
+  arrived.rebuilt = change.dropped;
+  AppendCp1251AsUtf8(arrived.text, change.dropped ? store_.Bytes() : change.added);
   arrived.counters = std::exchange(counters_, std::nullopt);
   return arrived;
 }
 
-PortReader::Hold::Hold(PortReader& reader) : reader_(&reader), lock_(reader.mutex_) {}
+CaptureReader::Hold::Hold(CaptureReader& reader) : reader_(&reader), lock_(reader.mutex_) {}
 
-Arrived PortReader::Hold::TakeArrived() {
+Arrived CaptureReader::Hold::TakeArrived() {
   took_ = true;
   return reader_->TakeTextAndCounters();
 }
 
-PortReader::Hold::~Hold() {
+CaptureReader::Hold::~Hold() {
   if (!lock_.owns_lock() || !took_) return;
   // What the UI put into the store itself it shows itself, a fresh capture included.
   reader_->shown_.CatchUp(reader_->store_);
 }
 
-void PortReader::Hold::DiscardOlderThan(uint64_t sourceGeneration) {
+void CaptureReader::Hold::DiscardOlderThan(uint64_t sourceGeneration) {
   reader_->captureGeneration_ = sourceGeneration;
 }
 

@@ -1,0 +1,155 @@
+// SPDX-License-Identifier: BSD-2-Clause
+// The windowless commands as streams: --summary and --export gpx over a 100 MB recording
+// (telit-he910 repeated) against the same over its first 100 KB.
+//   peak memory:  median peak resident set (wait4's ru_maxrss); target for each command at
+//                 most 1.5x the same command's over 100 KB, since memory must not grow with
+//                 the file;
+//   time per MB:  (median wall time over 100 MB - over 100 KB) / 100, spawn to exit; target
+//                 1.5 ms for --summary, 3.0 ms for --export (the figures before the streaming
+//                 reader, measured on the suite's machine).
+// The commands take turns, so a busy moment of the machine falls on all of them.
+// Usage: perf_stream --app PATH [--runs N]
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "corpus.h"
+#include "perf_verdict.h"
+
+extern char** environ;
+
+namespace {
+
+using gps::bench::Fixed;
+using gps::bench::Median;
+
+struct Run {
+  bool ok = false;
+  double wallMs = 0;
+  double maxRssMb = 0;
+};
+
+// Exit status 0 or 1 is a finished run: 1 only says a checksum was wrong.
+Run Spawn(std::vector<std::string> args) {
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  ::posix_spawn_file_actions_init(&actions);
+  ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  Run run;
+  pid_t pid = -1;
+  const auto start = std::chrono::steady_clock::now();
+  const int spawned = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  ::posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) {
+    std::fprintf(stderr, "cannot start %s: %s\n", argv[0], std::strerror(spawned));
+    return run;
+  }
+  int status = 0;
+  rusage usage{};
+  ::wait4(pid, &status, 0, &usage);
+  run.wallMs =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  run.ok = WIFEXITED(status) && WEXITSTATUS(status) <= 1;
+  run.maxRssMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  if (!run.ok) std::fprintf(stderr, "%s %s failed\n", args[0].c_str(), args[1].c_str());
+  return run;
+}
+
+// A recording of size bytes written piece by piece: this process never holds it, since a
+// spawned child's peak memory starts from its parent's.
+class Recording {
+ public:
+  Recording(const std::string& name, std::size_t size)
+      : path_(std::filesystem::temp_directory_path() / (name + "." + std::to_string(::getpid()))) {
+    const auto source = gps::test::ReadBytes(gps::test::CorpusDir() / "telit-he910.gps");
+    std::ofstream out(path_, std::ios::binary | std::ios::trunc);
+    for (std::size_t written = 0; written < size && !source.empty();) {
+      const std::size_t take = std::min(source.size(), size - written);
+      out.write(reinterpret_cast<const char*>(source.data()), static_cast<std::streamsize>(take));
+      written += take;
+    }
+  }
+  ~Recording() {
+    std::error_code ignored;
+    std::filesystem::remove(path_, ignored);
+    std::filesystem::remove(path_.string() + ".gpx", ignored);
+  }
+  Recording(const Recording&) = delete;
+  Recording& operator=(const Recording&) = delete;
+  std::string Path() const { return path_.string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+struct Measured {
+  std::vector<double> ms, mb;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string app;
+  int runs = 5;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string option = argv[i];
+    if (option == "--app") app = argv[i + 1];
+    if (option == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
+  }
+  if (app.empty()) {
+    std::fprintf(stderr, "usage: perf_stream --app PATH [--runs N]\n");
+    return 2;
+  }
+  const Recording small("perf_stream_100k.gps", 100 * 1000);
+  const Recording large("perf_stream_100m.gps", 100 * 1000 * 1000);
+  const std::string s = small.Path(), l = large.Path();
+
+  // summary small, summary large, export small, export large
+  Measured m[4];
+  bool ok = true;
+  for (int i = 0; i < runs; ++i) {
+    const Run r[4] = {Spawn({app, "--summary", s}), Spawn({app, "--summary", l}),
+                      Spawn({app, "--export", "gpx", s, s + ".gpx"}),
+                      Spawn({app, "--export", "gpx", l, l + ".gpx"})};
+    for (int k = 0; k < 4; ++k) {
+      ok = ok && r[k].ok;
+      m[k].ms.push_back(r[k].wallMs);
+      m[k].mb.push_back(r[k].maxRssMb);
+    }
+  }
+  if (!ok) return 1;
+
+  bool holds = true;
+  const struct {
+    const char* name;
+    int small, large;
+    double msPerMb;
+  } commands[] = {{"--summary", 0, 1, 1.5}, {"--export gpx", 2, 3, 3.0}};
+  for (const auto& c : commands) {
+    const std::string name = c.name;
+    const double smallMb = Median(m[c.small].mb), largeMb = Median(m[c.large].mb);
+    const double perMb = (Median(m[c.large].ms) - Median(m[c.small].ms)) / 100.0;
+    gps::bench::Figure(name + " 100 KB: peak memory", Fixed(smallMb, 1) + " MB");
+    gps::bench::Figure(name + " 100 MB: wall time", Fixed(Median(m[c.large].ms), 0) + " ms");
+    holds &= gps::bench::Verdict(name + " 100 MB: peak memory", Fixed(largeMb, 1) + " MB",
+                                 "<= " + Fixed(1.5 * smallMb, 1) + " MB", largeMb <= 1.5 * smallMb);
+    holds &= gps::bench::Verdict(name + " 100 MB: time per MB", Fixed(perMb, 2) + " ms",
+                                 "<= " + Fixed(c.msPerMb, 1) + " ms", perMb <= c.msPerMb);
+  }
+  return holds ? 0 : 1;
+}
