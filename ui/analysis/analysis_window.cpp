@@ -369,6 +369,12 @@ void AnalysisWindow::ShowSelected() {
   ui_->checksumDetails->setText(details + checks_.Why());
 }
 
+void AnalysisWindow::ShowSentenceAt(uint64_t captureOffset) {
+  Refresh();
+  if (captureOffset < mirror_.Begin()) return;  // dropped from the store since
+  ChooseSentenceAt(static_cast<std::size_t>(captureOffset - mirror_.Begin()));
+}
+
 void AnalysisWindow::ChooseSentenceAt(std::size_t offset) {
   const auto& all = mirror_.Index().Sentences();
   const auto at = std::lower_bound(all.begin(), all.end(), offset,
