@@ -126,6 +126,8 @@ TEST(CommandLineTest, RefusedLinesExitTwoNamingTheProblem) {
       {{"--check", "a.gps", "--summary"}, "--check goes on a line of its own"},
       {{"--json", "a.gps"}, "--json goes with --report, --check or --compare"},
       {{"--report"}, "--report needs at least one file name"},
+      {{"--record", ""}, "--record needs a file name"},
+      {{"--record"}, "--record"},
       {{"--report", "a.gps", "--summary", "b.gps"}, "--report goes on a line of its own"},
       {{"--json", "a.gps"}, "--json goes with --report"},
       {{"--reference", "49,16", "a.gps"}, "--reference goes with --report"},
@@ -147,6 +149,17 @@ TEST(CommandLineTest, RefusedLinesExitTwoNamingTheProblem) {
   // A bad speed names the ones that are taken.
   EXPECT_TRUE(Parse({"--baud", "1234"})
                   .text.contains(QStringLiteral("4800, 9600, 19200, 38400, 57600, 115200")));
+}
+
+TEST(CommandLineTest, ContinuousCaptureAndTheSessionLogGoWithTheWindow) {
+  const CommandLine plain = Parse({});
+  EXPECT_FALSE(plain.options.continuous);
+  EXPECT_TRUE(plain.options.recordPath.isEmpty());
+  const CommandLine line =
+      Parse({"--com1", "/dev/rfcomm0", "--continuous", "--record", "/tmp/afternoon.gps"});
+  EXPECT_EQ(line.action, Action::kRun);
+  EXPECT_TRUE(line.options.continuous);
+  EXPECT_EQ(line.options.recordPath, QStringLiteral("/tmp/afternoon.gps"));
 }
 
 TEST(CommandLineTest, GpsdTakesAnOptionalAddressAndGoesWithTheTalker) {
