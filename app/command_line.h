@@ -29,6 +29,9 @@ struct Options {
   QString recordPath;       // not empty: every byte received goes to this file too
   // Set: the device command reads the receiver through gpsd there instead of opening COM1.
   std::optional<GpsdAddress> gpsd;
+  // Not empty: the window loads this recorded file once it is shown, as the load command does
+  // (the bytes of the name as given).
+  std::string openFile;
 
   // The selection key for a chosen talker, "$" + talker + "GGA"; empty without one.
   QString SelectionKey() const {
