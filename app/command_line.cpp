@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: BSD-2-Clause
 #include "app/command_line.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QCommandLineParser>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <cerrno>
+#include <cstring>
 
 #include "core/utc_text.h"
 #include "sources/port_speed.h"
@@ -80,6 +85,16 @@ QStringList WithGpsdValue(QStringList arguments) {
     }
   }
   return arguments;
+}
+
+// Why the recorded file cannot be loaded, or nothing when the user may read it; a folder is
+// no recording. Looked at without opening it: the name may be a device.
+std::string UnreadableReason(const std::string& name) {
+  struct stat info {};
+  if (::stat(name.c_str(), &info) != 0 || ::access(name.c_str(), R_OK) != 0) {
+    return std::strerror(errno);
+  }
+  return S_ISDIR(info.st_mode) ? std::string("it is a folder, not a recorded file") : std::string();
 }
 
 CommandLine Refused(const QString& program, const QString& message) {
@@ -253,7 +268,9 @@ CommandLine Parse(const QStringList& arguments, const RawArguments& raw) {
                      summary, check, compare, report, json, reference, continuous, record});
   parser.addPositionalArgument(
       QStringLiteral("FILE"),
-      QStringLiteral("With --summary, --check, --compare or --report: the recorded files."),
+      QStringLiteral("With --summary, --check, --compare or --report: the recorded files. "
+                     "Without them: one recorded file, which the window opens with, loaded "
+                     "as \"Загрузить файл (эмуляция GPS)\" loads it."),
       QStringLiteral("[FILE...]"));
 
   if (!parser.parse(WithGpsdValue(WithoutQtOptions(arguments)))) {
@@ -359,11 +376,25 @@ CommandLine Parse(const QStringList& arguments, const RawArguments& raw) {
     line.action = CommandLine::Action::kSummary;
     return line;
   }
-  if (!parser.isSet(exportAs) && !parser.positionalArguments().isEmpty()) {
-    return Refused(program, QStringLiteral("unexpected argument '%1'; file names are taken "
-                                           "only with --summary, --check, --compare, "
-                                           "--report or --export")
-                                .arg(parser.positionalArguments().first()));
+  // Without a windowless command one recorded file may be named: the window opens with it.
+  if (!parser.isSet(exportAs) && parser.positionalArguments().size() > 1) {
+    return Refused(program, QStringLiteral("unexpected argument '%1'; the window opens one "
+                                           "recorded file, more are taken only with "
+                                           "--summary, --check, --compare, --report or --export")
+                                .arg(parser.positionalArguments()[1]));
+  }
+  if (!parser.isSet(exportAs) && parser.positionalArguments().size() == 1) {
+    if (parser.isSet(listPorts)) {
+      return Refused(program, QStringLiteral("--list-ports takes no file name"));
+    }
+    const QString file = parser.positionalArguments().first();
+    line.options.openFile = BytesOf(file, raw);
+    // Refused before any window exists, as a bad option is.
+    if (const std::string problem = UnreadableReason(line.options.openFile); !problem.empty()) {
+      return Refused(
+          program,
+          QStringLiteral("cannot open '%1': %2").arg(file, QString::fromStdString(problem)));
+    }
   }
 
   Options& options = line.options;

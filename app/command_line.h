@@ -32,6 +32,9 @@ struct Options {
   std::optional<GpsdAddress> gpsd;
   // Set: the device command reads NMEA over the network there instead (--tcp, --udp).
   std::optional<NetAddress> net;
+  // Not empty: the window loads this recorded file once it is shown, as the load command does
+  // (the bytes of the name as given).
+  std::string openFile;
 
   // The selection key for a chosen talker, "$" + talker + "GGA"; empty without one.
   QString SelectionKey() const {

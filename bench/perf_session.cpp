@@ -176,7 +176,11 @@ int Day(int hours) {
     const double ns =
         std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
     // What a window showing the figures would ask for once in a while.
+    const auto asked = std::chrono::steady_clock::now();
     const gps::SessionStats stats = builder.Stats();
+    const double statsMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - asked).count();
+    if (h == 0 || h + 1 == hours) std::fprintf(stderr, "Stats() took %.2f ms\n", statsMs);
     const uint64_t sentences = stats.sentences - sentencesBefore;
     sentencesBefore = stats.sentences;
     const double perSentence = ns / static_cast<double>(std::max<uint64_t>(1, sentences));

@@ -54,6 +54,8 @@ run startup "$b/perf_startup" --plugins "$b/plugins" --app "$build/app/gps-captu
   --driver "$b/perf_load_driver" \
   --runs $((reps * 3))
 run export "$b/perf_export" --app "$build/app/gps-capture" --runs $((reps * 3))
+# Ten minutes at 115200 baud, continuous, logged, with Наблюдение open against closed.
+run session_live "$b/perf_session_live" 600
 # A day of NMEA at 115200 baud through the session statistics; --report against --summary.
 run session_day "$b/perf_session" day 24
 run session_report "$b/perf_session" report --app "$build/app/gps-capture" --runs "$reps"
@@ -70,7 +72,7 @@ echo
 echo "== summary (figure, value, target, verdict)"
 all=("$logs"/core.log "$logs"/port_use.log "$logs"/window.log "$logs"/pictures.log "$logs"/live.log
   "$logs"/analysis_live.log "$logs"/startup.log "$logs"/export.log "$logs"/check.log "$logs"/stream.log
-  "$logs"/session_day.log "$logs"/session_report.log "$logs"/gpsd.log
+  "$logs"/session_live.log "$logs"/session_day.log "$logs"/session_report.log "$logs"/gpsd.log
   "$logs"/gpsd_exit.log)
 grep -h -E '^TARGET ' "${all[@]}" | sed 's/^TARGET  //' | sort -s -n -k1,1
 missed=$(cat "${all[@]}" | grep -c -E '^TARGET .*MISSED$' || true)

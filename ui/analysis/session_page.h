@@ -5,9 +5,12 @@
 // about a surveyed point the user types), every satellite's time in view and in use and its
 // C/N0, the sky and the signals over time, and a verdict on the antenna.
 
+#include <QElapsedTimer>
 #include <QWidget>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "core/session_stats.h"
 
@@ -28,20 +31,25 @@ class SessionPage : public QWidget {
   using ReferenceChanged = std::function<void(std::optional<ReferencePoint>)>;
 
   explicit SessionPage(ReferenceChanged changed, QWidget* parent = nullptr);
-  void Show(const SessionStats& stats);
+  // The figures and satellites at once; the picture of the whole session, which changes
+  // slowly and costs more to paint, at most every kPlotIntervalMs unless `all`.
+  void Show(const SessionStats& stats, bool all = true);
+  static constexpr int kPlotIntervalMs = 10000;
 
   // For tests and the accessibility tree.
   QLineEdit* ReferenceEdit() const { return reference_; }
   QTableView* SatelliteTable() const { return satellites_; }
   SessionSatelliteModel* SatelliteModel() const { return model_; }
   SessionPlotView* Plot() const { return plot_; }
-  QString FigureText(const QString& accessibleName) const;
+  // The value shown beside the figure's name ("Длительность").
+  QString FigureText(const QString& name) const;
 
  private:
   QLabel* AddFigure(QFormLayout* form, const QString& name);
   void ReadReference();
 
   ReferenceChanged changed_;
+  std::vector<std::pair<QString, QLabel*>> figures_;  // each figure's name and value
   QLabel* duration_ = nullptr;
   QLabel* ttff_ = nullptr;
   QLabel* availability_ = nullptr;
@@ -55,6 +63,7 @@ class SessionPage : public QWidget {
   QTableView* satellites_ = nullptr;
   SessionSatelliteModel* model_ = nullptr;
   SessionPlotView* plot_ = nullptr;
+  QElapsedTimer sincePlot_;
 };
 
 // The verdict in the window's words.

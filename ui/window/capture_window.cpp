@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShortcut>
 #include <algorithm>
 #include <optional>
 #include <span>
@@ -143,6 +144,15 @@ void CaptureWindow::ConnectCommands() {
   // The line the user selects, not the current one: focus alone makes a line current.
   connect(ui.ListBox1, &QListWidget::itemSelectionChanged, this,
           &CaptureWindow::DecodeSelectedSentence);
+  // A double click or Enter on a line: its sentence in full in the analysis window. Not
+  // "activated", which some desktops raise on a single click.
+  connect(ui.ListBox1, &QListWidget::itemDoubleClicked, this,
+          &CaptureWindow::AnalyseCurrentSentence);
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+    auto* enter =
+        new QShortcut(QKeySequence(key), ui.ListBox1, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(enter, &QShortcut::activated, this, &CaptureWindow::AnalyseCurrentSentence);
+  }
 
   // The design's captions are the address and the site.
   LinkLabel* mail = ui.Label5;
@@ -246,6 +256,12 @@ void CaptureWindow::DecodeSelectedSentence() {
   selection_->DecodeSelected();
 }
 
+void CaptureWindow::AnalyseCurrentSentence() {
+  if (const std::optional<uint64_t> offset = selection_->CurrentCaptureOffset()) {
+    analysis_->OpenAt(*offset);
+  }
+}
+
 // The fixes of the capture as it is stored, copied so that no dialog holds up the reader.
 void CaptureWindow::ExportCapture() {
   std::string capture;
@@ -261,6 +277,10 @@ void CaptureWindow::ExportCapture() {
 
 void CaptureWindow::LoadRecordedFile() {
   LoadFile(chooseFile_());
+}
+
+void CaptureWindow::LoadRecording(const QString& path) {
+  if (!path.isEmpty()) LoadFile(path);
 }
 
 void CaptureWindow::SaveCapture() {

@@ -80,6 +80,8 @@ class CaptureWindow : public QMainWindow {
   void StartFreshCapture();
   // "Загрузить файл (эмуляция GPS)" and "Загрузить GPS-файл": a recorded file into the store.
   void LoadRecordedFile();
+  // The recorded file at path into the store, as the load command loads the file chosen.
+  void LoadRecording(const QString& path);
   // "Сохранить GPS-файл": the capture as it is stored, for the file road to load again.
   void SaveCapture();
   // "Экспорт...": the capture's fixes as GPX, KML or CSV.
@@ -88,6 +90,8 @@ class CaptureWindow : public QMainWindow {
   void SelectSentences();
   // The list line the user selected, decoded into the field grid.
   void DecodeSelectedSentence();
+  // A double click or Enter on a line of the list: the analysis window on its sentence.
+  void AnalyseCurrentSentence();
   // "Работа с устройством GPS": a fresh capture from COM1, or from gpsd when given.
   void OpenDevice();
   // "Запуск" and "Останов.": the reader runs or pauses.

@@ -144,7 +144,6 @@ void LiveSession::ShowStatus() {
   }
   if (status_ == nullptr) {
     status_ = new QLabel(&window_);
-    status_->setAccessibleName(QStringLiteral("Состояние сеанса"));
     window_.statusBar()->addWidget(status_, 1);
     window_.statusBar()->setSizeGripEnabled(false);
   }
