@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: BSD-2-Clause
 #include "app/command_line.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QCommandLineParser>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <cerrno>
+#include <cstring>
 
 #include "core/utc_text.h"
 #include "sources/port_speed.h"
@@ -80,6 +85,16 @@ QStringList WithGpsdValue(QStringList arguments) {
     }
   }
   return arguments;
+}
+
+// Why the recorded file cannot be loaded, or nothing when the user may read it; a folder is
+// no recording. Looked at without opening it: the name may be a device.
+std::string UnreadableReason(const std::string& name) {
+  struct stat info {};
+  if (::stat(name.c_str(), &info) != 0 || ::access(name.c_str(), R_OK) != 0) {
+    return std::strerror(errno);
+  }
+  return S_ISDIR(info.st_mode) ? std::string("it is a folder, not a recorded file") : std::string();
 }
 
 CommandLine Refused(const QString& program, const QString& message) {
@@ -172,6 +187,20 @@ CommandLine Parse(const QStringList& arguments, const RawArguments& raw) {
                      "(default 127.0.0.1:2947, every device; [::1]:2947 for IPv6) and captures "
                      "the NMEA sentences gpsd relays. Not with --com1 or --baud."),
       QStringLiteral("[HOST[:PORT[:DEVICE]]]"));
+  const QCommandLineOption tcp(
+      QStringLiteral("tcp"),
+      QStringLiteral("Read NMEA from a TCP server instead of opening COM1 (ser2net, a phone "
+                     "that shares its GPS, a marine multiplexer): the device command connects "
+                     "to HOST:PORT ([::1]:10110 for IPv6) and captures the bytes as they come. "
+                     "Not with --com1, --baud, --gpsd or --udp."),
+      QStringLiteral("HOST:PORT"));
+  const QCommandLineOption udp(
+      QStringLiteral("udp"),
+      QStringLiteral("Read NMEA sent as UDP datagrams instead of opening COM1: the device "
+                     "command listens on PORT of every address of this machine, or of HOST "
+                     "alone, and captures each datagram whole, in order. Not with --com1, "
+                     "--baud, --gpsd or --tcp."),
+      QStringLiteral("[HOST:]PORT"));
   const QCommandLineOption exportAs(
       QStringLiteral("export"),
       QStringLiteral("Write the fixes of the recorded file INPUT (one point per GGA fix, with "
@@ -235,11 +264,13 @@ CommandLine Parse(const QStringList& arguments, const RawArguments& raw) {
                      "the store keeps (\"Записывать приём в файл...\"); FILE is made anew. It "
                      "is an ordinary recording, for --summary, --report, --export or a load."),
       QStringLiteral("FILE"));
-  parser.addOptions({help, version, com1, baud, gpsd, talker, listPorts, exportAs, date, summary,
-                     check, compare, report, json, reference, continuous, record});
+  parser.addOptions({help, version, com1, baud, gpsd, tcp, udp, talker, listPorts, exportAs, date,
+                     summary, check, compare, report, json, reference, continuous, record});
   parser.addPositionalArgument(
       QStringLiteral("FILE"),
-      QStringLiteral("With --summary, --check, --compare or --report: the recorded files."),
+      QStringLiteral("With --summary, --check, --compare or --report: the recorded files. "
+                     "Without them: one recorded file, which the window opens with, loaded "
+                     "as \"Загрузить файл (эмуляция GPS)\" loads it."),
       QStringLiteral("[FILE...]"));
 
   if (!parser.parse(WithGpsdValue(WithoutQtOptions(arguments)))) {
@@ -345,11 +376,25 @@ CommandLine Parse(const QStringList& arguments, const RawArguments& raw) {
     line.action = CommandLine::Action::kSummary;
     return line;
   }
-  if (!parser.isSet(exportAs) && !parser.positionalArguments().isEmpty()) {
-    return Refused(program, QStringLiteral("unexpected argument '%1'; file names are taken "
-                                           "only with --summary, --check, --compare, "
-                                           "--report or --export")
-                                .arg(parser.positionalArguments().first()));
+  // Without a windowless command one recorded file may be named: the window opens with it.
+  if (!parser.isSet(exportAs) && parser.positionalArguments().size() > 1) {
+    return Refused(program, QStringLiteral("unexpected argument '%1'; the window opens one "
+                                           "recorded file, more are taken only with "
+                                           "--summary, --check, --compare, --report or --export")
+                                .arg(parser.positionalArguments()[1]));
+  }
+  if (!parser.isSet(exportAs) && parser.positionalArguments().size() == 1) {
+    if (parser.isSet(listPorts)) {
+      return Refused(program, QStringLiteral("--list-ports takes no file name"));
+    }
+    const QString file = parser.positionalArguments().first();
+    line.options.openFile = BytesOf(file, raw);
+    // Refused before any window exists, as a bad option is.
+    if (const std::string problem = UnreadableReason(line.options.openFile); !problem.empty()) {
+      return Refused(
+          program,
+          QStringLiteral("cannot open '%1': %2").arg(file, QString::fromStdString(problem)));
+    }
   }
 
   Options& options = line.options;
@@ -384,6 +429,29 @@ CommandLine Parse(const QStringList& arguments, const RawArguments& raw) {
                                              "port from 1 to 65535, e.g. localhost:2947 or "
                                              "[::1]:2947:/dev/ttyACM0")
                                   .arg(value));
+    }
+  }
+  if (parser.isSet(tcp) || parser.isSet(udp)) {
+    const bool isTcp = parser.isSet(tcp);
+    const QString name = isTcp ? QStringLiteral("--tcp") : QStringLiteral("--udp");
+    if (parser.isSet(com1) || parser.isSet(baud) || parser.isSet(gpsd) ||
+        (parser.isSet(tcp) && parser.isSet(udp))) {
+      return Refused(program, QStringLiteral("%1 reads NMEA over the network instead of a port "
+                                             "or gpsd; leave out --com1, --baud, --gpsd and "
+                                             "the other of --tcp and --udp")
+                                  .arg(name));
+    }
+    const QString value = parser.value(isTcp ? tcp : udp);
+    const std::string bytes = value.toStdString();
+    options.net = isTcp ? ParseTcpAddress(bytes) : ParseUdpAddress(bytes);
+    if (!options.net) {
+      return Refused(program,
+                     isTcp ? QStringLiteral("--tcp '%1' is not HOST:PORT with a port from 1 to "
+                                            "65535, e.g. 192.168.1.20:10110 or [::1]:10110")
+                                 .arg(value)
+                           : QStringLiteral("--udp '%1' is not [HOST:]PORT with a port from 1 "
+                                            "to 65535, e.g. 10110 or 127.0.0.1:10110")
+                                 .arg(value));
     }
   }
   if (parser.isSet(talker)) {

@@ -22,8 +22,11 @@ std::string Quoted(const std::string& name) {
   return "'" + Printable(name) + "'";
 }
 
-// Whether the output, after its links, is the input itself, which writing would destroy.
-bool OutputIsInput(const ExportJob& job, const FileIdentity& input) {
+// Whether the output, after its links, is the input itself, which writing would destroy. Only
+// a regular file can be destroyed so: /dev/null in and out is no harm.
+bool OutputIsInput(const ExportJob& job, const RecordingReader& reader) {
+  if (reader.IsStream()) return false;
+  const FileIdentity input = reader.Identity();
   if (job.output != "-") {
     const auto output = IdentityOf(job.output);
     return output && *output == input;
@@ -117,7 +120,7 @@ int RunExport(const ExportJob& job, std::FILE* out, std::FILE* err) {
     std::fprintf(err, "gps-capture: cannot read %s: %s\n", input.c_str(), std::strerror(failure));
     return kExportRefused;
   }
-  if (OutputIsInput(job, reader.Identity())) {
+  if (OutputIsInput(job, reader)) {
     std::fprintf(err,
                  "gps-capture: %s is the input %s itself; writing it would destroy the "
                  "recording: choose another output file; nothing written\n",

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: BSD-2-Clause
 #include "app/program_options.h"
 
+#include <QFile>
+#include <QMetaObject>
 #include <string>
 
 #include "sources/port_names.h"
@@ -25,6 +27,13 @@ void UseWindowOptions(const Options& options, gps::ui::CaptureWindow& form) {
   if (!options.talker.isEmpty()) form.SetSelectionKey(options.SelectionKey());
   if (options.continuous) form.SetContinuous(true);
   if (!options.recordPath.isEmpty()) form.StartRecording(options.recordPath);
+  if (!options.openFile.empty()) {
+    // Loaded once the message loop runs, the window shown: a load that fails says so in a
+    // message box over it.
+    const QString path = QFile::decodeName(QByteArray::fromStdString(options.openFile));
+    QMetaObject::invokeMethod(
+        &form, [&form, path] { form.LoadRecording(path); }, Qt::QueuedConnection);
+  }
 }
 
 }  // namespace gps::app

@@ -21,7 +21,8 @@ void UsePortOptions(const Options& options, SerialPort& port);
 
 // Edit1 shows the chosen talker's key, which the selection then uses; continuous capture and
 // the session log are on as chosen (a log that cannot be made is told on standard error and
-// in the window).
+// in the window). A recorded file named on the command line is loaded as soon as the message
+// loop runs.
 void UseWindowOptions(const Options& options, gps::ui::CaptureWindow& form);
 
 }  // namespace gps::app

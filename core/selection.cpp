@@ -35,6 +35,7 @@ SelectionResult SelectSentences(const CaptureStore& store, std::string_view key)
       len = static_cast<std::size_t>(static_cast<const uint8_t*>(zero) - text);
     }
     r.items.push_back(Cp1251ToUtf8({text, len}));
+    r.offsets.push_back(static_cast<int32_t>(p));
     i = stop;
   }
   return r;

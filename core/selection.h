@@ -15,6 +15,8 @@ struct SelectionResult {
   // Per sentence, the UTF-8 text of its bytes after the "$" through the LF, line ends kept;
   // a 0 byte ends the text early.
   std::vector<std::string> items;
+  // Per sentence, the store offset of its "$".
+  std::vector<int32_t> offsets;
   // All selected sentences from "$" through LF, 0 bytes included.
   int32_t byteCount = 0;
 };

@@ -409,6 +409,8 @@ struct SentenceChecker::State {
   void EnterTime(int64_t timeUs, const nmea::Sentence& s, const SentenceRef& ref);
   void CloseEpoch();
   void Finish();
+  // RMC, GNS and GLL between two GGA of their talker must name the time of one of them.
+  void PairWithGga(int64_t timeUs, Kind kind, const nmea::Sentence& s, const SentenceRef& ref);
 
   // The last time of each timed kind, and the shortest step between two of its times.
   struct AddressTime {
@@ -427,7 +429,25 @@ struct SentenceChecker::State {
   std::optional<double> rangeLatitude, rangeLongitude;
   std::vector<std::pair<GnssSystem, int>> gsvRows;  // scratch: the satellites of one message
   std::vector<std::pair<GnssSystem, int>> reportedUnlisted;
-  std::optional<DateSeen> lastDate;
+  // Per talker: its last GGA, and the RMC, GNS and GLL that came after it.
+  struct Timed2 {
+    SmallText address;
+    int64_t timeUs = 0;
+    SentenceRef ref;
+  };
+  struct GgaRun {
+    SmallText talker;
+    std::optional<Timed2> gga;
+    std::vector<Timed2> after;
+  };
+  std::vector<GgaRun> ggaRuns;
+  std::vector<DateSeen> lastDates;  // the last of each kind
+  // Two kinds whose last dates stand apart, and by how much (first less second), as reported.
+  struct DatesApart {
+    SmallText first, second;
+    int32_t diff = 0;
+  };
+  std::vector<DatesApart> apart;
 };
 
 void SentenceChecker::State::Line(const SentenceSpan& span, const nmea::Sentence* s,
@@ -470,8 +490,19 @@ void SentenceChecker::State::Line(const SentenceSpan& span, const nmea::Sentence
 void SentenceChecker::State::Ranges(const nmea::Sentence& s, Kind kind, const SentenceRef& ref) {
   rangeLatitude.reset();
   rangeLongitude.reset();
-  for (const RangeCheck& r : kRanges) {
-    if (r.type != kind) continue;
+  // The table lists each kind's checks together: only that stretch of it is read.
+  static const auto kStretches = [] {
+    std::array<std::pair<std::size_t, std::size_t>, 9> stretches{};
+    for (std::size_t i = kRanges.size(); i-- > 0;) {
+      auto& [first, end] = stretches[static_cast<std::size_t>(kRanges[i].type)];
+      if (end == 0) end = i + 1;
+      first = i;
+    }
+    return stretches;
+  }();
+  const auto [first, end] = kStretches[static_cast<std::size_t>(kind)];
+  for (std::size_t i = first; i < end; ++i) {
+    const RangeCheck& r = kRanges[i];
     const std::string_view v = s.Field(r.field);
     if (v.empty()) continue;
     std::string problem;
@@ -672,17 +703,34 @@ void SentenceChecker::State::Gsa(const nmea::Sentence& s, const SentenceRef& ref
 }
 
 void SentenceChecker::State::AddDate(int32_t day, const nmea::Sentence& s, const SentenceRef& ref) {
-  DateSeen seen{day, ref, SmallText(s.address)};
-  if (!lastDate) {
-    lastDate = seen;
-    return;
-  }
-  const int32_t diff = day - lastDate->day;
-  const int32_t away = diff < 0 ? -diff : diff;
-  if (away > 1) {
+  const DateSeen seen{day, ref, SmallText(s.address)};
+  // One finding each time two dates part: a kind against its own last date, and against each
+  // other kind's last date while the two stay apart by the same amount (an RMC and a ZDA that
+  // disagree every second are one finding, not one a second).
+  auto compare = [&](const DateSeen& last, bool sameKind) {
+    const int32_t diff = day - last.day;
+    const int32_t away = diff < 0 ? -diff : diff;
+    auto known = std::find_if(apart.begin(), apart.end(), [&](const DatesApart& a) {
+      return (a.first == seen.address && a.second == last.address) ||
+             (a.first == last.address && a.second == seen.address);
+    });
+    if (away <= 1) {
+      if (known != apart.end()) apart.erase(known);
+      return;
+    }
+    if (!sameKind) {
+      const int32_t signedDiff =
+          known != apart.end() && known->first == last.address ? -diff : diff;
+      if (known != apart.end() && known->diff == signedDiff) return;
+      if (known == apart.end()) {
+        apart.push_back({seen.address, last.address, diff});
+      } else {
+        known->diff = signedDiff;
+      }
+    }
     const std::string text = seen.address.Text() + " date " + DayText(day);
-    const std::string other = lastDate->address.Text() + " date " + DayText(lastDate->day) + " (" +
-                              LineText(lastDate->ref) + ")";
+    const std::string other =
+        last.address.Text() + " date " + DayText(last.day) + " (" + LineText(last.ref) + ")";
     const std::string side = diff < 0 ? " before " : " after ";
     // A day either way: the two dates may stand on either side of a midnight.
     const int32_t rest = away % kRolloverDays;
@@ -691,13 +739,23 @@ void SentenceChecker::State::AddDate(int32_t day, const nmea::Sentence& s, const
       Emit(RuleId::WeekRollover, ref,
            text + " is " + std::to_string(weeks) + " weeks" + side + other +
                ": a GPS week number rollover",
-           {lastDate->ref});
+           {last.ref});
     } else {
       Emit(RuleId::DateJump, ref, text + " is " + std::to_string(away) + " days" + side + other,
-           {lastDate->ref});
+           {last.ref});
     }
+  };
+  auto own = std::find_if(lastDates.begin(), lastDates.end(),
+                          [&](const DateSeen& d) { return d.address == seen.address; });
+  if (own != lastDates.end()) compare(*own, true);
+  for (const DateSeen& other : lastDates) {
+    if (!(other.address == seen.address)) compare(other, false);
   }
-  lastDate = seen;
+  if (own != lastDates.end()) {
+    *own = seen;
+  } else {
+    lastDates.push_back(seen);
+  }
 }
 
 void SentenceChecker::State::EnterTime(int64_t timeUs, const nmea::Sentence& s,
@@ -855,6 +913,8 @@ void SentenceChecker::State::Content(const nmea::Sentence& s, const SentenceRef&
     // A sentence without its time belongs to no second for sure: it is compared with none.
     const auto t = TimeUs(s.Field(k.time));
     if (!t) break;
+    // Paired before its time is entered: the GGA's step is then that of the GGA before.
+    PairWithGga(*t, kind, s, ref);
     EnterTime(*t, s, ref);
     if (k.latitude != 0) {
       Position p;
@@ -909,6 +969,46 @@ void SentenceChecker::State::Content(const nmea::Sentence& s, const SentenceRef&
       if (const auto n = DayNumber(*year, *month, *day)) AddDate(*n, s, ref);
     }
   }
+}
+
+void SentenceChecker::State::PairWithGga(int64_t timeUs, Kind kind, const nmea::Sentence& s,
+                                         const SentenceRef& ref) {
+  if (kind != Kind::Gga && kind != Kind::Rmc && kind != Kind::Gns && kind != Kind::Gll) return;
+  const SmallText talker(s.talker);
+  auto run = std::find_if(ggaRuns.begin(), ggaRuns.end(),
+                          [&](const GgaRun& r) { return r.talker == talker; });
+  if (run == ggaRuns.end()) {
+    ggaRuns.push_back({talker, std::nullopt, {}});
+    run = std::prev(ggaRuns.end());
+  }
+  const Timed2 here{SmallText(s.address), timeUs, ref};
+  if (kind != Kind::Gga) {
+    // Bounded: a talker without a second GGA keeps only its first few.
+    if (run->gga && run->after.size() < 16) run->after.push_back(here);
+    return;
+  }
+  // Sent before or after the GGA of their second, never with a time of neither. Times written
+  // with other decimals agree to a hundredth; one between two GGA further apart than the GGA's
+  // own step belongs to a GGA that was lost, not to neither; past midnight nothing is told.
+  const int64_t before = run->gga->timeUs;
+  constexpr int64_t kHundredthUs = 10000;
+  auto same = [](int64_t a, int64_t b) { return (a > b ? a - b : b - a) <= kHundredthUs; };
+  const auto ggaTimes = std::find_if(times.begin(), times.end(), [&](const AddressTime& t) {
+    return t.address == SmallText(s.address);
+  });
+  const int64_t step = ggaTimes == times.end() ? 0 : ggaTimes->interval;
+  for (const Timed2& other : run->after) {
+    if (timeUs < before || same(other.timeUs, before) || same(other.timeUs, timeUs)) continue;
+    const bool between = other.timeUs > before && other.timeUs < timeUs;
+    if (between && (step == 0 || timeUs - before > step + kHundredthUs)) continue;
+    Emit(RuleId::GgaRmcDisagree, other.ref,
+         other.address.Text() + " UTC " + TimeText(other.timeUs) + " is the time of neither " +
+             run->gga->address.Text() + " around it (" + TimeText(run->gga->timeUs) + " on " +
+             LineText(run->gga->ref) + ", " + TimeText(timeUs) + " on " + LineText(ref) + ")",
+         {run->gga->ref, ref});
+  }
+  run->gga = here;
+  run->after.clear();
 }
 
 void SentenceChecker::State::Finish() {

@@ -67,8 +67,10 @@ void SkyViewBuilder::AddTimed(const nmea::Sentence& s) {
   if (!gll && s.type != "GGA" && s.type != "RMC" && s.type != "GNS" && s.type != "ZDA") return;
   const auto time = nmea::ParseTime(s.Field(gll ? 5 : 1));
   if (!time) return;
+  // To the hundredth: receivers write one epoch's time to different precisions (a GLL's
+  // 12:08:27.523 beside the GGA's 12:08:27.52).
   EnterTime(((int64_t{time->hour} * 60 + time->minute) * 60 + time->second) * 1000 +
-            time->microsecond / 1000);
+            time->microsecond / 10000 * 10);
   // The epoch's GGA tells the fix; an RMC or GNS only when no GGA did.
   const bool gga = s.type == "GGA";
   if (!gga && ((s.type != "RMC" && s.type != "GNS") || positionInEpoch_)) return;

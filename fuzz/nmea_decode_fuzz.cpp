@@ -6,6 +6,7 @@
 // byte-wise reading gives, the values agree with the display decode, and an index taken in
 // two pieces equals the index taken whole.
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -125,5 +126,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
   std::string out;
   nmea::AppendSummary(out, "fuzz", all);
+  // The summary taken in pieces, cut where the input says, is the summary of the whole.
+  nmea::CaptureSummary streamed;
+  for (std::size_t at = 0, piece = 1 + (size == 0 ? 0 : data[size - 1] % 97); at < all.size();
+       at += piece) {
+    streamed.Add(all.subspan(at, std::min(piece, all.size() - at)));
+  }
+  std::string inPieces;
+  streamed.Write("fuzz", [&inPieces](std::string_view text) {
+    inPieces += text;
+    return true;
+  });
+  GPS_CHECK(inPieces == out);
   return 0;
 }

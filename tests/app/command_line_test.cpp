@@ -69,6 +69,22 @@ TEST(CommandLineTest, AcceptedLinesSetMappingSpeedAndKey) {
   }
 }
 
+TEST(CommandLineTest, OneRecordedFileOpensWithTheWindow) {
+  const std::string file = (std::filesystem::path(GPS_TEST_DATA) / "corpus" / "hemi.gps").string();
+  const CommandLine alone = Parse({file.c_str()});
+  EXPECT_EQ(alone.action, Action::kRun) << alone.text.toStdString();
+  EXPECT_EQ(alone.options.openFile, file);
+  const CommandLine withOptions = Parse({"--talker", "GN", file.c_str(), "--baud", "4800"});
+  EXPECT_EQ(withOptions.action, Action::kRun) << withOptions.text.toStdString();
+  EXPECT_EQ(withOptions.options.openFile, file);
+  EXPECT_EQ(withOptions.options.baud, 4800u);
+  EXPECT_EQ(Parse({}).options.openFile, "");
+  // Windowless commands keep their files.
+  const CommandLine summary = Parse({"--summary", file.c_str()});
+  EXPECT_EQ(summary.action, Action::kSummary);
+  EXPECT_EQ(summary.options.openFile, "");
+}
+
 TEST(CommandLineTest, RefusedLinesExitTwoNamingTheProblem) {
   const std::vector<std::pair<std::vector<const char*>, const char*>> cases = {
       {{"--frobnicate"}, "frobnicate"},
@@ -83,13 +99,24 @@ TEST(CommandLineTest, RefusedLinesExitTwoNamingTheProblem) {
       {{"--talker", "G$"}, "--talker 'G$'"},
       {{"--com1"}, "--com1"},
       {{"--com1", ""}, "--com1 needs a device path"},
-      {{"capture.gps"}, "'capture.gps'"},
-      {{"--com1", "/dev/rfcomm1", "extra"}, "'extra'"},
+      {{"no_such_capture.gps"}, "cannot open 'no_such_capture.gps': No such file"},
+      {{"/"}, "cannot open '/': it is a folder"},
+      {{"/dev/null", "extra.gps"}, "'extra.gps'; the window opens one recorded file"},
+      {{"--list-ports", "/dev/null"}, "--list-ports takes no file name"},
+      {{"--com1", "/dev/rfcomm1", "extra"}, "cannot open 'extra'"},
       {{"--summary"}, "--summary needs at least one file name"},
       {{"--gpsd", "--com1", "/dev/rfcomm0"}, "leave out --com1 and --baud"},
       {{"--baud", "4800", "--gpsd=localhost"}, "leave out --com1 and --baud"},
       {{"--gpsd", "host:99999"}, "--gpsd 'host:99999' is not HOST[:PORT[:DEVICE]]"},
       {{"--gpsd", "[::1"}, "--gpsd '[::1'"},
+      {{"--tcp", "10110"}, "--tcp '10110' is not HOST:PORT"},
+      {{"--tcp", "host:0"}, "--tcp 'host:0' is not HOST:PORT"},
+      {{"--tcp"}, "--tcp"},
+      {{"--udp", "host:"}, "--udp 'host:' is not [HOST:]PORT"},
+      {{"--tcp", "h:1", "--udp", "2"}, "the other of --tcp and --udp"},
+      {{"--udp", "10110", "--gpsd"}, "leave out --com1, --baud, --gpsd"},
+      {{"--tcp", "h:1", "--com1", "/dev/rfcomm0"}, "leave out --com1, --baud, --gpsd"},
+      {{"--baud", "4800", "--udp", "10110"}, "leave out --com1, --baud, --gpsd"},
       {{"--export", "gpz", "in.gps", "out.gpx"}, "--export 'gpz' is not a format"},
       {{"--export", "GPX", "in.gps", "out.gpx"}, "--export 'GPX'"},
       {{"--export", "gpx", "in.gps"}, "an input file and an output file"},
@@ -107,6 +134,8 @@ TEST(CommandLineTest, RefusedLinesExitTwoNamingTheProblem) {
       {{"--check", "a.gps", "--summary"}, "--check goes on a line of its own"},
       {{"--json", "a.gps"}, "--json goes with --report, --check or --compare"},
       {{"--report"}, "--report needs at least one file name"},
+      {{"--record", ""}, "--record needs a file name"},
+      {{"--record"}, "--record"},
       {{"--report", "a.gps", "--summary", "b.gps"}, "--report goes on a line of its own"},
       {{"--json", "a.gps"}, "--json goes with --report"},
       {{"--reference", "49,16", "a.gps"}, "--reference goes with --report"},
@@ -128,6 +157,17 @@ TEST(CommandLineTest, RefusedLinesExitTwoNamingTheProblem) {
   // A bad speed names the ones that are taken.
   EXPECT_TRUE(Parse({"--baud", "1234"})
                   .text.contains(QStringLiteral("4800, 9600, 19200, 38400, 57600, 115200")));
+}
+
+TEST(CommandLineTest, ContinuousCaptureAndTheSessionLogGoWithTheWindow) {
+  const CommandLine plain = Parse({});
+  EXPECT_FALSE(plain.options.continuous);
+  EXPECT_TRUE(plain.options.recordPath.isEmpty());
+  const CommandLine line =
+      Parse({"--com1", "/dev/rfcomm0", "--continuous", "--record", "/tmp/afternoon.gps"});
+  EXPECT_EQ(line.action, Action::kRun);
+  EXPECT_TRUE(line.options.continuous);
+  EXPECT_EQ(line.options.recordPath, QStringLiteral("/tmp/afternoon.gps"));
 }
 
 TEST(CommandLineTest, GpsdTakesAnOptionalAddressAndGoesWithTheTalker) {
@@ -157,6 +197,26 @@ TEST(CommandLineTest, GpsdTakesAnOptionalAddressAndGoesWithTheTalker) {
   }
   EXPECT_FALSE(Parse({}).options.gpsd);
   EXPECT_TRUE(Parse({"--help"}).text.contains(QStringLiteral("--gpsd [HOST[:PORT[:DEVICE]]]")));
+}
+
+TEST(CommandLineTest, TcpAndUdpTakeTheirAddressesAndGoWithTheTalker) {
+  const CommandLine tcp = Parse({"--tcp", "[::1]:10110", "--talker", "GN"});
+  ASSERT_EQ(tcp.action, Action::kRun) << tcp.text.toStdString();
+  ASSERT_TRUE(tcp.options.net);
+  EXPECT_EQ(tcp.options.net->kind, NetAddress::Kind::kTcp);
+  EXPECT_EQ(tcp.options.net->host, "::1");
+  EXPECT_EQ(tcp.options.net->port, 10110);
+  EXPECT_EQ(tcp.options.SelectionKey(), QStringLiteral("$GNGGA"));
+  const CommandLine udp = Parse({"--udp=10110"});
+  ASSERT_EQ(udp.action, Action::kRun) << udp.text.toStdString();
+  ASSERT_TRUE(udp.options.net);
+  EXPECT_EQ(udp.options.net->kind, NetAddress::Kind::kUdp);
+  EXPECT_EQ(udp.options.net->host, "0.0.0.0");
+  EXPECT_FALSE(Parse({}).options.net);
+  EXPECT_FALSE(Parse({"--gpsd"}).options.net);
+  const QString help = Parse({"--help"}).text;
+  EXPECT_TRUE(help.contains(QStringLiteral("--tcp <HOST:PORT>")));
+  EXPECT_TRUE(help.contains(QStringLiteral("--udp <[HOST:]PORT>")));
 }
 
 TEST(CommandLineTest, ExportLines) {
@@ -234,6 +294,13 @@ TEST(ProgramCommandLineTest, EndsBeforeAnyWindow) {
   EXPECT_EQ(bad.status, 2);
   EXPECT_NE(bad.err.find("--baud 1234"), std::string::npos) << bad.err;
   EXPECT_EQ(bad.out, "");
+
+  // A recording to open that is not there is refused as a bad option is, with no display.
+  const ProgramRun missing = RunProgram("--baud 4800 no_such_capture.nmea");
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_NE(missing.err.find("cannot open 'no_such_capture.nmea'"), std::string::npos)
+      << missing.err;
+  EXPECT_EQ(missing.out, "");
 
   const ProgramRun unknown = RunProgram("--colour blue");
   EXPECT_EQ(unknown.status, 2);

@@ -128,6 +128,9 @@ TEST_F(WindowlessFilesTest, AnExportOverItsInputIsRefused) {
   const Ran appended = Program({"--export", "csv", in.string(), "-"}, Out::kAppendTo, in);
   EXPECT_EQ(appended.status, 2) << appended.err;
   EXPECT_EQ(ReadText(in), kFix);
+  // A device is no recording to destroy: /dev/null in and out is an export without a fix.
+  const Ran devices = Program({"--export", "csv", "/dev/null", "-"}, Out::kAppendTo, "/dev/null");
+  EXPECT_EQ(devices.status, 1) << devices.err;
   // Another file is written as ever.
   const Ran other = Program({"--export", "gpx", in.string(), (dir_ / "out.gpx").string()});
   EXPECT_EQ(other.status, 0) << other.err;

@@ -128,6 +128,10 @@ TEST(SkyView, UsedMeansUsedInTheLatestEpoch) {
         "G29 10/0 snr 20"}},
       // The latest epoch's GSA has not come yet: the one before stays.
       {{laterGga}, kDescribedA},
+      // One epoch's times to two precisions are one time: its GSA still to come.
+      {{WithChecksum("GPGLL,4807.038,N,01131.000,E,120000.523,A"),
+        WithChecksum("GPGGA,120000.52,4807.038,N,01131.000,E,1,03,1.0,545.4,M,,,,")},
+       kDescribedA},
   };
   for (const Case& c : cases) {
     Lines lines = first;

@@ -205,6 +205,19 @@ class Dates(Exported):
         self.assertEqual(self.times(bodies, "--date", "2024-02-28"),
                          ["2024-02-28T23:59:59Z", "2024-02-29T00:00:00Z"])
 
+    def test_date_not_carried_across_a_jump_of_time(self):
+        # Two recordings glued: the first without a date, the second's time 12 hours earlier.
+        bodies = [self.GGA % "220000", self.GGA % "220001", self.GGA % "100000",
+                  "GPRMC,100000,A,4807.038,N,01131.000,E,0.0,0.0,150624,,"]
+        src = write_capture(self.dir, "in.gps", bodies)
+        out = self.out("out.gpx")
+        result = export("gpx", src, out)
+        self.assertEqual(result.returncode, 2)
+        self.assertIn(b"--date YYYY-MM-DD", result.stderr)
+        self.assertFalse(os.path.exists(out))
+        self.assertEqual(self.times(bodies, "--date", "2020-01-01"),
+                         ["2020-01-01T22:00:00Z", "2020-01-01T22:00:01Z", "2024-06-15T10:00:00Z"])
+
     def test_date_from_zda_only(self):
         self.assertEqual(self.times([self.GGA % "120000", "GPZDA,120000,05,07,2012,,",
                                      self.GGA % "120001"]),

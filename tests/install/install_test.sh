@@ -47,7 +47,39 @@ done
 # Clean means no output at all: desktop-file-validate exits 0 on hints too.
 out=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate exit status"
 [ -z "$out" ] || fail "desktop-file-validate: $out"
-grep -qx 'Exec=gps-capture' "$desktop" || fail "desktop entry does not start bin/gps-capture"
+grep -qx 'Exec=gps-capture %f' "$desktop" || fail "desktop entry does not start bin/gps-capture on a file"
+grep -qx 'MimeType=text/x-nmea;' "$desktop" || fail "desktop entry does not take NMEA recordings"
+grep -qx 'Exec=gps-capture --gpsd' "$desktop" || fail "desktop entry has no action reading through gpsd"
+grep -qx 'Name\[ru\]=Открыть через gpsd' "$desktop" || fail "the gpsd action has no Russian name"
+
+# The recordings' type: against shared-mime-info's schema where Debian installs one, and as
+# update-mime-database reads it (it says what it refuses) into a database of the prefix's own.
+mime=$prefix/share/mime/packages/$id.xml
+schema=$(dpkg -L shared-mime-info 2>/dev/null | grep -E '\.(xsd|rng)$' | head -n 1)
+if [ -n "$schema" ]; then
+  xmllint --noout --schema "$schema" "$mime" 2>&1 || fail "MIME type does not follow $schema"
+else
+  xmllint --noout "$mime" 2>&1 || fail "MIME type is not well-formed XML"
+fi
+ns='http://www.freedesktop.org/standards/shared-mime-info'
+query() { xmllint --xpath "$1" "$mime" 2>/dev/null; }
+[ "$(query "count(/*[local-name()='mime-info' and namespace-uri()='$ns']/*[local-name()='mime-type'][@type='text/x-nmea'])")" = 1 ] ||
+  fail "MIME XML does not declare text/x-nmea in the shared-mime-info namespace"
+[ "$(query "string(//*[local-name()='sub-class-of']/@type)")" = text/plain ] ||
+  fail "text/x-nmea is not a kind of text/plain"
+# Only the elements shared-mime-info reads: it passes over others without a word.
+known="comment acronym expanded-acronym icon generic-icon glob magic treemagic root-XML alias sub-class-of"
+cond=$(printf " and local-name()!='%s'" $known)
+[ "$(query "count(//*[local-name()='mime-type']/*[true()$cond])")" = 0 ] ||
+  fail "MIME type has elements shared-mime-info does not read"
+for glob in '*.gps' '*.nmea'; do
+  [ "$(query "count(//*[local-name()='glob'][@pattern='$glob'])")" = 1 ] || fail "MIME type has no glob $glob"
+done
+out=$(XDG_DATA_DIRS="$prefix/share:/usr/share" update-mime-database "$prefix/share/mime" 2>&1) ||
+  fail "update-mime-database: exit status $?"
+[ -z "$out" ] || fail "update-mime-database: $out"
+grep -qx 'text/x-nmea text/plain' "$prefix/share/mime/subclasses" || fail "database: text/x-nmea has no parent"
+grep -qx '[0-9]*:text/x-nmea:\*\.nmea' "$prefix/share/mime/globs2" || fail "database: *.nmea is not text/x-nmea"
 grep -qx "Icon=$id" "$desktop" || fail "desktop entry does not name the installed icon"
 grep -qx 'Name\[ru\]=.*' "$desktop" || fail "desktop entry has no Russian name"
 grep -qx 'Comment\[ru\]=.*' "$desktop" || fail "desktop entry has no Russian comment"

@@ -27,6 +27,7 @@
 #include "ui/analysis/sentence_list_model.h"
 #include "ui/pictures/picture_view.h"
 #include "ui/support/window_palette.h"
+#include "ui/widgets/string_grid.h"
 
 namespace gps::test {
 namespace {
@@ -237,6 +238,49 @@ TEST_F(AnalysisLoadTest, LastSentenceOfALoadedFileWithoutItsLineEnd) {
 }
 
 // A screen reader meets the window as a window, named by its title.
+// The store offset of the n-th "$GPGGA" of bytes, found here by a plain search.
+int NthGgaOffset(const std::vector<uint8_t>& bytes, int n) {
+  const std::string text(bytes.begin(), bytes.end());
+  std::size_t at = text.find("$GPGGA");
+  for (int i = 0; i < n && at != std::string::npos; ++i) at = text.find("$GPGGA", at + 1);
+  return at == std::string::npos ? -1 : static_cast<int>(at);
+}
+
+// A single click decodes into the grid; a double click or Enter on a line opens the analysis
+// window on that very sentence.
+TEST_F(AnalysisLoadTest, DoubleClickOrEnterOnAListedSentenceOpensItsFullDecode) {
+  const auto path = CorpusDir() / "hemi.gps";
+  const std::vector<uint8_t> bytes = LoadedPart(ReadBytes(path));
+  LoadByButton(path);
+  Click("Vybor1");
+  QListWidget* list = Get<QListWidget>("ListBox1");
+  ASSERT_GT(list->count(), 6);
+
+  ClickListRow(2);
+  // The time of the fix, the line's second field.
+  EXPECT_EQ(Grid()->Cell(1, 1), list->item(2)->text().section(QLatin1Char(','), 1, 1));
+  EXPECT_EQ(form->findChild<ui::AnalysisWindow*>(), nullptr);  // a click opens nothing
+
+  const QRect second = list->visualItemRect(list->item(2));
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, second.center());
+  window = form->findChild<ui::AnalysisWindow*>();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  EXPECT_EQ(CurrentOffset(), NthGgaOffset(bytes, 2));
+  EXPECT_EQ(QApplication::focusWidget(), List());
+
+  // Closed, then Enter on another line: the same window opens again on that one.
+  window->close();
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == form.get(); }));
+  list->setFocus();
+  list->setCurrentRow(6);
+  QTest::keyClick(list, Qt::Key_Return);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(CurrentOffset(), NthGgaOffset(bytes, 6));
+  EXPECT_EQ(form->findChildren<ui::AnalysisWindow*>().size(), 1);  // the same window again
+}
+
 TEST_F(AnalysisLoadTest, ReadsAsAWindowByItsTitle) {
   Open();
   QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(window);

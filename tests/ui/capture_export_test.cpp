@@ -36,8 +36,9 @@ class CaptureExportTest : public FormTest {
       ++targetAsked;
       return target;
     });
-    exporter.SetDateAsker([this] {
+    exporter.SetDateAsker([this](bool partly) {
       ++dateAsked;
+      partlyDated = partly;
       return date;
     });
     exporter.SetReporter([this](const ui::MessageBoxRequest& r) { messages.push_back(r); });
@@ -72,6 +73,7 @@ class CaptureExportTest : public FormTest {
   std::optional<int32_t> date;
   int targetAsked = 0;
   int dateAsked = 0;
+  bool partlyDated = false;  // as the window last asked for a date
 };
 
 TEST_F(CaptureExportTest, EachFormatWritesTheFixesOfTheStoreAndCountsThem) {
@@ -105,6 +107,7 @@ TEST_F(CaptureExportTest, ACaptureWithoutDateAsksForIt) {
   date.reset();  // the date dialog cancelled: nothing written
   Export(file, ExportFormat::kCsv);
   EXPECT_EQ(dateAsked, 1);
+  EXPECT_FALSE(partlyDated);
   EXPECT_EQ(Read(file), "old contents\n");
   EXPECT_TRUE(messages.empty());
 
@@ -115,6 +118,25 @@ TEST_F(CaptureExportTest, ACaptureWithoutDateAsksForIt) {
   DateUndatedFixes(track, *date);
   EXPECT_EQ(Read(file), ExportText(ExportFormat::kCsv, track));
   EXPECT_NE(Read(file).find("\r\n2011-10-24T"), std::string::npos);
+}
+
+// Two recordings glued, the second's time earlier: its date does not date the first, whose
+// date is asked for, saying that the rest keep theirs.
+TEST_F(CaptureExportTest, ADateIsNotCarriedAcrossAJumpOfTime) {
+  const fs::path glued = dir / "glued.gps";
+  std::ofstream(glued, std::ios::binary)
+      << "$GPGGA,220000,4744.697,N,12206.727,W,1,05,1.9,136.4,M,-17.3,M,,*7B\r\n"
+         "$GPGGA,100000,4744.697,N,12206.727,W,1,05,1.9,136.4,M,-17.3,M,,*7A\r\n"
+         "$GPRMC,100000,A,4744.697,N,12206.727,W,,,150624,,*04\r\n";
+  LoadByButton(glued);
+  ASSERT_EQ(BuildFixTrack(Read(glued)).fixes.size(), 2u);
+  const fs::path file = dir / "track.csv";
+  date = DayNumber(2020, 1, 1);
+  Export(file, ExportFormat::kCsv);
+  EXPECT_EQ(dateAsked, 1);
+  EXPECT_TRUE(partlyDated);
+  EXPECT_NE(Read(file).find("\r\n2020-01-01T22:00:00Z,"), std::string::npos) << Read(file);
+  EXPECT_NE(Read(file).find("\r\n2024-06-15T10:00:00Z,"), std::string::npos) << Read(file);
 }
 
 TEST_F(CaptureExportTest, CancelledTargetWritesNothing) {

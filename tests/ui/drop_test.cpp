@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: BSD-2-Clause
-// A recording dropped on the window loads as the file command loads it.
+// A recording dropped on the window, or named on the command line, loads as the file command
+// loads it.
 
 #include <QDropEvent>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <cstring>
 
+#include "app/command_line.h"
+#include "app/program_options.h"
 #include "find_control.h"
 #include "form_fixture.h"
 #include "ui/window/file_drop.h"
@@ -39,7 +42,11 @@ TEST(DroppedGpsFile, TakesExactlyOneLocalGpsFile) {
   const std::vector<Case> cases = {
       {"a .gps file", {Local(gps)}, true},
       {"upper-case suffix", {Local(upper)}, true},
+      {"a .nmea file", {Local("/home/u/track.nmea")}, true},
+      {"a .log file", {Local("/home/u/gpslog.log")}, true},
+      {"an upper-case .TXT file", {Local("/home/u/NMEA.TXT")}, true},
       {"another suffix", {Local(CorpusDir() / "README.md")}, false},
+      {"a track, not a recording", {Local("/home/u/track.gpx")}, false},
       {"two files", {Local(gps), Local(gps)}, false},
       {"a folder named .gps", {Local(folder)}, false},
       {"a web address", {QUrl(QStringLiteral("https://example.org/a.gps"))}, false},
@@ -110,12 +117,22 @@ Outcome OutcomeOf(const gps::ui::CaptureWindow& form, const CaptureStore& store,
   return o;
 }
 
+// A recording of another program, named .nmea: the bytes of a corpus capture.
+std::filesystem::path NmeaCopy() {
+  static const QTemporaryDir dir;
+  const auto copy = std::filesystem::path(dir.path().toStdString()) / "hemi.nmea";
+  std::filesystem::copy_file(CorpusDir() / "hemi.gps", copy,
+                             std::filesystem::copy_options::overwrite_existing);
+  return copy;
+}
+
 TEST_F(DropTest, DroppedFileLoadsAsTheFileCommandLoadsIt) {
   const std::vector<std::pair<const char*, std::filesystem::path>> files = {
       {"Memo1", CorpusDir() / "hemi.gps"},                // over the raw view, which takes drops
       {"Button4", CorpusDir() / "garmin17n.gps"},         // over a button: the window takes it
       {"StringGrid1", CorpusDir() / "bundg_zeus_9.gps"},  // more than the store holds
-      {"Memo4", CorpusDir() / "no_such_file.gps"}};       // cannot be read: the error box
+      {"Memo4", CorpusDir() / "no_such_file.gps"},        // cannot be read: the error box
+      {"Memo1", NmeaCopy()}};                             // another program's recording
   for (const auto& [over, path] : files) {
     // The file command on a window of its own.
     CaptureStore commandStore;
@@ -158,6 +175,35 @@ TEST_F(DropTest, OtherDropsAreRefusedAndLoadNothing) {
   EXPECT_EQ(store->Size(), 0);
   EXPECT_TRUE(Get<gps::ui::RawTextView>("Memo1")->toPlainText().isEmpty());
   EXPECT_FALSE(Get<QPushButton>("Vybor1")->isEnabled());
+}
+
+// `gps-capture FILE`: the window shown loads FILE as the file command loads it.
+TEST_F(DropTest, FileNamedOnTheCommandLineLoadsAsTheFileCommandLoadsIt) {
+  for (const std::filesystem::path& path :
+       {CorpusDir() / "hemi.gps", CorpusDir() / "bundg_zeus_9.gps", NmeaCopy()}) {
+    CaptureStore commandStore;
+    std::vector<ui::MessageBoxRequest> commandMessages;
+    gps::ui::CaptureWindow byCommand(commandStore, TestPort());
+    byCommand.SetFileChooser([&path] { return QString::fromStdString(path.string()); });
+    byCommand.SetMessageReporter(
+        [&](const ui::MessageBoxRequest& m) { commandMessages.push_back(m); });
+    Find<QPushButton>(byCommand, "Button3")->click();
+
+    const app::CommandLine line = app::ParseCommandLine(
+        QStringList{QStringLiteral("gps-capture"), QString::fromStdString(path.string())});
+    ASSERT_EQ(line.action, app::CommandLine::Action::kRun) << line.text.toStdString();
+    form = std::make_unique<gps::ui::CaptureWindow>(*store, TestPort());
+    messages.clear();
+    form->SetMessageReporter([this](const ui::MessageBoxRequest& m) { messages.push_back(m); });
+    app::UseWindowOptions(line.options, *form);
+    form->show();
+    EXPECT_TRUE(store->Bytes().empty());  // not before the window is shown
+    QApplication::processEvents();
+    EXPECT_FALSE(store->Bytes().empty()) << path;
+    EXPECT_TRUE(OutcomeOf(*form, *store, messages) ==
+                OutcomeOf(byCommand, commandStore, commandMessages))
+        << path;
+  }
 }
 
 }  // namespace

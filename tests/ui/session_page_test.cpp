@@ -50,6 +50,10 @@ TEST(SessionPage, ShowsTheSessionInWordsAndItsSatellitesAsRows) {
   EXPECT_TRUE(page.FigureText(QStringLiteral("Оценка антенны"))
                   .startsWith(QStringLiteral("Сеанс слишком короткий")));
   EXPECT_FALSE(page.Plot()->accessibleDescription().isEmpty());
+  // Rounded as --report rounds it ("strongest_four_mean_dbhz 24.2" in the golden report).
+  EXPECT_TRUE(page.FigureText(QStringLiteral("Сигналы"))
+                  .startsWith(QStringLiteral("четыре сильнейших в среднем 24.2 дБ·Гц")))
+      << page.FigureText(QStringLiteral("Сигналы")).toStdString();
 
   // A surveyed point typed by the user reaches the owner of the figures; text that is none
   // says so and counts as none.

@@ -366,7 +366,13 @@ void AnalysisWindow::ShowSelected() {
   if (!others.isEmpty())
     details +=
         QStringLiteral(" Замечания: ") + others.join(QStringLiteral("; ")) + QLatin1Char('.');
-  ui_->checksumDetails->setText(details);
+  ui_->checksumDetails->setText(details + checks_.Why());
+}
+
+void AnalysisWindow::ShowSentenceAt(uint64_t captureOffset) {
+  Refresh();
+  if (captureOffset < mirror_.Begin()) return;  // dropped from the store since
+  ChooseSentenceAt(static_cast<std::size_t>(captureOffset - mirror_.Begin()));
 }
 
 void AnalysisWindow::ChooseSentenceAt(std::size_t offset) {

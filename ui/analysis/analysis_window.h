@@ -58,6 +58,9 @@ class AnalysisWindow : public QWidget {
   void StoreChanged();
   // Takes what the store gained since the last look; a fresh capture replaces everything.
   void Refresh();
+  // Takes what the store gained, then selects on "Предложения" the sentence whose "$" is at
+  // captureOffset (counted as CaptureStore::Begin counts), when the window still holds it.
+  void ShowSentenceAt(uint64_t captureOffset);
 
  protected:
   void showEvent(QShowEvent* event) override;

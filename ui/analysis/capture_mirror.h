@@ -34,6 +34,8 @@ class CaptureMirror {
   std::span<const uint8_t> Bytes() const { return bytes_; }
   // How many of the first bytes are complete (see Apply).
   std::size_t Complete() const { return complete_; }
+  // The capture offset of the copy's first byte (CaptureStore::Begin when it was taken).
+  uint64_t Begin() const { return begin_; }
   // The sentence's text from its lead to its line end, as captured (the store's code page).
   std::string_view Text(const nmea::IndexedSentence& s) const;
 

@@ -13,6 +13,7 @@
 
 #include "ui/analysis/session_satellite_model.h"
 #include "ui/pictures/session_plot.h"
+#include "ui/support/decimal_text.h"
 
 namespace gps::ui {
 
@@ -36,9 +37,9 @@ QString VerdictWords(const SessionVerdict& verdict, double durationS) {
   const QString figures =
       verdict.strongestFourDbHz
           ? QStringLiteral("четыре сильнейших спутника в среднем %1 дБ·Гц, %2 в %3 % эпох")
-                .arg(*verdict.strongestFourDbHz, 0, 'f', 1)
+                .arg(DecimalQText(*verdict.strongestFourDbHz, 1))
                 .arg(verdict.threeD ? QStringLiteral("3D-решение") : QStringLiteral("решение"))
-                .arg(verdict.fixSharePercent, 0, 'f', 1)
+                .arg(DecimalQText(verdict.fixSharePercent, 1))
           : QString();
   switch (verdict.grade) {
     case VerdictGrade::TooShort:
@@ -60,8 +61,9 @@ QString VerdictWords(const SessionVerdict& verdict, double durationS) {
 
 SessionPage::SessionPage(ReferenceChanged changed, QWidget* parent)
     : QWidget(parent), changed_(std::move(changed)) {
-  auto* layout = new QHBoxLayout(this);
-  auto* left = new QVBoxLayout;
+  // The figures beside the picture, the satellites below both.
+  auto* layout = new QVBoxLayout(this);
+  auto* top = new QHBoxLayout;
   auto* figures = new QGroupBox(QStringLiteral("Сеанс"), this);
   auto* form = new QFormLayout(figures);
   duration_ = AddFigure(form, QStringLiteral("Длительность"));
@@ -79,7 +81,10 @@ SessionPage::SessionPage(ReferenceChanged changed, QWidget* parent)
   bias_ = AddFigure(form, QStringLiteral("Смещение от опорной точки"));
   signal_ = AddFigure(form, QStringLiteral("Сигналы"));
   verdict_ = AddFigure(form, QStringLiteral("Оценка антенны"));
-  left->addWidget(figures);
+  top->addWidget(figures, 2);
+  plot_ = new SessionPlotView(this);
+  top->addWidget(plot_, 3);
+  layout->addLayout(top, 3);
 
   model_ = new SessionSatelliteModel(this);
   satellites_ = new QTableView(this);
@@ -94,30 +99,28 @@ SessionPage::SessionPage(ReferenceChanged changed, QWidget* parent)
   satellites_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   connect(model_, &QAbstractItemModel::modelReset, satellites_,
           &QTableView::resizeColumnsToContents);
-  left->addWidget(satellites_, 1);
-  layout->addLayout(left, 2);
-
-  plot_ = new SessionPlotView(this);
-  layout->addWidget(plot_, 3);
+  layout->addWidget(satellites_, 2);
 
   connect(reference_, &QLineEdit::editingFinished, this, &SessionPage::ReadReference);
   Show(SessionStats{});
+  satellites_->resizeColumnsToContents();
 }
 
 QLabel* SessionPage::AddFigure(QFormLayout* form, const QString& name) {
   auto* value = new QLabel(this);
-  value->setWordWrap(false);
+  value->setWordWrap(true);
   value->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  value->setAccessibleName(name);
+  // A screen reader reads the value as the label's text, named by the label beside it.
   auto* label = new QLabel(name + QLatin1Char(':'), this);
   label->setBuddy(value);
   form->addRow(label, value);
+  figures_.emplace_back(name, value);
   return value;
 }
 
-QString SessionPage::FigureText(const QString& accessibleName) const {
-  for (const QLabel* label : findChildren<QLabel*>()) {
-    if (label->accessibleName() == accessibleName) return label->text();
+QString SessionPage::FigureText(const QString& name) const {
+  for (const auto& [figure, value] : figures_) {
+    if (figure == name) return value->text();
   }
   return {};
 }
@@ -139,9 +142,9 @@ void SessionPage::Show(const SessionStats& s, bool all) {
       QStringLiteral("%1, эпох: %2").arg(SessionSpanText(s.durationS)).arg(s.epochs));
   ttff_->setText(
       QStringLiteral("через %1, 3D — через %2").arg(Seconds(s.ttffS), Seconds(s.ttff3dS)));
-  availability_->setText(s.epochs == 0
-                             ? QStringLiteral("—")
-                             : QStringLiteral("%1 %").arg(s.AvailabilityPercent(), 0, 'f', 1));
+  availability_->setText(
+      s.epochs == 0 ? QStringLiteral("—")
+                    : QStringLiteral("%1 %").arg(DecimalQText(s.AvailabilityPercent(), 1)));
   QString outages = QString::number(s.outageCount);
   if (!s.outages.empty()) {
     const Outage& last = s.outages.back();
@@ -152,15 +155,15 @@ void SessionPage::Show(const SessionStats& s, bool all) {
   outages_->setText(outages);
   if (s.mean) {
     mean_->setText(QStringLiteral("%1, %2%3")
-                       .arg(s.mean->latitude, 0, 'f', 7)
-                       .arg(s.mean->longitude, 0, 'f', 7)
+                       .arg(DecimalQText(s.mean->latitude, 7))
+                       .arg(DecimalQText(s.mean->longitude, 7))
                        .arg(s.meanAltitude
-                                ? QStringLiteral(", %1 м").arg(*s.meanAltitude, 0, 'f', 1)
+                                ? QStringLiteral(", %1 м").arg(DecimalQText(*s.meanAltitude, 1))
                                 : QString()));
     spread_->setText(QStringLiteral("CEP50 %1 м, CEP95 %2 м, 2DRMS %3 м")
-                         .arg(s.cep50M, 0, 'f', 2)
-                         .arg(s.cep95M, 0, 'f', 2)
-                         .arg(s.drms2M, 0, 'f', 2));
+                         .arg(DecimalQText(s.cep50M, 2))
+                         .arg(DecimalQText(s.cep95M, 2))
+                         .arg(DecimalQText(s.drms2M, 2)));
   } else {
     mean_->setText(QStringLiteral("нет решения"));
     spread_->setText(QStringLiteral("—"));
@@ -168,18 +171,18 @@ void SessionPage::Show(const SessionStats& s, bool all) {
   if (s.reference) {
     const ReferenceStats& r = *s.reference;
     bias_->setText(QStringLiteral("на восток %1 м, на север %2 м, вверх %3; CEP50 %4 м")
-                       .arg(r.eastM, 0, 'f', 2)
-                       .arg(r.northM, 0, 'f', 2)
-                       .arg(r.upM ? QStringLiteral("%1 м").arg(*r.upM, 0, 'f', 2)
+                       .arg(DecimalQText(r.eastM, 2))
+                       .arg(DecimalQText(r.northM, 2))
+                       .arg(r.upM ? QStringLiteral("%1 м").arg(DecimalQText(*r.upM, 2))
                                   : QStringLiteral("неизвестно"))
-                       .arg(r.cep50M, 0, 'f', 2));
+                       .arg(DecimalQText(r.cep50M, 2)));
   } else if (reference_->text().trimmed().isEmpty()) {
     bias_->setText(QStringLiteral("опорная точка не задана"));
   }
   const std::optional<double> cnr = s.MeanStrongestFour();
   signal_->setText(
       cnr ? QStringLiteral("четыре сильнейших в среднем %1 дБ·Гц; спутников: %2")
-                .arg(*cnr, 0, 'f', 1)
+                .arg(DecimalQText(*cnr, 1))
                 .arg(s.satellites.size())
           : QStringLiteral("уровни не сообщались; спутников: %1").arg(s.satellites.size()));
   verdict_->setText(VerdictWords(s.verdict, s.durationS));

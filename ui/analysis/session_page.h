@@ -9,6 +9,8 @@
 #include <QWidget>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "core/session_stats.h"
 
@@ -39,13 +41,15 @@ class SessionPage : public QWidget {
   QTableView* SatelliteTable() const { return satellites_; }
   SessionSatelliteModel* SatelliteModel() const { return model_; }
   SessionPlotView* Plot() const { return plot_; }
-  QString FigureText(const QString& accessibleName) const;
+  // The value shown beside the figure's name ("Длительность").
+  QString FigureText(const QString& name) const;
 
  private:
   QLabel* AddFigure(QFormLayout* form, const QString& name);
   void ReadReference();
 
   ReferenceChanged changed_;
+  std::vector<std::pair<QString, QLabel*>> figures_;  // each figure's name and value
   QLabel* duration_ = nullptr;
   QLabel* ttff_ = nullptr;
   QLabel* availability_ = nullptr;

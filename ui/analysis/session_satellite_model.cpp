@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: BSD-2-Clause
 #include "ui/analysis/session_satellite_model.h"
 
+#include "ui/support/decimal_text.h"
+
 namespace gps::ui {
 
 SessionSatelliteModel::SessionSatelliteModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -52,11 +54,11 @@ QVariant SessionSatelliteModel::data(const QModelIndex& index, int role) const {
     case kUsed:
       return row.used;
     case kMeanCnr:
-      return heard ? QString::number(row.meanCnr, 'f', 1) : QStringLiteral("—");
+      return heard ? DecimalQText(row.meanCnr, 1) : QStringLiteral("—");
     case kMinCnr:
-      return heard ? QString::number(row.minCnr, 'f', 0) : QStringLiteral("—");
+      return heard ? DecimalQText(row.minCnr, 0) : QStringLiteral("—");
     case kMaxCnr:
-      return heard ? QString::number(row.maxCnr, 'f', 0) : QStringLiteral("—");
+      return heard ? DecimalQText(row.maxCnr, 0) : QStringLiteral("—");
     default:
       return {};
   }

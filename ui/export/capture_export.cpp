@@ -44,7 +44,7 @@ QString FailureReason(const FileWriteResult& failure) {
 
 CaptureExport::CaptureExport(QWidget* parent)
     : chooseTarget_([parent] { return ChooseExportTarget(parent); }),
-      askDate_([parent] { return AskFirstFixDate(parent); }),
+      askDate_([parent](bool partlyDated) { return AskFirstFixDate(parent, partlyDated); }),
       report_([parent](const MessageBoxRequest& r) { ShowMessageBox(parent, r); }) {}
 
 void CaptureExport::Run(std::string_view capture, std::span<const FileIdentity> inputs) {
@@ -66,7 +66,9 @@ void CaptureExport::Run(std::string_view capture, std::span<const FileIdentity> 
     return;
   }
   if (!track.dated) {
-    const std::optional<int32_t> day = askDate_();
+    const bool partlyDated = std::any_of(track.fixes.begin(), track.fixes.end(),
+                                         [](const Fix& fix) { return fix.day.has_value(); });
+    const std::optional<int32_t> day = askDate_(partlyDated);
     if (!day) return;
     DateUndatedFixes(track, *day);
   }

@@ -21,7 +21,8 @@ namespace gps::ui {
 class CaptureExport {
  public:
   using TargetChooser = std::function<std::optional<ExportTarget>()>;  // nothing: cancelled
-  using DateAsker = std::function<std::optional<int32_t>()>;           // nothing: cancelled
+  // Asked whether some fixes have a date already; nothing: cancelled.
+  using DateAsker = std::function<std::optional<int32_t>(bool partlyDated)>;
   using Reporter = std::function<void(const MessageBoxRequest&)>;
 
   // The dialogs and message boxes open over parent.

@@ -55,13 +55,19 @@ std::optional<ExportTarget> ChooseExportTarget(QWidget* parent) {
   return ExportTarget{dialog.selectedFiles().first(), FilterOf(dialog.selectedNameFilter()).format};
 }
 
-std::optional<int32_t> AskFirstFixDate(QWidget* parent) {
+std::optional<int32_t> AskFirstFixDate(QWidget* parent, bool partlyDated) {
   QDialog dialog(parent);
   dialog.setWindowTitle(QStringLiteral("Дата записи"));
   auto* layout = new QFormLayout(&dialog);
-  auto* why = new QLabel(QStringLiteral("В записи нет даты (нет предложений RMC или ZDA с датой).\n"
-                                        "Укажите дату первой точки по UTC:"),
-                         &dialog);
+  auto* why = new QLabel(
+      partlyDated ? QStringLiteral("У части точек записи нет даты: где время идёт назад или "
+                                   "прерывается больше чем на 5 минут, дата не переносится, а "
+                                   "дальше нет предложений RMC или ZDA с датой.\n"
+                                   "Укажите дату первой точки по UTC (точки с датой её сохранят):")
+                  : QStringLiteral("В записи нет даты (нет предложений RMC или ZDA с датой).\n"
+                                   "Укажите дату первой точки по UTC:"),
+      &dialog);
+  why->setWordWrap(true);
   layout->addRow(why);
   auto* field = new QLineEdit(&dialog);
   field->setObjectName(QStringLiteral("FirstFixDate"));

@@ -24,6 +24,6 @@ std::optional<ExportTarget> ChooseExportTarget(QWidget* parent);
 
 // Asks for the UTC date of the capture's first fix in an empty "ГГГГ-ММ-ДД" field; OK is
 // offered only for a real date. Days since 1970-01-01, or nothing when cancelled.
-std::optional<int32_t> AskFirstFixDate(QWidget* parent);
+std::optional<int32_t> AskFirstFixDate(QWidget* parent, bool partlyDated = false);
 
 }  // namespace gps::ui

@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "core/axis_ticks.h"
+#include "ui/support/decimal_text.h"
 
 namespace gps::ui {
 
@@ -34,9 +35,9 @@ QColor Mix(const QColor& from, const QColor& to, double t) {
 }
 
 QString TickText(double seconds, double step) {
-  if (step >= 3600) return QStringLiteral("%1 ч").arg(seconds / 3600.0, 0, 'f', 0);
-  if (step >= 60) return QStringLiteral("%1 мин").arg(seconds / 60.0, 0, 'f', 0);
-  return QStringLiteral("%1 с").arg(seconds, 0, 'f', 0);
+  if (step >= 3600) return QStringLiteral("%1 ч").arg(DecimalQText(seconds / 3600.0, 0));
+  if (step >= 60) return QStringLiteral("%1 мин").arg(DecimalQText(seconds / 60.0, 0));
+  return QStringLiteral("%1 с").arg(DecimalQText(seconds, 0));
 }
 
 }  // namespace
@@ -74,7 +75,8 @@ QString SessionPlotView::Caption() const {
               .arg(heard)
               .arg(SkyCnrMap::kAzimuthCells * SkyCnrMap::kElevationCells);
   if (const auto cnr = s.MeanStrongestFour()) {
-    text += QStringLiteral(" Четыре сильнейших спутника в среднем %1 дБ·Гц.").arg(*cnr, 0, 'f', 1);
+    text += QStringLiteral(" Четыре сильнейших спутника в среднем %1 дБ·Гц.")
+                .arg(DecimalQText(*cnr, 1));
   } else {
     text += QStringLiteral(" Уровни сигналов не сообщались.");
   }
@@ -215,7 +217,7 @@ void SessionPlotView::PaintSignal(QPainter& painter, const QRectF& area,
     painter.drawLine(QPointF(frame.left(), py(mark)), QPointF(frame.right(), py(mark)));
     painter.setPen(style.text);
     painter.drawText(QRectF(area.left(), py(mark) - line / 2, frame.left() - area.left() - 4, line),
-                     Qt::AlignRight | Qt::AlignVCenter, QString::number(mark, 'f', 0));
+                     Qt::AlignRight | Qt::AlignVCenter, DecimalQText(mark, 0));
   }
   for (double mark : x.marks) {
     painter.setPen(style.text);

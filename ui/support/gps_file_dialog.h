@@ -8,7 +8,8 @@ class QWidget;
 
 namespace gps::ui {
 
-// Shows the open dialog filtered to "*.gps" (a name typed without an extension gains
+// Shows the open dialog filtered to "*.gps" first, then to NMEA recordings of other programs
+// (*.gps *.nmea *.log *.txt) and to all files (a name typed without an extension gains
 // ".gps"); returns the chosen file, or an empty name when the user cancelled.
 QString ChooseGpsFile(QWidget* parent);
 

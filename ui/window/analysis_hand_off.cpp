@@ -13,6 +13,11 @@ void AnalysisHandOff::Open() {
   window_->activateWindow();
 }
 
+void AnalysisHandOff::OpenAt(uint64_t captureOffset) {
+  Open();
+  window_->ShowSentenceAt(captureOffset);
+}
+
 void AnalysisHandOff::StoreChanged() {
   if (window_ != nullptr) window_->StoreChanged();
 }

@@ -3,6 +3,8 @@
 // "Анализ предложений...": the one analysis window over the capture window's store, made when
 // first opened, and told when the store changed.
 
+#include <cstdint>
+
 #include "ui/analysis/analysis_window.h"
 
 namespace gps::ui {
@@ -14,6 +16,9 @@ class AnalysisHandOff {
       : owner_(owner), access_(std::move(access)) {}
 
   void Open();
+  // Opens the window on the sentence whose "$" is at captureOffset (see
+  // AnalysisWindow::ShowSentenceAt).
+  void OpenAt(uint64_t captureOffset);
   // What the page "Наблюдение" shows; given to the window when it is made.
   void SetSession(AnalysisWindow::SessionAccess session) { session_ = std::move(session); }
   // The store changed; a window not yet made learns everything when it is.

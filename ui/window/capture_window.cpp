@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShortcut>
 #include <algorithm>
 #include <optional>
 #include <span>
@@ -30,6 +31,7 @@
 #include "ui/window/live_session.h"
 #include "ui/window/receiver_source.h"
 #include "ui/window/sentence_selection.h"
+#include "ui/window/source_failure_line.h"
 #include "ui_gps1.h"
 
 namespace gps::ui {
@@ -44,10 +46,18 @@ QString StoreFullText() {
 
 CaptureWindow::CaptureWindow(CaptureStore& store, SerialPort& port, GpsdSource* gpsd,
                              QWidget* parent)
+    : CaptureWindow(store, port, gpsd, nullptr, parent) {}
+
+CaptureWindow::CaptureWindow(CaptureStore& store, SerialPort& port, NetSource& net, QWidget* parent)
+    : CaptureWindow(store, port, nullptr, &net, parent) {}
+
+CaptureWindow::CaptureWindow(CaptureStore& store, SerialPort& port, GpsdSource* gpsd,
+                             NetSource* net, QWidget* parent)
     : QMainWindow(parent),
       ui_(std::make_unique<Ui::CaptureWindow>()),
       store_(store),
-      receiver_(std::make_unique<ReceiverSource>(port, gpsd)),
+      receiver_(std::make_unique<ReceiverSource>(port, gpsd, net, *this)),
+      failureLine_(std::make_unique<SourceFailureLine>(*this)),
       chooseFile_([this] { return ChooseGpsFile(this); }),
       chooseSaveFile_([this] { return ChooseCaptureSavePath(this); }),
       chooseLogFile_([this] { return ChooseCaptureSavePath(this); }),
@@ -59,6 +69,9 @@ CaptureWindow::CaptureWindow(CaptureStore& store, SerialPort& port, GpsdSource* 
     ui_->setupUi(this);
     ApplyFormLook(*ui_, *this);
   }
+  // A source other than COM1 is named in the title: the design's window says nothing of it.
+  if (const QString source = receiver_->Name(); !source.isEmpty())
+    setWindowTitle(windowTitle() + QStringLiteral(" — ") + source);
   selection_ = std::make_unique<SentenceSelection>(
       SentenceSelection::Controls{ui_->Edit1, ui_->ListBox1, ui_->Label2, ui_->StringGrid1},
       [this](const SentenceSelection::StoreLook& look) {
@@ -131,6 +144,15 @@ void CaptureWindow::ConnectCommands() {
   // The line the user selects, not the current one: focus alone makes a line current.
   connect(ui.ListBox1, &QListWidget::itemSelectionChanged, this,
           &CaptureWindow::DecodeSelectedSentence);
+  // A double click or Enter on a line: its sentence in full in the analysis window. Not
+  // "activated", which some desktops raise on a single click.
+  connect(ui.ListBox1, &QListWidget::itemDoubleClicked, this,
+          &CaptureWindow::AnalyseCurrentSentence);
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+    auto* enter =
+        new QShortcut(QKeySequence(key), ui.ListBox1, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(enter, &QShortcut::activated, this, &CaptureWindow::AnalyseCurrentSentence);
+  }
 
   // The design's captions are the address and the site.
   LinkLabel* mail = ui.Label5;
@@ -183,11 +205,26 @@ void CaptureWindow::OpenDevice() {
   session_->FreshCapture();
   analysis_->StoreChanged();
   ShowCounters({store_.Size(), store_.LineCount()});
+  failureLine_->Clear();
   ui_->Button5->setEnabled(true);
   ui_->Button6->setEnabled(true);
-  receiver_->Open();
+  // A source that did not open leaves nothing to start: the window says so (at once, or
+  // once a connect fails), rather than offering "Запуск" as if it had opened.
+  receiver_->Open([this](const QString& words) { ShowSourceFailure(words); });
   // Bytes of the source just replaced, read but not yet stored, stay out of the fresh capture.
   hold.DiscardOlderThan(receiver_->Source().Generation());
+}
+
+void CaptureWindow::ShowSourceFailure(const QString& words) {
+  // "Запуск" pressed while connecting: paused as "Останов." would, nothing is left to read.
+  if (reader_->Running()) PauseCapture();
+  ui_->Button5->setEnabled(false);
+  ui_->Button6->setEnabled(false);
+  failureLine_->Show(words);
+}
+
+QString CaptureWindow::SourceFailureText() const {
+  return failureLine_->Text();
 }
 
 void CaptureWindow::ProbePorts() {
@@ -219,6 +256,12 @@ void CaptureWindow::DecodeSelectedSentence() {
   selection_->DecodeSelected();
 }
 
+void CaptureWindow::AnalyseCurrentSentence() {
+  if (const std::optional<uint64_t> offset = selection_->CurrentCaptureOffset()) {
+    analysis_->OpenAt(*offset);
+  }
+}
+
 // The fixes of the capture as it is stored, copied so that no dialog holds up the reader.
 void CaptureWindow::ExportCapture() {
   std::string capture;
@@ -234,6 +277,10 @@ void CaptureWindow::ExportCapture() {
 
 void CaptureWindow::LoadRecordedFile() {
   LoadFile(chooseFile_());
+}
+
+void CaptureWindow::LoadRecording(const QString& path) {
+  if (!path.isEmpty()) LoadFile(path);
 }
 
 void CaptureWindow::SaveCapture() {

@@ -20,6 +20,7 @@
 
 namespace gps {
 class GpsdSource;
+class NetSource;
 class SerialPort;
 }  // namespace gps
 namespace Ui {
@@ -32,6 +33,7 @@ class CaptureExport;
 class LiveSession;
 class ReceiverSource;
 class SentenceSelection;
+class SourceFailureLine;
 class ThreadWake;
 
 class CaptureWindow : public QMainWindow {
@@ -45,6 +47,8 @@ class CaptureWindow : public QMainWindow {
   // the capture reads the receiver through gpsd instead of COM1; the port probe stays the port's.
   CaptureWindow(CaptureStore& store, SerialPort& port, GpsdSource* gpsd = nullptr,
                 QWidget* parent = nullptr);
+  // The same, the capture reading NMEA over the network (net outlives the window).
+  CaptureWindow(CaptureStore& store, SerialPort& port, NetSource& net, QWidget* parent = nullptr);
   // Stops the capture reader and closes the port and gpsd's connection.
   ~CaptureWindow() override;
 
@@ -65,6 +69,8 @@ class CaptureWindow : public QMainWindow {
   CaptureExport& Exporter() { return *exporter_; }
   // Continuous capture, the session log and the session's statistics.
   LiveSession& Session() { return *session_; }
+  // Why the device command's source did not open, as the window shows it; empty when it did.
+  QString SourceFailureText() const;
 
   static constexpr int kClientWidth = 759;
   static constexpr int kClientHeight = 701;
@@ -74,6 +80,8 @@ class CaptureWindow : public QMainWindow {
   void StartFreshCapture();
   // "Загрузить файл (эмуляция GPS)" and "Загрузить GPS-файл": a recorded file into the store.
   void LoadRecordedFile();
+  // The recorded file at path into the store, as the load command loads the file chosen.
+  void LoadRecording(const QString& path);
   // "Сохранить GPS-файл": the capture as it is stored, for the file road to load again.
   void SaveCapture();
   // "Экспорт...": the capture's fixes as GPX, KML or CSV.
@@ -82,6 +90,8 @@ class CaptureWindow : public QMainWindow {
   void SelectSentences();
   // The list line the user selected, decoded into the field grid.
   void DecodeSelectedSentence();
+  // A double click or Enter on a line of the list: the analysis window on its sentence.
+  void AnalyseCurrentSentence();
   // "Работа с устройством GPS": a fresh capture from COM1, or from gpsd when given.
   void OpenDevice();
   // "Запуск" and "Останов.": the reader runs or pauses.
@@ -103,7 +113,11 @@ class CaptureWindow : public QMainWindow {
   void StopRecording();
 
  private:
+  CaptureWindow(CaptureStore& store, SerialPort& port, GpsdSource* gpsd, NetSource* net,
+                QWidget* parent);
   void ConnectCommands();
+  // The device command's source did not open: the window says why, and nothing can start.
+  void ShowSourceFailure(const QString& words);
   void LoadFile(const QString& path);  // an empty path is a cancelled choice
   void EnableSelectionCommands();
   // One frame of the live capture (see DisplayPacer).
@@ -122,8 +136,9 @@ class CaptureWindow : public QMainWindow {
 
   std::unique_ptr<Ui::CaptureWindow> ui_;
   CaptureStore& store_;
-  // The device commands' receiver: COM1 or gpsd, and the port probe.
+  // The device commands' receiver: COM1, gpsd or the network, and the port probe.
   std::unique_ptr<ReceiverSource> receiver_;
+  std::unique_ptr<SourceFailureLine> failureLine_;
   // Live text and counters reach the view and labels at most once a frame.
   DisplayPacer* pacer_ = nullptr;
   // The reader's wake of the pacer, through a descriptor; it outlives every reader.

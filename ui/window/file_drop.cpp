@@ -23,10 +23,12 @@ QString DroppedGpsFile(const QMimeData* data) {
   }
   const QString path = urls.front().toLocalFile();
   const QFileInfo info(path);
-  if (info.isDir() || info.suffix().compare(QLatin1String("gps"), Qt::CaseInsensitive) != 0) {
-    return {};
+  if (info.isDir()) return {};
+  // The names other programs give their NMEA recordings too.
+  for (const char* suffix : {"gps", "nmea", "log", "txt"}) {
+    if (info.suffix().compare(QLatin1String(suffix), Qt::CaseInsensitive) == 0) return path;
   }
-  return path;
+  return {};
 }
 
 FileDrop::FileDrop(QWidget* window, Loader load) : QObject(window), load_(std::move(load)) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: BSD-2-Clause
 #pragma once
-// Takes a recording dropped on the window: exactly one local file named *.gps.
+// Takes a recording dropped on the window: exactly one local file named *.gps, *.nmea, *.log
+// or *.txt.
 
 #include <QObject>
 #include <QString>
@@ -11,7 +12,8 @@ class QWidget;
 
 namespace gps::ui {
 
-// The path of the one local .gps file the data carries (the suffix in any case), or an empty
+// The path of the one local recording the data carries (.gps, .nmea, .log or .txt, the
+// suffix in any case), or an empty
 // string when it carries anything else: no file, several files, a folder, a remote address.
 QString DroppedGpsFile(const QMimeData* data);
 

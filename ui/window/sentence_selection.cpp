@@ -19,8 +19,15 @@ void SentenceSelection::Select() {
   ui_.list->setEnabled(true);
   const std::string key = Utf8ToCp1251(ui_.key->text().toStdString()).value_or(std::string());
   SelectionResult selection;
-  access_([&](const CaptureStore& store) { selection = SelectSentences(store, key); });
-  ShowSentenceList(ui_.list, selection.items);
+  std::vector<uint64_t> captureOffsets;
+  access_([&](const CaptureStore& store) {
+    selection = SelectSentences(store, key);
+    generation_ = store.Generation();
+    captureOffsets.reserve(selection.offsets.size());
+    for (const int32_t offset : selection.offsets)
+      captureOffsets.push_back(store.Begin() + static_cast<uint64_t>(offset));
+  });
+  ShowSentenceList(ui_.list, selection.items, captureOffsets);
   SetLabelText(ui_.size, QString::fromStdString(SelectionSizeText(selection.byteCount)));
 }
 
@@ -33,6 +40,15 @@ void SentenceSelection::DecodeSelected() {
   ShowFieldTable(ui_.grid, decoded);
   if (decoded.missingRow >= 0)
     report_(QString::fromStdString(ListIndexErrorText(decoded.missingRow)));
+}
+
+std::optional<uint64_t> SentenceSelection::CurrentCaptureOffset() const {
+  const QListWidgetItem* item = ui_.list->currentItem();
+  if (item == nullptr) return std::nullopt;
+  const std::optional<uint64_t> offset = CaptureOffsetOf(item);
+  bool sameCapture = false;
+  access_([&](const CaptureStore& store) { sameCapture = store.Generation() == generation_; });
+  return sameCapture ? offset : std::nullopt;
 }
 
 }  // namespace gps::ui

@@ -4,7 +4,9 @@
 // list; and the one the user selects, decoded into the field grid.
 
 #include <QString>
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "core/capture_store.h"
 
@@ -35,11 +37,15 @@ class SentenceSelection {
 
   void Select();
   void DecodeSelected();
+  // The capture offset of the "$" of the sentence on the list's current line, while the
+  // capture it was selected from lasts (a fresh capture or a new program start ends it).
+  std::optional<uint64_t> CurrentCaptureOffset() const;
 
  private:
   Controls ui_;
   StoreAccess access_;
   ErrorReport report_;
+  uint64_t generation_ = 0;  // of the capture the list was selected from
 };
 
 }  // namespace gps::ui
