@@ -104,6 +104,11 @@ TEST(CheckPages, FindingsAreTheChecksOwnAndLeadToTheirSentences) {
       << result->text().toStdString();
   EXPECT_TRUE(result->text().contains(ui::DiagnosisWords(nmea::ChecksumDiagnosis::LeadIncluded)))
       << result->text().toStdString();
+  // The cause is told beside the sentence's fields too.
+  auto* details = w.Find<QLabel>("checksumDetails");
+  ASSERT_NE(details, nullptr);
+  EXPECT_TRUE(details->text().contains(ui::DiagnosisWords(nmea::ChecksumDiagnosis::LeadIncluded)))
+      << details->text().toStdString();
 
   // More of a live capture: the rows already shown stay, new ones come below.
   const std::string more = Line("GPGGA,123519,4807.038,N,01131.000,E,1,08,0.0,545.4,M,46.9,M,,");

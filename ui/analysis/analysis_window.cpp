@@ -366,7 +366,7 @@ void AnalysisWindow::ShowSelected() {
   if (!others.isEmpty())
     details +=
         QStringLiteral(" Замечания: ") + others.join(QStringLiteral("; ")) + QLatin1Char('.');
-  ui_->checksumDetails->setText(details);
+  ui_->checksumDetails->setText(details + checks_.Why());
 }
 
 void AnalysisWindow::ShowSentenceAt(uint64_t captureOffset) {

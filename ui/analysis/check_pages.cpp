@@ -182,12 +182,17 @@ void CheckPages::ShowSentenceAt(std::span<const uint8_t> bytes, std::size_t offs
   for (const nmea::ChecksumDiagnosis d : e.diagnoses) why << DiagnosisWords(d, lead);
   if (!why.isEmpty()) result += QStringLiteral(" Причина: ") + why.join(QStringLiteral("; ")) + '.';
   result_->setText(result);
+  why_ = why.isEmpty()
+             ? QString()
+             : QStringLiteral(" Причина: %1 (по знакам — на странице «Контрольная сумма»).")
+                   .arg(why.join(QStringLiteral("; ")));
 }
 
 void CheckPages::ClearSentence() {
   sentence_->setText(QStringLiteral("Выберите предложение на странице «Предложения»."));
   steps_->Show({});
   result_->clear();
+  why_.clear();
 }
 
 }  // namespace gps::ui

@@ -42,6 +42,9 @@ class CheckPages {
   // The checksum of the sentence whose lead is at offset in bytes, worked out.
   void ShowSentenceAt(std::span<const uint8_t> bytes, std::size_t offset, std::size_t line);
   void ClearSentence();
+  // For the sentence last worked out: " Причина: ... (по знакам — на странице «Контрольная
+  // сумма»)." when its checksum fails and a cause fits; empty otherwise.
+  const QString& Why() const { return why_; }
 
   QTableView& Findings() const { return *findingsView_; }
   QTableView& Steps() const { return *stepsView_; }
@@ -65,6 +68,7 @@ class CheckPages {
   QTableView* findingsView_ = nullptr;
   QTableView* stepsView_ = nullptr;
   QTableView* passportView_ = nullptr;
+  QString why_;
   std::array<Page, 3> pages_;
 };
 
