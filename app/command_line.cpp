@@ -187,6 +187,20 @@ CommandLine Parse(const QStringList& arguments, const RawArguments& raw) {
                      "(default 127.0.0.1:2947, every device; [::1]:2947 for IPv6) and captures "
                      "the NMEA sentences gpsd relays. Not with --com1 or --baud."),
       QStringLiteral("[HOST[:PORT[:DEVICE]]]"));
+  const QCommandLineOption tcp(
+      QStringLiteral("tcp"),
+      QStringLiteral("Read NMEA from a TCP server instead of opening COM1 (ser2net, a phone "
+                     "that shares its GPS, a marine multiplexer): the device command connects "
+                     "to HOST:PORT ([::1]:10110 for IPv6) and captures the bytes as they come. "
+                     "Not with --com1, --baud, --gpsd or --udp."),
+      QStringLiteral("HOST:PORT"));
+  const QCommandLineOption udp(
+      QStringLiteral("udp"),
+      QStringLiteral("Read NMEA sent as UDP datagrams instead of opening COM1: the device "
+                     "command listens on PORT of every address of this machine, or of HOST "
+                     "alone, and captures each datagram whole, in order. Not with --com1, "
+                     "--baud, --gpsd or --tcp."),
+      QStringLiteral("[HOST:]PORT"));
   const QCommandLineOption exportAs(
       QStringLiteral("export"),
       QStringLiteral("Write the fixes of the recorded file INPUT (one point per GGA fix, with "
@@ -250,8 +264,8 @@ CommandLine Parse(const QStringList& arguments, const RawArguments& raw) {
                      "the store keeps (\"Записывать приём в файл...\"); FILE is made anew. It "
                      "is an ordinary recording, for --summary, --report, --export or a load."),
       QStringLiteral("FILE"));
-  parser.addOptions({help, version, com1, baud, gpsd, talker, listPorts, exportAs, date, summary,
-                     check, compare, report, json, reference, continuous, record});
+  parser.addOptions({help, version, com1, baud, gpsd, tcp, udp, talker, listPorts, exportAs, date,
+                     summary, check, compare, report, json, reference, continuous, record});
   parser.addPositionalArgument(
       QStringLiteral("FILE"),
       QStringLiteral("With --summary, --check, --compare or --report: the recorded files. "
@@ -415,6 +429,29 @@ CommandLine Parse(const QStringList& arguments, const RawArguments& raw) {
                                              "port from 1 to 65535, e.g. localhost:2947 or "
                                              "[::1]:2947:/dev/ttyACM0")
                                   .arg(value));
+    }
+  }
+  if (parser.isSet(tcp) || parser.isSet(udp)) {
+    const bool isTcp = parser.isSet(tcp);
+    const QString name = isTcp ? QStringLiteral("--tcp") : QStringLiteral("--udp");
+    if (parser.isSet(com1) || parser.isSet(baud) || parser.isSet(gpsd) ||
+        (parser.isSet(tcp) && parser.isSet(udp))) {
+      return Refused(program, QStringLiteral("%1 reads NMEA over the network instead of a port "
+                                             "or gpsd; leave out --com1, --baud, --gpsd and "
+                                             "the other of --tcp and --udp")
+                                  .arg(name));
+    }
+    const QString value = parser.value(isTcp ? tcp : udp);
+    const std::string bytes = value.toStdString();
+    options.net = isTcp ? ParseTcpAddress(bytes) : ParseUdpAddress(bytes);
+    if (!options.net) {
+      return Refused(program,
+                     isTcp ? QStringLiteral("--tcp '%1' is not HOST:PORT with a port from 1 to "
+                                            "65535, e.g. 192.168.1.20:10110 or [::1]:10110")
+                                 .arg(value)
+                           : QStringLiteral("--udp '%1' is not [HOST:]PORT with a port from 1 "
+                                            "to 65535, e.g. 10110 or 127.0.0.1:10110")
+                                 .arg(value));
     }
   }
   if (parser.isSet(talker)) {

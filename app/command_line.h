@@ -15,6 +15,7 @@
 #include "app/export_command.h"
 #include "app/report_command.h"
 #include "sources/gpsd_address.h"
+#include "sources/net_address.h"
 
 namespace gps::app {
 
@@ -29,6 +30,8 @@ struct Options {
   QString recordPath;       // not empty: every byte received goes to this file too
   // Set: the device command reads the receiver through gpsd there instead of opening COM1.
   std::optional<GpsdAddress> gpsd;
+  // Set: the device command reads NMEA over the network there instead (--tcp, --udp).
+  std::optional<NetAddress> net;
   // Not empty: the window loads this recorded file once it is shown, as the load command does
   // (the bytes of the name as given).
   std::string openFile;

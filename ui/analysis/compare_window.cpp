@@ -16,6 +16,7 @@
 #include "ui/analysis/difference_plot.h"
 #include "ui/analysis/satellite_difference_model.h"
 #include "ui/support/error_box.h"
+#include "ui/support/screen_fit.h"
 #include "ui/support/window_palette.h"
 
 namespace gps::ui {
@@ -103,6 +104,7 @@ CompareWindow::CompareWindow(const CaptureComparison& comparison, const QString&
   layout->addWidget(new DifferencePlot(comparison), 2);
   layout->addLayout(buttons);
   resize(720, 720);
+  FitIntoScreen(*this);
 }
 
 void OpenComparison(QWidget* parent, std::span<const uint8_t> capture, const QString& path) {

@@ -8,6 +8,8 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -15,6 +17,7 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "ui/support/screen_fit.h"
 #include "ui/widgets/list_box.h"
 #include "ui/widgets/string_grid.h"
 #include "ui/window/reference_texts.h"
@@ -136,7 +139,26 @@ void SetLabelText(QLabel* label, const QString& text) {
 }
 
 void PlaceOnScreen(QMainWindow& window, QSize client) {
-  window.resize(client.width(), client.height() + window.menuBar()->sizeHint().height());
+  QSize size(client.width(), client.height() + window.menuBar()->sizeHint().height());
+  const QSize room = ScreenRoom(window);
+  if (!room.isEmpty() && (size.width() > room.width() || size.height() > room.height())) {
+    // A screen smaller than the design: the design keeps its size and places inside a view
+    // that scrolls it, and the window takes what the screen has.
+    QWidget* design = window.takeCentralWidget();
+    design->setFixedSize(client);
+    auto* view = new QScrollArea(&window);
+    view->setObjectName(QStringLiteral("designView"));
+    view->setFrameShape(QFrame::NoFrame);
+    // Not a stop of its own for Tab: the controls are, and it scrolls to the one focused.
+    view->setFocusPolicy(Qt::NoFocus);
+    view->setWidget(design);
+    window.setCentralWidget(view);
+    // Room for the bar that scrolls it up and down, where the screen is wide enough.
+    if (size.height() > room.height())
+      size.rwidth() += view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
+    size = size.boundedTo(room);
+  }
+  window.resize(size);
   const QScreen* screen = window.screen();
   if (screen == nullptr) return;
   const QRect desk = screen->availableGeometry();

@@ -37,7 +37,8 @@ void ApplyFormLook(const Ui::CaptureWindow& ui, QMainWindow& window);
 // Labels take the width of their text from their left and top, like self-sizing labels.
 void SetLabelText(QLabel* label, const QString& text);
 
-// Gives window a client area of the given size below its menu bar, centred on its screen.
+// Gives window a client area of the given size below its menu bar, centred on its screen. On
+// a screen with less room the window takes the room there is and the client area scrolls.
 void PlaceOnScreen(QMainWindow& window, QSize client);
 
 }  // namespace gps::ui
