@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: BSD-2-Clause
 // A recording played as the receiver through the window's device command.
 
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
 #include <QTest>
 #include <memory>
 #include <string>
@@ -8,6 +11,7 @@
 #include "core/replay_schedule.h"
 #include "live_fixture.h"
 #include "sources/replay_source.h"
+#include "ui/window/replay_control.h"
 
 namespace gps::test {
 namespace {
@@ -61,6 +65,35 @@ TEST_F(ReplayWindowTest, StoppedTheReplayWaitsAndTheWindowEndsInEveryState) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return StoredNow() > stored; }, kWaitMs));
   form.reset();  // the window ends while the replay waits, stepped and paused
   EXPECT_TRUE(replay_->Position().paused);
+}
+
+TEST_F(ReplayWindowTest, TheFileMenuPlaysARecordingSteeredByItsControl) {
+  const auto path = CorpusDir() / "garmin17n.gps";
+  const std::vector<uint8_t> recording = ReadBytes(path);
+  form->SetFileChooser([&] { return QString::fromStdString(path.string()); });
+  Get<QAction>("Vosproizvesti1")->trigger();
+  auto* control = form->findChild<ui::ReplayControl*>();
+  ASSERT_NE(control, nullptr);
+  EXPECT_TRUE(control->isVisible());
+  EXPECT_FALSE(control->isModal());
+  auto* speed = control->findChild<QComboBox*>();
+  ASSERT_NE(speed, nullptr);
+  EXPECT_EQ(speed->accessibleName(), QStringLiteral("Скорость воспроизведения"));
+  speed->setCurrentIndex(speed->count() - 1);
+  emit speed->activated(speed->count() - 1);  // as fast as taken
+  DeviceCommand();
+  Start();
+  ASSERT_TRUE(WaitStored(static_cast<int32_t>(recording.size())));
+  Pause();
+  ExpectCaptured(recording);
+  control->Refresh();
+  const QLabel* place = nullptr;
+  for (const QLabel* label : control->findChildren<QLabel*>()) {
+    if (label->accessibleName() == QStringLiteral("Место в записи")) place = label;
+  }
+  ASSERT_NE(place, nullptr);
+  EXPECT_TRUE(place->text().contains(QStringLiteral("(100 %), конец")))
+      << place->text().toStdString();
 }
 
 }  // namespace
