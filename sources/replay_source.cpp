@@ -111,8 +111,16 @@ bool ReplaySource::Open(int* error) {
   ReplayState& s = *s_;
   ReadGuard::Change change(s.guard);
   if (s.fd >= 0) ::close(s.fd);
-  s.fd = ::open(s.path.c_str(), O_RDONLY | O_CLOEXEC);
-  const int openError = errno;
+  // Only a file: a device named by mistake (a serial line) is never opened.
+  struct stat named {};
+  int openError = EINVAL;
+  s.fd = -1;
+  if (::stat(s.path.c_str(), &named) != 0) {
+    openError = errno;
+  } else if (S_ISREG(named.st_mode)) {
+    s.fd = ::open(s.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    openError = errno;
+  }
   s.Rewind();
   std::lock_guard lock(s.control);
   const int speed = s.pace.Speed();

@@ -47,7 +47,7 @@ class ReplaySource : public ByteSource {
   const std::string& Path() const;
 
   // Opens the file afresh and plays it from the start; false, with errno in *error, when it
-  // cannot be opened for reading.
+  // cannot be opened for reading (EINVAL: it is no regular file, which is never opened).
   bool Open(int* error = nullptr);
   void Close();
   bool IsOpen() const;

@@ -198,6 +198,23 @@ void CaptureWindow::StopRecording() {
   ui_->Zapis1->setChecked(false);
 }
 
+void CaptureWindow::UseReplay(ReplaySource& replay) {
+  // As a change of receiver: the capture so far ends, the device command opens the recording.
+  if (reader_->Running()) PauseCapture();
+  receiver_->Close();
+  const bool named = !receiver_->Name().isEmpty();
+  receiver_->UseReplay(&replay);
+  StartFreshCapture();
+  ui_->Memo1->Clear();
+  session_->FreshCapture();
+  ShowCounters({0, 0});
+  ui_->Button5->setEnabled(false);
+  ui_->Button6->setEnabled(false);
+  QString title = windowTitle();
+  if (named) title = title.left(title.lastIndexOf(QStringLiteral(" — ")));
+  setWindowTitle(title + QStringLiteral(" — ") + receiver_->Name());
+}
+
 void CaptureWindow::OpenDevice() {
   auto hold = HoldStore();
   ui_->Memo1->Clear();

@@ -21,6 +21,7 @@
 namespace gps {
 class GpsdSource;
 class NetSource;
+class ReplaySource;
 class SerialPort;
 }  // namespace gps
 namespace Ui {
@@ -111,6 +112,9 @@ class CaptureWindow : public QMainWindow {
   // False, with the reason shown, when the log cannot be made.
   bool StartRecording(const QString& path);
   void StopRecording();
+  // --replay FILE, "Воспроизвести запись...": the device command plays replay (which outlives
+  // the window) as its receiver from now on.
+  void UseReplay(ReplaySource& replay);
 
  private:
   CaptureWindow(CaptureStore& store, SerialPort& port, GpsdSource* gpsd, NetSource* net,

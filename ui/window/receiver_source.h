@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: BSD-2-Clause
 #pragma once
-// The receiver the capture reads: through gpsd or over the network when the program was given
-// one, else COM1. The port probe is the port's either way.
+// The receiver the capture reads: a recording played back, or through gpsd or over the network
+// when the program was given one, else COM1. The port probe is the port's either way.
 
 #include <QString>
 #include <functional>
@@ -14,6 +14,7 @@ namespace gps {
 class ByteSource;
 class GpsdSource;
 class NetSource;
+class ReplaySource;
 class SerialPort;
 }  // namespace gps
 
@@ -28,6 +29,11 @@ class ReceiverSource {
   // window, on whose thread failures are told.
   ReceiverSource(SerialPort& port, GpsdSource* gpsd, NetSource* net, QObject& context)
       : port_(port), gpsd_(gpsd), net_(net), context_(context) {}
+
+  // From now on the device command plays this recording (which outlives this object) as its
+  // receiver, whatever else was given; nullptr: back to the others.
+  void UseReplay(ReplaySource* replay) { replay_ = replay; }
+  ReplaySource* Replay() const { return replay_; }
 
   // What the reader reads.
   ByteSource& Source();
@@ -49,6 +55,7 @@ class ReceiverSource {
   SerialPort& port_;
   GpsdSource* gpsd_ = nullptr;
   NetSource* net_ = nullptr;
+  ReplaySource* replay_ = nullptr;
   QObject& context_;
   uint64_t opens_ = 0;  // raised by every Open and Close; UI thread only
 };
