@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/replay_schedule.h"
 #include "core/utc_text.h"
 #include "sources/port_speed.h"
 #include "sources/printable_text.h"
@@ -187,6 +188,20 @@ CommandLine Parse(const QStringList& arguments, const RawArguments& raw) {
                      "(default 127.0.0.1:2947, every device; [::1]:2947 for IPv6) and captures "
                      "the NMEA sentences gpsd relays. Not with --com1 or --baud."),
       QStringLiteral("[HOST[:PORT[:DEVICE]]]"));
+  const QCommandLineOption tcp(
+      QStringLiteral("tcp"),
+      QStringLiteral("Read NMEA from a TCP server instead of opening COM1 (ser2net, a phone "
+                     "that shares its GPS, a marine multiplexer): the device command connects "
+                     "to HOST:PORT ([::1]:10110 for IPv6) and captures the bytes as they come. "
+                     "Not with --com1, --baud, --gpsd or --udp."),
+      QStringLiteral("HOST:PORT"));
+  const QCommandLineOption udp(
+      QStringLiteral("udp"),
+      QStringLiteral("Read NMEA sent as UDP datagrams instead of opening COM1: the device "
+                     "command listens on PORT of every address of this machine, or of HOST "
+                     "alone, and captures each datagram whole, in order. Not with --com1, "
+                     "--baud, --gpsd or --tcp."),
+      QStringLiteral("[HOST:]PORT"));
   const QCommandLineOption exportAs(
       QStringLiteral("export"),
       QStringLiteral("Write the fixes of the recorded file INPUT (one point per GGA fix, with "
@@ -250,8 +265,21 @@ CommandLine Parse(const QStringList& arguments, const RawArguments& raw) {
                      "the store keeps (\"Записывать приём в файл...\"); FILE is made anew. It "
                      "is an ordinary recording, for --summary, --report, --export or a load."),
       QStringLiteral("FILE"));
-  parser.addOptions({help, version, com1, baud, gpsd, talker, listPorts, exportAs, date, summary,
-                     check, compare, report, json, reference, continuous, record});
+  const QCommandLineOption replay(
+      QStringLiteral("replay"),
+      QStringLiteral("Play the recording FILE as the receiver instead of opening COM1: the "
+                     "device command starts it, \"Останов.\" pauses it. Each sentence comes at "
+                     "the time its UTC says (GGA, RMC, GNS, GLL, ZDA), the bytes between at the "
+                     "line speed of --baud. Not with --gpsd, --tcp or --udp."),
+      QStringLiteral("FILE"));
+  const QCommandLineOption speed(
+      QStringLiteral("speed"),
+      QStringLiteral("With --replay: play N times as fast (1, 2, 5, 10 or 20; default 1), or "
+                     "max, as fast as the capture takes it."),
+      QStringLiteral("N|max"));
+  parser.addOptions({help,   version,   com1,      baud,       gpsd,    tcp,    udp,
+                     talker, listPorts, exportAs,  date,       summary, check,  compare,
+                     report, json,      reference, continuous, record,  replay, speed});
   parser.addPositionalArgument(
       QStringLiteral("FILE"),
       QStringLiteral("With --summary, --check, --compare or --report: the recorded files. "
@@ -416,6 +444,57 @@ CommandLine Parse(const QStringList& arguments, const RawArguments& raw) {
                                              "[::1]:2947:/dev/ttyACM0")
                                   .arg(value));
     }
+  }
+  if (parser.isSet(tcp) || parser.isSet(udp)) {
+    const bool isTcp = parser.isSet(tcp);
+    const QString name = isTcp ? QStringLiteral("--tcp") : QStringLiteral("--udp");
+    if (parser.isSet(com1) || parser.isSet(baud) || parser.isSet(gpsd) ||
+        (parser.isSet(tcp) && parser.isSet(udp))) {
+      return Refused(program, QStringLiteral("%1 reads NMEA over the network instead of a port "
+                                             "or gpsd; leave out --com1, --baud, --gpsd and "
+                                             "the other of --tcp and --udp")
+                                  .arg(name));
+    }
+    const QString value = parser.value(isTcp ? tcp : udp);
+    const std::string bytes = value.toStdString();
+    options.net = isTcp ? ParseTcpAddress(bytes) : ParseUdpAddress(bytes);
+    if (!options.net) {
+      return Refused(program,
+                     isTcp ? QStringLiteral("--tcp '%1' is not HOST:PORT with a port from 1 to "
+                                            "65535, e.g. 192.168.1.20:10110 or [::1]:10110")
+                                 .arg(value)
+                           : QStringLiteral("--udp '%1' is not [HOST:]PORT with a port from 1 "
+                                            "to 65535, e.g. 10110 or 127.0.0.1:10110")
+                                 .arg(value));
+    }
+  }
+  if (parser.isSet(replay)) {
+    if (parser.isSet(gpsd) || parser.isSet(tcp) || parser.isSet(udp)) {
+      return Refused(program, QStringLiteral("--replay plays a recording as the receiver; leave "
+                                             "out --gpsd, --tcp and --udp"));
+    }
+    options.replayPath = BytesOf(parser.value(replay), raw);
+    if (options.replayPath.empty()) {
+      return Refused(program, QStringLiteral("--replay needs a file name"));
+    }
+    std::string problem = UnreadableReason(options.replayPath);
+    struct stat info {};
+    if (problem.empty() && ::stat(options.replayPath.c_str(), &info) == 0 &&
+        !S_ISREG(info.st_mode)) {
+      problem = "a recording to play is a file, and this is none";
+    }
+    if (!problem.empty()) {
+      return Refused(program, QStringLiteral("cannot open '%1': %2")
+                                  .arg(parser.value(replay), QString::fromStdString(problem)));
+    }
+  }
+  if (parser.isSet(speed)) {
+    const auto factor = ParseReplaySpeed(parser.value(speed).toStdString());
+    if (!parser.isSet(replay) || !factor) {
+      return Refused(program, QStringLiteral("--speed goes with --replay and is 1, 2, 5, 10, 20 "
+                                             "or max"));
+    }
+    options.replaySpeed = *factor;
   }
   if (parser.isSet(talker)) {
     const QString value = parser.value(talker);

@@ -15,6 +15,7 @@
 #include "app/export_command.h"
 #include "app/report_command.h"
 #include "sources/gpsd_address.h"
+#include "sources/net_address.h"
 
 namespace gps::app {
 
@@ -29,6 +30,12 @@ struct Options {
   QString recordPath;       // not empty: every byte received goes to this file too
   // Set: the device command reads the receiver through gpsd there instead of opening COM1.
   std::optional<GpsdAddress> gpsd;
+  // Set: the device command reads NMEA over the network there instead (--tcp, --udp).
+  std::optional<NetAddress> net;
+  // Not empty (--replay): the device command plays this recording as its receiver, at the
+  // pace of its own times (the bytes of the name as given).
+  std::string replayPath;
+  int replaySpeed = 1;  // --speed: a factor of ParseReplaySpeed, or kReplayAsFast
   // Not empty: the window loads this recorded file once it is shown, as the load command does
   // (the bytes of the name as given).
   std::string openFile;

@@ -16,7 +16,9 @@
 #include "app/summary_command.h"
 #include "core/capture_store.h"
 #include "sources/gpsd_source.h"
+#include "sources/net_source.h"
 #include "sources/port_list.h"
+#include "sources/replay_source.h"
 #include "sources/serial_port.h"
 #include "ui/window/capture_window.h"
 
@@ -74,10 +76,24 @@ int main(int argc, char* argv[]) {
   // With --gpsd the capture reads the receiver through gpsd; the port stays for the probe.
   std::optional<gps::GpsdSource> gpsd;
   if (options.gpsd) gpsd.emplace(*options.gpsd);
-  // The window ends its reader before the port and gpsd's connection go.
-  gps::ui::CaptureWindow form(gps::ProgramStore(), port, gpsd ? &*gpsd : nullptr);
-  gps::app::UseWindowOptions(options, form);
-  gps::app::QuitOnSignals(form);  // a signal ends it like "Выход": the port is let go
-  form.show();
+  // With --tcp or --udp it reads NMEA over the network.
+  std::optional<gps::NetSource> net;
+  if (options.net) net.emplace(*options.net);
+  // With --replay the device command plays the recording as its receiver.
+  std::optional<gps::ReplaySource> replay;
+  if (!options.replayPath.empty()) {
+    replay.emplace(options.replayPath, options.baud, options.replaySpeed);
+  }
+  // The window ends its reader before the port's, gpsd's or the network's socket go.
+  std::optional<gps::ui::CaptureWindow> form;
+  if (net) {
+    form.emplace(gps::ProgramStore(), port, *net);
+  } else {
+    form.emplace(gps::ProgramStore(), port, gpsd ? &*gpsd : nullptr);
+  }
+  if (replay) form->UseReplay(*replay);
+  gps::app::UseWindowOptions(options, *form);
+  gps::app::QuitOnSignals(*form);  // a signal ends it like "Выход": the port is let go
+  form->show();
   return QApplication::exec();
 }

@@ -12,6 +12,11 @@
 //             which is the yardstick of the targets: a window of that size pays for a
 //             backing store of its size (759 x 719 x 4 bytes, 2.1 MB) whatever it shows.
 //             The start-up target compares the fastest third of each program's runs.
+//   at start: perf_load_driver --at-start, started as `gps-capture FILE` is with the
+//             100000-byte recording, from spawning to the window shown with the whole file
+//             painted, against perf_load_driver --from-menu, which shows the window and then
+//             loads the same file by the load command: start-up plus the load, in turn with
+//             each other, medians.
 //   analysis: perf_load_driver --analysis, in turn with the start-ups: the analysis window
 //             opened over the full store, from the command to its first paint, against the
 //             program's start-up to its first paint, medians.
@@ -247,6 +252,24 @@ int main(int argc, char** argv) {
     emptyCpu.push_back(e.cpuMs);
   }
 
+  // `gps-capture FILE` against the start-up and a load from the menu, in turn.
+  std::vector<double> atStart;
+  std::vector<double> fromMenu;
+  for (int i = 0; i <= runs; ++i) {
+    const Outcome s =
+        Run({opt["--driver"], recording.path().string(), "--at-start"}, offscreen, true);
+    const Outcome m =
+        Run({opt["--driver"], recording.path().string(), "--from-menu"}, offscreen, true);
+    if (s.shownMs < 0 || m.shownMs < 0 || !s.ended || !m.ended) {
+      ok = false;
+      std::fprintf(stderr, "at-start run %d: the loaded window was not reported\n", i);
+      continue;
+    }
+    if (i == 0) continue;  // caches
+    atStart.push_back(s.shownMs);
+    fromMenu.push_back(m.shownMs);
+  }
+
   // Memory: the program after loading the recording against the empty window once shown.
   std::vector<double> driverMb;
   std::vector<double> emptyMb;
@@ -317,6 +340,18 @@ int main(int argc, char** argv) {
   } else {
     ok &=
         gps::bench::Verdict("A3. analysis window's first paint", "not measured", "<= 1.5x", false);
+  }
+  if (!atStart.empty()) {
+    const double s = Median(atStart);
+    const double m = Median(fromMenu);
+    gps::bench::Figure("O1. gps-capture FILE: start-up to the loaded file painted (ms)",
+                       Fixed(s, 1));
+    gps::bench::Figure("O1. start-up, then the same file loaded from the menu and painted (ms)",
+                       Fixed(m, 1));
+    ok &= gps::bench::Verdict("O1. gps-capture FILE / start-up plus a load from the menu, medians",
+                              Fixed(s / m, 2) + "x", "<= 1.0x", s <= m);
+  } else {
+    ok &= gps::bench::Verdict("O1. gps-capture FILE", "not measured", "<= 1.0x", false);
   }
   if (!driverMb.empty()) {
     const double d = Median(driverMb);

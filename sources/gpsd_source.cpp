@@ -25,7 +25,8 @@ namespace gps {
 
 // One connect, shared by its thread and the source's state; poked to cancel it.
 struct GpsdAttempt {
-  GpsdAttempt() : cancel(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+  explicit GpsdAttempt(GpsdSource::Failed f)
+      : cancel(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)), failed(std::move(f)) {}
   ~GpsdAttempt() {
     if (cancel >= 0) ::close(cancel);
   }
@@ -36,6 +37,7 @@ struct GpsdAttempt {
     (void)!::write(cancel, &one, sizeof one);
   }
   const int cancel;  // should eventfd fail, the connect still ends at its time limit
+  const GpsdSource::Failed failed;
 };
 
 struct GpsdState {
@@ -99,6 +101,7 @@ void Connect(const std::shared_ptr<GpsdState>& state, const std::shared_ptr<Gpsd
     if (s.pending != attempt) return;
     s.pending.reset();
     s.tell(GpsdFailureText(s.address, connection.failure));
+    if (attempt->failed) attempt->failed(connection.failure);
     return;
   }
   ReadGuard::Change change(s.guard);
@@ -130,11 +133,11 @@ const GpsdAddress& GpsdSource::Address() const {
   return s_->address;
 }
 
-void GpsdSource::Open() {
+void GpsdSource::Open(Failed failed) {
   GpsdState& s = *s_;
   ReadGuard::Change change(s.guard);
   CloseHeld(s);
-  auto attempt = std::make_shared<GpsdAttempt>();
+  auto attempt = std::make_shared<GpsdAttempt>(std::move(failed));
   s.pending = attempt;
   try {
     // Detached: a cancelled connect ends by itself, holding the state it touches meanwhile.
@@ -145,6 +148,7 @@ void GpsdSource::Open() {
     failure.reason = GpsdFailure::Reason::kOther;
     failure.error = e.code().value();
     s.tell(GpsdFailureText(s.address, failure));
+    if (attempt->failed) attempt->failed(failure);
   }
 }
 

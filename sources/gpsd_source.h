@@ -29,6 +29,9 @@ class GpsdSource : public ByteSource {
   // standard error.
   using Tell = std::function<void(const std::string& line)>;
   static void TellOnStderr(const std::string& line);
+  // Told, besides the line, when the connect an Open started fails: on the connect's thread,
+  // never after a later Open or Close.
+  using Failed = std::function<void(const GpsdFailure& failure)>;
 
   explicit GpsdSource(GpsdAddress address, Tell tell = TellOnStderr);
   // Closes the connection and cancels a connect under way. No read may still be under way (the
@@ -45,7 +48,7 @@ class GpsdSource : public ByteSource {
   // unless a later Open or Close cancelled the connect first. The connect's thread ends by
   // itself as soon as it is cancelled (or, when cancelled while looking the host name up, once
   // the resolver answers), so neither Open, Close nor the end of the source waits for it.
-  void Open();
+  void Open(Failed failed = {});
   // Ends any read under way, cancels a connect under way and closes the connection.
   void Close();
   // Connected, and gpsd has not closed the connection since.

@@ -109,6 +109,14 @@ TEST(CommandLineTest, RefusedLinesExitTwoNamingTheProblem) {
       {{"--baud", "4800", "--gpsd=localhost"}, "leave out --com1 and --baud"},
       {{"--gpsd", "host:99999"}, "--gpsd 'host:99999' is not HOST[:PORT[:DEVICE]]"},
       {{"--gpsd", "[::1"}, "--gpsd '[::1'"},
+      {{"--tcp", "10110"}, "--tcp '10110' is not HOST:PORT"},
+      {{"--tcp", "host:0"}, "--tcp 'host:0' is not HOST:PORT"},
+      {{"--tcp"}, "--tcp"},
+      {{"--udp", "host:"}, "--udp 'host:' is not [HOST:]PORT"},
+      {{"--tcp", "h:1", "--udp", "2"}, "the other of --tcp and --udp"},
+      {{"--udp", "10110", "--gpsd"}, "leave out --com1, --baud, --gpsd"},
+      {{"--tcp", "h:1", "--com1", "/dev/rfcomm0"}, "leave out --com1, --baud, --gpsd"},
+      {{"--baud", "4800", "--udp", "10110"}, "leave out --com1, --baud, --gpsd"},
       {{"--export", "gpz", "in.gps", "out.gpx"}, "--export 'gpz' is not a format"},
       {{"--export", "GPX", "in.gps", "out.gpx"}, "--export 'GPX'"},
       {{"--export", "gpx", "in.gps"}, "an input file and an output file"},
@@ -189,6 +197,56 @@ TEST(CommandLineTest, GpsdTakesAnOptionalAddressAndGoesWithTheTalker) {
   }
   EXPECT_FALSE(Parse({}).options.gpsd);
   EXPECT_TRUE(Parse({"--help"}).text.contains(QStringLiteral("--gpsd [HOST[:PORT[:DEVICE]]]")));
+}
+
+TEST(CommandLineTest, TcpAndUdpTakeTheirAddressesAndGoWithTheTalker) {
+  const CommandLine tcp = Parse({"--tcp", "[::1]:10110", "--talker", "GN"});
+  ASSERT_EQ(tcp.action, Action::kRun) << tcp.text.toStdString();
+  ASSERT_TRUE(tcp.options.net);
+  EXPECT_EQ(tcp.options.net->kind, NetAddress::Kind::kTcp);
+  EXPECT_EQ(tcp.options.net->host, "::1");
+  EXPECT_EQ(tcp.options.net->port, 10110);
+  EXPECT_EQ(tcp.options.SelectionKey(), QStringLiteral("$GNGGA"));
+  const CommandLine udp = Parse({"--udp=10110"});
+  ASSERT_EQ(udp.action, Action::kRun) << udp.text.toStdString();
+  ASSERT_TRUE(udp.options.net);
+  EXPECT_EQ(udp.options.net->kind, NetAddress::Kind::kUdp);
+  EXPECT_EQ(udp.options.net->host, "0.0.0.0");
+  EXPECT_FALSE(Parse({}).options.net);
+  EXPECT_FALSE(Parse({"--gpsd"}).options.net);
+  const QString help = Parse({"--help"}).text;
+  EXPECT_TRUE(help.contains(QStringLiteral("--tcp <HOST:PORT>")));
+  EXPECT_TRUE(help.contains(QStringLiteral("--udp <[HOST:]PORT>")));
+}
+
+TEST(CommandLineTest, ReplayTakesARecordingAndASpeed) {
+  const std::string file = (std::filesystem::path(GPS_TEST_DATA) / "corpus" / "hemi.gps").string();
+  const CommandLine plain = Parse({"--replay", file.c_str(), "--baud", "4800"});
+  ASSERT_EQ(plain.action, Action::kRun) << plain.text.toStdString();
+  EXPECT_EQ(plain.options.replayPath, file);
+  EXPECT_EQ(plain.options.replaySpeed, 1);
+  EXPECT_EQ(plain.options.baud, 4800u);
+  const CommandLine fast = Parse({"--replay", file.c_str(), "--speed", "max"});
+  ASSERT_EQ(fast.action, Action::kRun) << fast.text.toStdString();
+  EXPECT_EQ(fast.options.replaySpeed, 0);
+  EXPECT_EQ(Parse({"--replay", file.c_str(), "--speed=20"}).options.replaySpeed, 20);
+  EXPECT_TRUE(Parse({}).options.replayPath.empty());
+  const std::vector<std::vector<const char*>> refused = {
+      {"--replay", file.c_str(), "--speed", "3"},
+      {"--speed", "2"},
+      {"--replay", "/nonexistent/x.gps"},
+      {"--replay", "/dev/null"},
+      {"--replay", file.c_str(), "--gpsd"},
+      {"--replay", file.c_str(), "--tcp", "127.0.0.1:10110"},
+  };
+  for (const auto& args : refused) {
+    const CommandLine line = Parse(args);
+    EXPECT_EQ(line.action, Action::kRefuse) << args[0] << " " << args[1];
+    EXPECT_EQ(line.exitStatus, kBadCommandLine);
+  }
+  const QString help = Parse({"--help"}).text;
+  EXPECT_TRUE(help.contains(QStringLiteral("--replay <FILE>")));
+  EXPECT_TRUE(help.contains(QStringLiteral("--speed <N|max>")));
 }
 
 TEST(CommandLineTest, ExportLines) {

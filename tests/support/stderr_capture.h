@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -36,6 +37,19 @@ class StderrCapture {
     Restore();
     std::ifstream in(file_);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  // The same without the offscreen platform's own note that it passes no size hints on, which
+  // it writes whenever a window's status bar comes or goes.
+  std::string TakeProgramLines() {
+    const std::string all = Take();
+    const std::string note = "This plugin does not support propagateSizeHints()\n";
+    std::string kept;
+    for (std::size_t at = 0; at < all.size();) {
+      const std::size_t end = std::min(all.find('\n', at), all.size() - 1) + 1;
+      if (all.compare(at, end - at, note) != 0) kept.append(all, at, end - at);
+      at = end;
+    }
+    return kept;
   }
 
  private:

@@ -5,6 +5,8 @@
 
 #include <termios.h>
 
+#include <QCoreApplication>
+
 #include "live_fixture.h"
 #include "other_opener.h"
 #include "port_use_sources.h"
@@ -76,9 +78,12 @@ TEST_P(HeldPortTest, HeldPortIsLeftAloneAndSaysWhy) {
 
   StderrCapture err;
   DeviceCommand();
-  const std::string said = err.Take();
-  EXPECT_TRUE(messages.empty());  // the window stays silent either way
-  EXPECT_TRUE(Enabled("Button5"));
+  const std::string said = err.TakeProgramLines();
+  EXPECT_TRUE(messages.empty());  // no box either way
+  // Offered only for a port that opened.
+  QCoreApplication::processEvents();  // a failure is told from the event loop
+  EXPECT_EQ(Enabled("Button5"), !GetParam().held);
+  EXPECT_EQ(form->SourceFailureText().isEmpty(), !GetParam().held);
 
   if (!GetParam().held) {
     EXPECT_TRUE(PortIsOpen());
@@ -105,8 +110,7 @@ TEST_P(HeldPortTest, HeldPortIsLeftAloneAndSaysWhy) {
   }
 
   Start();
-  ASSERT_TRUE(pty.Send("$GPGGA,held\r\n"));
-  ExpectNoSpin();
+  EXPECT_FALSE(form->Reader().Running());
   EXPECT_EQ(store->Size(), 0);
   EXPECT_TRUE(ViewShown().isEmpty());
 }

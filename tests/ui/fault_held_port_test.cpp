@@ -17,17 +17,22 @@ TEST_F(LiveFormTest, ComHeldByAnotherProgramCapturesNothingUntilItLetsGo) {
   DeviceCommand();
   EXPECT_FALSE(PortIsOpen());
   EXPECT_EQ(OpenDescriptorsOn(pty.path()), 1);  // only the test's own
-  EXPECT_TRUE(Enabled("Button5"));
-  EXPECT_TRUE(Enabled("Button6"));
+  // Nothing to start: the window says who holds the port, in its status line, not a box.
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !form->SourceFailureText().isEmpty(); }, kWaitMs));
+  EXPECT_TRUE(form->SourceFailureText().contains(QString::number(other->pid())));
+  EXPECT_FALSE(Enabled("Button5"));
+  EXPECT_FALSE(Enabled("Button6"));
   EXPECT_TRUE(messages.empty());
   Click("Button4");
   EXPECT_EQ(Get<QListWidget>("ListBox2")->count(), 0);  // nor does the probe list it
 
-  // The receiver talks to the other program; the reader gets none of it and does not spin.
+  // The receiver talks to the other program; the capture gets none of it.
   const std::string held = "$GPGGA,held,by,the,other\r\n";
   Start();
+  EXPECT_FALSE(form->Reader().Running());
   ASSERT_TRUE(pty.Send(held));
-  ExpectNoSpin();
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return QueuedInput(pty.slave()) == static_cast<int>(held.size()); }, kWaitMs));
   EXPECT_EQ(store->Size(), 0);
   EXPECT_TRUE(ViewShown().isEmpty());
   EXPECT_EQ(TextOf("Label1"), QStringLiteral("Размер: 1"));
@@ -37,7 +42,8 @@ TEST_F(LiveFormTest, ComHeldByAnotherProgramCapturesNothingUntilItLetsGo) {
   other.reset();
   DeviceCommand();
   EXPECT_TRUE(PortIsOpen());
-  EXPECT_TRUE(form->Reader().Running());  // Запуск still holds
+  EXPECT_TRUE(form->SourceFailureText().isEmpty());
+  Start();
   const std::vector<uint8_t> bytes = ReadBytes(CorpusDir() / "garmin17n.gps");
   Send(bytes);
   ASSERT_TRUE(WaitStored(static_cast<int32_t>(bytes.size())));

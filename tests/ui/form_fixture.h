@@ -81,7 +81,8 @@ class FormTest : public ::testing::Test {
  protected:
   void SetUp() override {
     store = std::make_unique<CaptureStore>();
-    form = std::make_unique<gps::ui::CaptureWindow>(*store, TestPort(), gpsd);
+    form = net != nullptr ? std::make_unique<gps::ui::CaptureWindow>(*store, TestPort(), *net)
+                          : std::make_unique<gps::ui::CaptureWindow>(*store, TestPort(), gpsd);
     form->SetFileChooser([this] {
       ++chooserCalls;
       return nextFile;
@@ -121,6 +122,7 @@ class FormTest : public ::testing::Test {
   std::unique_ptr<CaptureStore> store;
   std::unique_ptr<gps::ui::CaptureWindow> form;
   GpsdSource* gpsd = nullptr;  // set before SetUp: the window reads through gpsd
+  NetSource* net = nullptr;    // set before SetUp: the window reads NMEA over the network
   QString nextFile;
   int chooserCalls = 0;
   std::vector<ui::MessageBoxRequest> messages;

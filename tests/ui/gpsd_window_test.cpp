@@ -164,12 +164,18 @@ TEST_F(SilentGpsdWindowTest, TheDeviceCommandReturnsAtOnceAndTheFailureIsToldWhe
   EXPECT_TRUE(Enabled("Vybor1"));
   Start();
 
-  // Told once the time allowed is up, in the one line of a port failure; the window is silent.
+  // Told once the time allowed is up, in the one line of a port failure, and in the window's
+  // status line rather than a box.
   EXPECT_FALSE(Connected());
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kGpsdAnswerMs));
-  EXPECT_EQ(err.Take(),
+  EXPECT_EQ(err.TakeProgramLines(),
             GpsdFailureText(source_->Address(), {GpsdFailure::Reason::kNoAnswer, 0, {}}) + "\n");
   EXPECT_TRUE(messages.empty());
+  // The window says so too, and nothing is left to start.
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !form->SourceFailureText().isEmpty(); }, kWaitMs));
+  EXPECT_TRUE(form->SourceFailureText().startsWith(QStringLiteral("gpsd на ")));
+  EXPECT_FALSE(Enabled("Button5"));
+  EXPECT_FALSE(Enabled("Button6"));
   // The connection given up is closed.
   EXPECT_TRUE(QTest::qWaitFor([&] { return listener_.ClosedByClient() == 1; }, kWaitMs));
 

@@ -67,15 +67,20 @@ TEST_F(LiveFormTest, SilentReceiverStoresNothingAndLeavesTheLabels) {
   EXPECT_EQ(TextOf("Label3"), QStringLiteral("Количество строк:  0"));
 }
 
-TEST_F(LiveFormTest, MissingComDoesNotSpinAndStoresNothing) {
+// No device for COM1: the window says so, and offers nothing to start.
+TEST_F(LiveFormTest, MissingComStoresNothingAndOffersNoStart) {
   ports.Set({});
   DeviceCommand();
   ASSERT_FALSE(PortIsOpen());
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !form->SourceFailureText().isEmpty(); }, kWaitMs));
+  EXPECT_TRUE(form->SourceFailureText().startsWith(
+      QStringLiteral("COM1 не открыт: для него не задано устройство.")));
+  EXPECT_FALSE(Enabled("Button5"));
+  EXPECT_FALSE(Enabled("Button6"));
   Start();
-  ExpectNoSpin();
+  EXPECT_FALSE(form->Reader().Running());
   EXPECT_EQ(store->Size(), 0);
   EXPECT_TRUE(ViewShown().isEmpty());
-  EXPECT_TRUE(form->Reader().Running());
 }
 
 TEST_F(LiveFormTest, PauseBeforeTheFirstStartThenRepeatedStarts) {

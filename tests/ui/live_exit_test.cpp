@@ -25,7 +25,12 @@ TEST_P(ExitTest, ClosingWhileAReadWaits) {
   if (!comMapped) ports.Set({});
   DeviceCommand();
   Start();
-  ASSERT_TRUE(QTest::qWaitFor([this] { return form->Reader().Passes() >= 1; }, kWaitMs));
+  // With COM1 missing the window says so and nothing starts: the reader waits paused.
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        return comMapped ? form->Reader().Passes() >= 1 : !form->SourceFailureText().isEmpty();
+      },
+      kWaitMs));
   {
     Watchdog watchdog("closing the window while a read waits", kExitLimit);
     form.reset();

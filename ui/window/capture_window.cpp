@@ -31,6 +31,7 @@
 #include "ui/window/live_session.h"
 #include "ui/window/receiver_source.h"
 #include "ui/window/sentence_selection.h"
+#include "ui/window/source_failure_line.h"
 #include "ui_gps1.h"
 
 namespace gps::ui {
@@ -45,10 +46,18 @@ QString StoreFullText() {
 
 CaptureWindow::CaptureWindow(CaptureStore& store, SerialPort& port, GpsdSource* gpsd,
                              QWidget* parent)
+    : CaptureWindow(store, port, gpsd, nullptr, parent) {}
+
+CaptureWindow::CaptureWindow(CaptureStore& store, SerialPort& port, NetSource& net, QWidget* parent)
+    : CaptureWindow(store, port, nullptr, &net, parent) {}
+
+CaptureWindow::CaptureWindow(CaptureStore& store, SerialPort& port, GpsdSource* gpsd,
+                             NetSource* net, QWidget* parent)
     : QMainWindow(parent),
       ui_(std::make_unique<Ui::CaptureWindow>()),
       store_(store),
-      receiver_(std::make_unique<ReceiverSource>(port, gpsd)),
+      receiver_(std::make_unique<ReceiverSource>(port, gpsd, net, *this)),
+      failureLine_(std::make_unique<SourceFailureLine>(*this)),
       chooseFile_([this] { return ChooseGpsFile(this); }),
       chooseSaveFile_([this] { return ChooseCaptureSavePath(this); }),
       chooseLogFile_([this] { return ChooseCaptureSavePath(this); }),
@@ -60,6 +69,9 @@ CaptureWindow::CaptureWindow(CaptureStore& store, SerialPort& port, GpsdSource* 
     ui_->setupUi(this);
     ApplyFormLook(*ui_, *this);
   }
+  // A source other than COM1 is named in the title: the design's window says nothing of it.
+  if (const QString source = receiver_->Name(); !source.isEmpty())
+    setWindowTitle(windowTitle() + QStringLiteral(" — ") + source);
   selection_ = std::make_unique<SentenceSelection>(
       SentenceSelection::Controls{ui_->Edit1, ui_->ListBox1, ui_->Label2, ui_->StringGrid1},
       [this](const SentenceSelection::StoreLook& look) {
@@ -186,6 +198,23 @@ void CaptureWindow::StopRecording() {
   ui_->Zapis1->setChecked(false);
 }
 
+void CaptureWindow::UseReplay(ReplaySource& replay) {
+  // As a change of receiver: the capture so far ends, the device command opens the recording.
+  if (reader_->Running()) PauseCapture();
+  receiver_->Close();
+  const bool named = !receiver_->Name().isEmpty();
+  receiver_->UseReplay(&replay);
+  StartFreshCapture();
+  ui_->Memo1->Clear();
+  session_->FreshCapture();
+  ShowCounters({0, 0});
+  ui_->Button5->setEnabled(false);
+  ui_->Button6->setEnabled(false);
+  QString title = windowTitle();
+  if (named) title = title.left(title.lastIndexOf(QStringLiteral(" — ")));
+  setWindowTitle(title + QStringLiteral(" — ") + receiver_->Name());
+}
+
 void CaptureWindow::OpenDevice() {
   auto hold = HoldStore();
   ui_->Memo1->Clear();
@@ -193,11 +222,26 @@ void CaptureWindow::OpenDevice() {
   session_->FreshCapture();
   analysis_->StoreChanged();
   ShowCounters({store_.Size(), store_.LineCount()});
+  failureLine_->Clear();
   ui_->Button5->setEnabled(true);
   ui_->Button6->setEnabled(true);
-  receiver_->Open();
+  // A source that did not open leaves nothing to start: the window says so (at once, or
+  // once a connect fails), rather than offering "Запуск" as if it had opened.
+  receiver_->Open([this](const QString& words) { ShowSourceFailure(words); });
   // Bytes of the source just replaced, read but not yet stored, stay out of the fresh capture.
   hold.DiscardOlderThan(receiver_->Source().Generation());
+}
+
+void CaptureWindow::ShowSourceFailure(const QString& words) {
+  // "Запуск" pressed while connecting: paused as "Останов." would, nothing is left to read.
+  if (reader_->Running()) PauseCapture();
+  ui_->Button5->setEnabled(false);
+  ui_->Button6->setEnabled(false);
+  failureLine_->Show(words);
+}
+
+QString CaptureWindow::SourceFailureText() const {
+  return failureLine_->Text();
 }
 
 void CaptureWindow::ProbePorts() {

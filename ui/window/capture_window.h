@@ -20,6 +20,8 @@
 
 namespace gps {
 class GpsdSource;
+class NetSource;
+class ReplaySource;
 class SerialPort;
 }  // namespace gps
 namespace Ui {
@@ -32,6 +34,7 @@ class CaptureExport;
 class LiveSession;
 class ReceiverSource;
 class SentenceSelection;
+class SourceFailureLine;
 class ThreadWake;
 
 class CaptureWindow : public QMainWindow {
@@ -45,6 +48,8 @@ class CaptureWindow : public QMainWindow {
   // the capture reads the receiver through gpsd instead of COM1; the port probe stays the port's.
   CaptureWindow(CaptureStore& store, SerialPort& port, GpsdSource* gpsd = nullptr,
                 QWidget* parent = nullptr);
+  // The same, the capture reading NMEA over the network (net outlives the window).
+  CaptureWindow(CaptureStore& store, SerialPort& port, NetSource& net, QWidget* parent = nullptr);
   // Stops the capture reader and closes the port and gpsd's connection.
   ~CaptureWindow() override;
 
@@ -65,6 +70,8 @@ class CaptureWindow : public QMainWindow {
   CaptureExport& Exporter() { return *exporter_; }
   // Continuous capture, the session log and the session's statistics.
   LiveSession& Session() { return *session_; }
+  // Why the device command's source did not open, as the window shows it; empty when it did.
+  QString SourceFailureText() const;
 
   static constexpr int kClientWidth = 759;
   static constexpr int kClientHeight = 701;
@@ -105,9 +112,16 @@ class CaptureWindow : public QMainWindow {
   // False, with the reason shown, when the log cannot be made.
   bool StartRecording(const QString& path);
   void StopRecording();
+  // --replay FILE, "Воспроизвести запись...": the device command plays replay (which outlives
+  // the window) as its receiver from now on.
+  void UseReplay(ReplaySource& replay);
 
  private:
+  CaptureWindow(CaptureStore& store, SerialPort& port, GpsdSource* gpsd, NetSource* net,
+                QWidget* parent);
   void ConnectCommands();
+  // The device command's source did not open: the window says why, and nothing can start.
+  void ShowSourceFailure(const QString& words);
   void LoadFile(const QString& path);  // an empty path is a cancelled choice
   void EnableSelectionCommands();
   // One frame of the live capture (see DisplayPacer).
@@ -126,8 +140,9 @@ class CaptureWindow : public QMainWindow {
 
   std::unique_ptr<Ui::CaptureWindow> ui_;
   CaptureStore& store_;
-  // The device commands' receiver: COM1 or gpsd, and the port probe.
+  // The device commands' receiver: COM1, gpsd or the network, and the port probe.
   std::unique_ptr<ReceiverSource> receiver_;
+  std::unique_ptr<SourceFailureLine> failureLine_;
   // Live text and counters reach the view and labels at most once a frame.
   DisplayPacer* pacer_ = nullptr;
   // The reader's wake of the pacer, through a descriptor; it outlives every reader.

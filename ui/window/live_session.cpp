@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "ui/support/utf8_text.h"
+#include "ui/window/status_bar_items.h"
 
 namespace gps::ui {
 
@@ -138,7 +139,7 @@ QString LiveSession::StatusText() const {
 void LiveSession::ShowStatus() {
   const bool shown = continuous_ || log_ != nullptr;
   if (!shown) {
-    if (status_ != nullptr) window_.statusBar()->hide();
+    if (status_ != nullptr) HideStatusItem(window_, *status_);
     return;
   }
   if (status_ == nullptr) {
@@ -146,10 +147,8 @@ void LiveSession::ShowStatus() {
     window_.statusBar()->addWidget(status_, 1);
     window_.statusBar()->setSizeGripEnabled(false);
   }
-  if (window_.statusBar()->isHidden() || !window_.statusBar()->isVisible()) {
-    // The design's controls keep their places: the window grows by the status line.
-    window_.statusBar()->show();
-    window_.resize(window_.width(), window_.height() + window_.statusBar()->sizeHint().height());
+  if (status_->isHidden() || window_.statusBar()->isHidden() || !window_.statusBar()->isVisible()) {
+    ShowStatusItem(window_, *status_);
   }
   QString text = QStringLiteral("Принято за сеанс: %1 байт; в хранилище: %2 байт")
                      .arg(received_)

@@ -1,37 +1,94 @@
 // SPDX-License-Identifier: BSD-2-Clause
 #include "ui/window/receiver_source.h"
 
+#include <QFileInfo>
+#include <QMetaObject>
+#include <QObject>
 #include <cstdio>
+#include <cstring>
 
 #include "sources/gpsd_source.h"
+#include "sources/net_source.h"
 #include "sources/port_failure_text.h"
+#include "sources/port_names.h"
+#include "sources/replay_source.h"
 #include "sources/serial_port.h"
+#include "ui/support/utf8_text.h"
+#include "ui/window/source_failure_words.h"
 
 namespace gps::ui {
 
 ByteSource& ReceiverSource::Source() {
+  if (replay_ != nullptr) return *replay_;
   if (gpsd_ != nullptr) return *gpsd_;
+  if (net_ != nullptr) return *net_;
   return port_;
 }
 
-void ReceiverSource::Open() {
+std::function<void(const QString&)> ReceiverSource::OnUiThread(Failed failed) {
+  const uint64_t open = opens_;
+  // Queued also when told within Open (the port, the UDP port): the window hears of it once
+  // the device command, which holds the store, has ended.
+  return [this, open, failed = std::move(failed)](const QString& words) {
+    QMetaObject::invokeMethod(
+        &context_,
+        [this, open, failed, words] {
+          if (open == opens_) failed(words);
+        },
+        Qt::QueuedConnection);
+  };
+}
+
+void ReceiverSource::Open(Failed failed) {
+  ++opens_;
+  if (replay_ != nullptr) {
+    int error = 0;
+    if (!replay_->Open(&error)) {
+      std::fprintf(stderr, "gps-capture: %s: %s\n", replay_->Path().c_str(), std::strerror(error));
+      OnUiThread(std::move(failed))(
+          QStringLiteral("Не удалось открыть запись %1: %2")
+              .arg(FromUtf8(replay_->Path()), QString::fromLocal8Bit(std::strerror(error))));
+    }
+    return;
+  }
   if (gpsd_ != nullptr) {
     // Returns at once; the source tells a connect that fails itself, when it fails.
-    gpsd_->Open();
+    gpsd_->Open([address = gpsd_->Address(), tell = OnUiThread(std::move(failed))](
+                    const GpsdFailure& failure) { tell(GpsdFailureWords(address, failure)); });
+    return;
+  }
+  if (net_ != nullptr) {
+    net_->Open([address = net_->Address(), tell = OnUiThread(std::move(failed))](
+                   const NetFailure& failure) { tell(NetFailureWords(address, failure)); });
     return;
   }
   PortFailure why;
-  if (!port_.Open(&why))
+  if (!port_.Open(&why)) {
     std::fprintf(stderr, "%s\n", PortFailureText(kReceiverComNumber, why).c_str());
+    OnUiThread(std::move(failed))(PortFailureWords(kReceiverComNumber, why));
+  }
 }
 
 void ReceiverSource::Close() {
+  ++opens_;
   port_.Close();
+  if (replay_ != nullptr) replay_->Close();
   if (gpsd_ != nullptr) gpsd_->Close();
+  if (net_ != nullptr) net_->Close();
 }
 
 std::vector<std::string> ReceiverSource::ProbePorts() {
   return port_.Probe();
+}
+
+QString ReceiverSource::Name() const {
+  if (replay_ != nullptr) {
+    return QStringLiteral("запись ") + QFileInfo(FromUtf8(replay_->Path())).fileName();
+  }
+  if (gpsd_ != nullptr)
+    return QStringLiteral("gpsd ") + FromUtf8(GpsdEndpointText(gpsd_->Address()));
+  if (net_ != nullptr) return FromUtf8(NetSourceName(net_->Address()));
+  return {};
 }
 
 }  // namespace gps::ui
