@@ -93,8 +93,19 @@ ReplayControl::ReplayControl(QWidget* parent)
     if (replay_ != nullptr) replay_->SetLoop(on);
   });
   connect(timer_, &QTimer::timeout, this, &ReplayControl::Refresh);
-  timer_->start(250);
+  timer_->setInterval(250);
   Refresh();
+}
+
+void ReplayControl::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  Refresh();
+  timer_->start();
+}
+
+void ReplayControl::hideEvent(QHideEvent* event) {
+  timer_->stop();
+  QDialog::hideEvent(event);
 }
 
 void ReplayControl::Use(ReplaySource* replay) {

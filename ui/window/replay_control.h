@@ -28,6 +28,11 @@ class ReplayControl : public QDialog {
   // Shows where the replay stands now (also every quarter of a second while shown).
   void Refresh();
 
+ protected:
+  // The position is looked at only while the window is shown.
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
  private:
   ReplaySource* replay_ = nullptr;
   QComboBox* speed_;
