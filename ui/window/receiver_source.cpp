@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: BSD-2-Clause
 #include "ui/window/receiver_source.h"
 
-#include <QMetaObject>
-#include <QObject>
 #include <cstdio>
 
 #include "sources/gpsd_source.h"
@@ -10,6 +8,7 @@
 #include "sources/port_failure_text.h"
 #include "sources/port_names.h"
 #include "sources/serial_port.h"
+#include "ui/support/thread_wake.h"
 #include "ui/support/utf8_text.h"
 #include "ui/window/source_failure_words.h"
 
@@ -21,37 +20,57 @@ ByteSource& ReceiverSource::Source() {
   return port_;
 }
 
-std::function<void(const QString&)> ReceiverSource::OnUiThread(Failed failed) {
-  const uint64_t open = opens_;
-  // Queued also when told within Open (the port, the UDP port): the window hears of it once
-  // the device command, which holds the store, has ended.
-  return [this, open, failed = std::move(failed)](const QString& words) {
-    QMetaObject::invokeMethod(
-        &context_,
-        [this, open, failed, words] {
-          if (open == opens_) failed(words);
-        },
-        Qt::QueuedConnection);
-  };
+ReceiverSource::ReceiverSource(SerialPort& port, GpsdSource* gpsd, NetSource* net)
+    : port_(port),
+      gpsd_(gpsd),
+      net_(net),
+      wake_(std::make_unique<ThreadWake>([this] { Deliver(); })) {}
+
+ReceiverSource::~ReceiverSource() {
+  Close();
+}
+
+void ReceiverSource::Tell(uint64_t open, const QString& words) {
+  {
+    std::lock_guard lock(toldMutex_);
+    told_.emplace_back(open, words);
+  }
+  wake_->Wake();
+}
+
+void ReceiverSource::Deliver() {
+  std::vector<std::pair<uint64_t, QString>> told;
+  {
+    std::lock_guard lock(toldMutex_);
+    told.swap(told_);
+  }
+  for (const auto& [open, words] : told) {
+    if (open == opens_ && failed_) failed_(words);
+  }
 }
 
 void ReceiverSource::Open(Failed failed) {
-  ++opens_;
+  const uint64_t open = ++opens_;
+  failed_ = std::move(failed);
+  // Told from the event loop, also within Open (the port, the UDP port): the window hears of
+  // it once the device command, which holds the store, has ended.
   if (gpsd_ != nullptr) {
     // Returns at once; the source tells a connect that fails itself, when it fails.
-    gpsd_->Open([address = gpsd_->Address(), tell = OnUiThread(std::move(failed))](
-                    const GpsdFailure& failure) { tell(GpsdFailureWords(address, failure)); });
+    gpsd_->Open([this, open, address = gpsd_->Address()](const GpsdFailure& failure) {
+      Tell(open, GpsdFailureWords(address, failure));
+    });
     return;
   }
   if (net_ != nullptr) {
-    net_->Open([address = net_->Address(), tell = OnUiThread(std::move(failed))](
-                   const NetFailure& failure) { tell(NetFailureWords(address, failure)); });
+    net_->Open([this, open, address = net_->Address()](const NetFailure& failure) {
+      Tell(open, NetFailureWords(address, failure));
+    });
     return;
   }
   PortFailure why;
   if (!port_.Open(&why)) {
     std::fprintf(stderr, "%s\n", PortFailureText(kReceiverComNumber, why).c_str());
-    OnUiThread(std::move(failed))(PortFailureWords(kReceiverComNumber, why));
+    Tell(open, PortFailureWords(kReceiverComNumber, why));
   }
 }
 
