@@ -4,7 +4,8 @@
 // left out). The senders are child processes, so the process CPU measured is the reader's alone.
 //   24. 960 bytes/s of NMEA for a while, from a TCP server on the loopback written byte by byte
 //       (as ser2net passes a 9600-baud line on): process CPU at most 1.2x that through the pty
-//       written the same way; and the same figure for UDP, a sentence a datagram.
+//       written the same way; printed beside it, TCP written a sentence a write (as a phone or
+//       a multiplexer relays) and UDP a sentence a datagram, the latter with the same target.
 //
 // Usage: perf_net [seconds]   (default 60)
 
@@ -110,11 +111,14 @@ int main(int argc, char** argv) {
 
   const double onPty = CpuAtLineRate(port, pty.master(), bytes, seconds);
   const double onTcp = CpuAtLineRate(tcp, server, bytes, seconds);
+  // A sentence a write, as a server that relays whole sentences (a phone, a multiplexer) does.
+  const double onTcpLines = CpuAtLineRate(tcp, server, bytes, seconds, 1);
   // A sentence a datagram, as NMEA senders on UDP send.
   const double onUdp = CpuAtLineRate(udp, sender, bytes, seconds, 1);
   const std::string during = " at 960 B/s for " + std::to_string(seconds) + " s";
   gps::bench::Figure("24. CPU" + during + ", pty (%)", Fixed(onPty, 2));
   gps::bench::Figure("24. CPU" + during + ", TCP byte by byte (%)", Fixed(onTcp, 2));
+  gps::bench::Figure("24. CPU" + during + ", TCP a sentence a write (%)", Fixed(onTcpLines, 2));
   gps::bench::Figure("24. CPU" + during + ", UDP a sentence a datagram (%)", Fixed(onUdp, 2));
   const double tcpRatio = onPty > 0 ? onTcp / onPty : 0;
   const double udpRatio = onPty > 0 ? onUdp / onPty : 0;
