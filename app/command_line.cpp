@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/replay_schedule.h"
 #include "core/utc_text.h"
 #include "sources/port_speed.h"
 #include "sources/printable_text.h"
@@ -264,8 +265,21 @@ CommandLine Parse(const QStringList& arguments, const RawArguments& raw) {
                      "the store keeps (\"Записывать приём в файл...\"); FILE is made anew. It "
                      "is an ordinary recording, for --summary, --report, --export or a load."),
       QStringLiteral("FILE"));
-  parser.addOptions({help, version, com1, baud, gpsd, tcp, udp, talker, listPorts, exportAs, date,
-                     summary, check, compare, report, json, reference, continuous, record});
+  const QCommandLineOption replay(
+      QStringLiteral("replay"),
+      QStringLiteral("Play the recording FILE as the receiver instead of opening COM1: the "
+                     "device command starts it, \"Останов.\" pauses it. Each sentence comes at "
+                     "the time its UTC says (GGA, RMC, GNS, GLL, ZDA), the bytes between at the "
+                     "line speed of --baud. Not with --gpsd, --tcp or --udp."),
+      QStringLiteral("FILE"));
+  const QCommandLineOption speed(
+      QStringLiteral("speed"),
+      QStringLiteral("With --replay: play N times as fast (1, 2, 5, 10 or 20; default 1), or "
+                     "max, as fast as the capture takes it."),
+      QStringLiteral("N|max"));
+  parser.addOptions({help,   version,   com1,      baud,       gpsd,    tcp,    udp,
+                     talker, listPorts, exportAs,  date,       summary, check,  compare,
+                     report, json,      reference, continuous, record,  replay, speed});
   parser.addPositionalArgument(
       QStringLiteral("FILE"),
       QStringLiteral("With --summary, --check, --compare or --report: the recorded files. "
@@ -453,6 +467,34 @@ CommandLine Parse(const QStringList& arguments, const RawArguments& raw) {
                                             "to 65535, e.g. 10110 or 127.0.0.1:10110")
                                  .arg(value));
     }
+  }
+  if (parser.isSet(replay)) {
+    if (parser.isSet(gpsd) || parser.isSet(tcp) || parser.isSet(udp)) {
+      return Refused(program, QStringLiteral("--replay plays a recording as the receiver; leave "
+                                             "out --gpsd, --tcp and --udp"));
+    }
+    options.replayPath = BytesOf(parser.value(replay), raw);
+    if (options.replayPath.empty()) {
+      return Refused(program, QStringLiteral("--replay needs a file name"));
+    }
+    std::string problem = UnreadableReason(options.replayPath);
+    struct stat info {};
+    if (problem.empty() && ::stat(options.replayPath.c_str(), &info) == 0 &&
+        !S_ISREG(info.st_mode)) {
+      problem = "a recording to play is a file, and this is none";
+    }
+    if (!problem.empty()) {
+      return Refused(program, QStringLiteral("cannot open '%1': %2")
+                                  .arg(parser.value(replay), QString::fromStdString(problem)));
+    }
+  }
+  if (parser.isSet(speed)) {
+    const auto factor = ParseReplaySpeed(parser.value(speed).toStdString());
+    if (!parser.isSet(replay) || !factor) {
+      return Refused(program, QStringLiteral("--speed goes with --replay and is 1, 2, 5, 10, 20 "
+                                             "or max"));
+    }
+    options.replaySpeed = *factor;
   }
   if (parser.isSet(talker)) {
     const QString value = parser.value(talker);

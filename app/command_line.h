@@ -32,6 +32,10 @@ struct Options {
   std::optional<GpsdAddress> gpsd;
   // Set: the device command reads NMEA over the network there instead (--tcp, --udp).
   std::optional<NetAddress> net;
+  // Not empty (--replay): the device command plays this recording as its receiver, at the
+  // pace of its own times (the bytes of the name as given).
+  std::string replayPath;
+  int replaySpeed = 1;  // --speed: a factor of ParseReplaySpeed, or kReplayAsFast
   // Not empty: the window loads this recorded file once it is shown, as the load command does
   // (the bytes of the name as given).
   std::string openFile;

@@ -18,10 +18,6 @@
 namespace gps::app {
 namespace {
 
-std::string Quoted(const std::string& name) {
-  return "'" + Printable(name) + "'";
-}
-
 // Whether the output, after its links, is the input itself, which writing would destroy. Only
 // a regular file can be destroyed so: /dev/null in and out is no harm.
 bool OutputIsInput(const ExportJob& job, const RecordingReader& reader) {
@@ -114,7 +110,7 @@ bool CopyAll(std::FILE* from, std::FILE* out) {
 }  // namespace
 
 int RunExport(const ExportJob& job, std::FILE* out, std::FILE* err) {
-  const std::string input = Quoted(job.input);
+  const std::string input = QuotedPrintable(job.input);
   RecordingReader reader;
   if (const int failure = reader.Open(job.input)) {
     std::fprintf(err, "gps-capture: cannot read %s: %s\n", input.c_str(), std::strerror(failure));
@@ -124,7 +120,8 @@ int RunExport(const ExportJob& job, std::FILE* out, std::FILE* err) {
     std::fprintf(err,
                  "gps-capture: %s is the input %s itself; writing it would destroy the "
                  "recording: choose another output file; nothing written\n",
-                 job.output == "-" ? "standard output" : Quoted(job.output).c_str(), input.c_str());
+                 job.output == "-" ? "standard output" : QuotedPrintable(job.output).c_str(),
+                 input.c_str());
     return kExportRefused;
   }
   const TemporaryFile text;
@@ -170,7 +167,7 @@ int RunExport(const ExportJob& job, std::FILE* out, std::FILE* err) {
   if (job.output == "-") {
     if (!CopyAll(text.get(), out) || !Flushed(out)) return OutputFailed(err);
   } else {
-    where = Quoted(job.output);
+    where = QuotedPrintable(job.output);
     const FileWriteResult written =
         WriteFileAtomically(job.output, [&text](int fd) { return CopyAllTo(text.get(), fd); });
     if (!written.ok()) {

@@ -18,6 +18,7 @@
 #include "sources/gpsd_source.h"
 #include "sources/net_source.h"
 #include "sources/port_list.h"
+#include "sources/replay_source.h"
 #include "sources/serial_port.h"
 #include "ui/window/capture_window.h"
 
@@ -78,6 +79,11 @@ int main(int argc, char* argv[]) {
   // With --tcp or --udp it reads NMEA over the network.
   std::optional<gps::NetSource> net;
   if (options.net) net.emplace(*options.net);
+  // With --replay the device command plays the recording as its receiver.
+  std::optional<gps::ReplaySource> replay;
+  if (!options.replayPath.empty()) {
+    replay.emplace(options.replayPath, options.baud, options.replaySpeed);
+  }
   // The window ends its reader before the port's, gpsd's or the network's socket go.
   std::optional<gps::ui::CaptureWindow> form;
   if (net) {
@@ -85,6 +91,7 @@ int main(int argc, char* argv[]) {
   } else {
     form.emplace(gps::ProgramStore(), port, gpsd ? &*gpsd : nullptr);
   }
+  if (replay) form->UseReplay(*replay);
   gps::app::UseWindowOptions(options, *form);
   gps::app::QuitOnSignals(*form);  // a signal ends it like "Выход": the port is let go
   form->show();

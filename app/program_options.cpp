@@ -26,6 +26,7 @@ void UsePortOptions(const Options& options, SerialPort& port) {
 void UseWindowOptions(const Options& options, gps::ui::CaptureWindow& form) {
   if (!options.talker.isEmpty()) form.SetSelectionKey(options.SelectionKey());
   if (options.continuous) form.SetContinuous(true);
+  form.SetReplayBaud(options.baud);
   if (!options.recordPath.isEmpty()) form.StartRecording(options.recordPath);
   if (!options.openFile.empty()) {
     // Loaded once the message loop runs, the window shown: a load that fails says so in a

@@ -13,11 +13,16 @@ namespace {
 
 // Feeds the file to builder in pieces, as the load command reads a recording. False with the
 // reason when it cannot be read.
-bool FeedFile(const std::string& name, SessionStatsBuilder& builder, std::string& error) {
+// The passport's line load is given at the design's speed.
+constexpr uint32_t kReportBaud = 9600;
+
+bool FeedFile(const std::string& name, SessionStatsBuilder& builder,
+              ReceiverPassportBuilder& passport, std::string& error) {
   return ReadRecordingPieces(
       name,
       [&](std::span<const uint8_t> piece) {
         builder.AddBytes({reinterpret_cast<const char*>(piece.data()), piece.size()});
+        passport.AddBytes(piece);
       },
       error, stderr);
 }
@@ -29,20 +34,24 @@ ReportRun RunReport(const ReportJob& job, const QString& program) {
   std::string objects;
   for (const std::string& name : job.files) {
     SessionStatsBuilder builder(job.reference);
+    ReceiverPassportBuilder passportBuilder;
     std::string error;
-    if (!FeedFile(name, builder, error)) {
+    if (!FeedFile(name, builder, passportBuilder, error)) {
       run.exitStatus = 2;
       run.err += program.toStdString() + ": cannot read '" + Printable(name) + "': " + error + "\n";
       continue;
     }
     const SessionStats stats = builder.Stats();
+    passportBuilder.Finish();
+    const ReceiverPassport passport = passportBuilder.Passport();
     const std::string shownName = Printable(name);
     if (job.json) {
       if (!objects.empty()) objects += ",\n";
-      objects += SessionReportJson(shownName, stats);
+      objects += SessionReportJson(shownName, stats, &passport, kReportBaud);
     } else {
       if (!run.out.empty()) run.out += '\n';
       run.out += SessionReportText(shownName, stats);
+      run.out += PassportReportText(passport, kReportBaud);
     }
   }
   if (job.json) run.out = "[" + objects + "]\n";

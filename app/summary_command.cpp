@@ -19,7 +19,7 @@ int RunSummary(const std::vector<std::string>& files, std::FILE* out, std::FILE*
     return std::fwrite(text.data(), 1, text.size(), out) == text.size();
   };
   for (const std::string& name : files) {
-    const std::string shown = "'" + Printable(name) + "'";
+    const std::string shown = QuotedPrintable(name);
     RecordingReader reader;
     int failure = reader.Open(name);
     nmea::CaptureSummary summary;

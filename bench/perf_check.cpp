@@ -26,47 +26,11 @@
 
 #include "corpus.h"
 #include "perf_verdict.h"
-
-extern char** environ;
+#include "spawned_run.h"
 
 namespace {
 
 using gps::bench::Median;
-
-struct Run {
-  bool ok = false;
-  double wallMs = 0;
-  double maxRssMb = 0;
-};
-
-// Exit status 0 or 1 is a finished run: 1 only says there were findings.
-Run Spawn(std::vector<std::string> args) {
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  ::posix_spawn_file_actions_init(&actions);
-  ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  Run run;
-  pid_t pid = -1;
-  const auto start = std::chrono::steady_clock::now();
-  const int spawned = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  ::posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) {
-    std::fprintf(stderr, "cannot start %s: %s\n", argv[0], std::strerror(spawned));
-    return run;
-  }
-  int status = 0;
-  rusage usage{};
-  ::wait4(pid, &status, 0, &usage);
-  run.wallMs =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  run.ok = WIFEXITED(status) && WEXITSTATUS(status) <= 1;
-  run.maxRssMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
-  if (!run.ok) std::fprintf(stderr, "%s %s failed\n", args[0].c_str(), args[1].c_str());
-  return run;
-}
 
 // The recording written piece by piece: this process never holds it, since a spawned
 // child's peak memory starts from its parent's (the parent's pages before the exec count).
@@ -158,8 +122,8 @@ int main(int argc, char** argv) {
   std::vector<double> checkMs, summaryMs, checkMb, summaryMb;
   bool ok = true;
   for (int i = 0; i < runs; ++i) {
-    const Run c = Spawn({app, "--check", in});
-    const Run s = Spawn({app, "--summary", in});
+    const gps::bench::SpawnedRun c = gps::bench::SpawnAndWait({app, "--check", in}, 1);
+    const gps::bench::SpawnedRun s = gps::bench::SpawnAndWait({app, "--summary", in}, 1);
     ok = ok && c.ok && s.ok;
     checkMs.push_back(c.wallMs);
     summaryMs.push_back(s.wallMs);
@@ -169,7 +133,8 @@ int main(int argc, char** argv) {
   const HourRecording hourA("perf_compare_a.gps", 0), hourB("perf_compare_b.gps", 3);
   std::vector<double> compareMs;
   for (int i = 0; i < runs; ++i) {
-    const Run c = Spawn({app, "--compare", hourA.Path(), hourB.Path()});
+    const gps::bench::SpawnedRun c =
+        gps::bench::SpawnAndWait({app, "--compare", hourA.Path(), hourB.Path()}, 1);
     ok = ok && c.ok;
     compareMs.push_back(c.wallMs);
   }

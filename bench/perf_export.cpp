@@ -20,46 +20,11 @@
 
 #include "perf_recording.h"
 #include "perf_verdict.h"
-
-extern char** environ;
+#include "spawned_run.h"
 
 namespace {
 
 using gps::bench::Median;
-
-struct Run {
-  bool ok = false;
-  double wallMs = 0;
-  double maxRssMb = 0;
-};
-
-Run Spawn(std::vector<std::string> args) {
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  ::posix_spawn_file_actions_init(&actions);
-  ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  Run run;
-  pid_t pid = -1;
-  const auto start = std::chrono::steady_clock::now();
-  const int spawned = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  ::posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) {
-    std::fprintf(stderr, "cannot start %s: %s\n", argv[0], std::strerror(spawned));
-    return run;
-  }
-  int status = 0;
-  rusage usage{};
-  ::wait4(pid, &status, 0, &usage);
-  run.wallMs =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  run.maxRssMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
-  if (!run.ok) std::fprintf(stderr, "%s failed\n", args[0].c_str());
-  return run;
-}
 
 }  // namespace
 
@@ -83,9 +48,10 @@ int main(int argc, char** argv) {
   std::vector<double> oursMs, theirsMs, oursMb, versionMb;
   bool ok = true;
   for (int i = 0; i < runs; ++i) {
-    const Run b = Spawn({gpsbabel, "-i", "nmea", "-f", in, "-o", "gpx", "-F", theirs});
-    const Run e = Spawn({app, "--export", "gpx", in, ours});
-    const Run v = Spawn({app, "--version"});
+    const gps::bench::SpawnedRun b =
+        gps::bench::SpawnAndWait({gpsbabel, "-i", "nmea", "-f", in, "-o", "gpx", "-F", theirs});
+    const gps::bench::SpawnedRun e = gps::bench::SpawnAndWait({app, "--export", "gpx", in, ours});
+    const gps::bench::SpawnedRun v = gps::bench::SpawnAndWait({app, "--version"});
     ok = ok && b.ok && e.ok && v.ok;
     theirsMs.push_back(b.wallMs);
     oursMs.push_back(e.wallMs);

@@ -3,7 +3,8 @@
 // receiver is a child process, so the process CPU measured is the program's alone.
 //   4, 8, 9: a writer as fast as it can: time and CPU to fill the store, NMEA text and text
 //      without line ends, worst delay of a UI timer;
-//   5. single bytes spaced out: time from the write to the byte in the store (median);
+//   5. single bytes spaced out by more than a gathering: time from the write to the byte in the
+//      store (median); 5b. the same 5 ms apart, while the reader gathers (the most);
 //   6, 13. a silent port with the reader running: CPU use and the reader's wake-ups;
 //   10-12. a receiver at 9600 baud (960 bytes/s, byte by byte) for a minute: process CPU, NMEA
 //      text and text without line ends, worst delay of a UI timer;
@@ -233,10 +234,15 @@ bool MeasureWakeUps(int seconds) {
   return ok;
 }
 
-bool MeasureLatency() {
+// Single bytes gapMs apart: from the write to the byte in the store. Spaced by more than a
+// gathering, each byte comes after a silence and is read at once (figure 5); 5 ms apart, each
+// comes while the reader gathers, and waits for the gathering, within a frame (5b).
+bool MeasureLatency(int gapMs) {
   constexpr int kBytes = 200;
+  const bool silence = gapMs > gps::kGatherMs;
+  const std::string name = silence ? "5. latency" : "5b. latency while bytes come";
   LiveWindow w;
-  if (!w.shown || !w.Start()) return gps::bench::Verdict("5. latency", "no port", "", false);
+  if (!w.shown || !w.Start()) return gps::bench::Verdict(name, "no port", "", false);
   gps::bench::Serve(50);
   std::vector<double> ms;
   for (int i = 0; i < kBytes; ++i) {
@@ -263,22 +269,27 @@ bool MeasureLatency() {
     loop.exec();
     if (seenAt == Clock::time_point{} || w.StoredNow() != before + 1 ||
         w.store->Bytes()[static_cast<std::size_t>(before)] != b) {
-      return gps::bench::Verdict("5. latency: byte reached the store", "no", "yes", false);
+      return gps::bench::Verdict(name + ": byte reached the store", "no", "yes", false);
     }
     ms.push_back(Ms(seenAt - writtenAt).count());
-    gps::bench::Serve(5);  // spaced out: each byte finds the reader waiting
+    gps::bench::Serve(gapMs);
   }
-  if (ms.size() != kBytes) return gps::bench::Verdict("5. latency", "write failed", "", false);
+  if (ms.size() != kBytes) return gps::bench::Verdict(name, "write failed", "", false);
   std::sort(ms.begin(), ms.end());
-  gps::bench::Figure("5. latency over 200 bytes: p90 / max (ms)",
-                     Fixed(ms[ms.size() * 9 / 10], 3) + " / " + Fixed(ms.back(), 3));
+  gps::bench::Figure(
+      name + " over 200 bytes " + std::to_string(gapMs) + " ms apart: p90 / max (ms)",
+      Fixed(ms[ms.size() * 9 / 10], 3) + " / " + Fixed(ms.back(), 3));
   const double median = ms[ms.size() / 2];
-  bool ok = gps::bench::Verdict("5. latency: pty write to store, median (ms)", Fixed(median, 3),
-                                "<= 10 ms", median <= 10.0);
+  bool ok = silence
+                ? gps::bench::Verdict("5. latency after a silence: pty write to store, median (ms)",
+                                      Fixed(median, 3), "<= 10 ms", median <= 10.0)
+                : gps::bench::Verdict("5b. latency while bytes come: pty write to store, most (ms)",
+                                      Fixed(ms.back(), 3), "<= one frame (50 ms)",
+                                      ms.back() <= gps::kDisplayFrameMs);
   // The view shows them within a frame.
   gps::bench::Serve(100);
   ok &= gps::bench::Verdict(
-      "5. the view shows every byte",
+      name + ": the view shows every byte",
       gps::test::Find<gps::ui::RawTextView>(*w.form, "Memo1")->toPlainText().size() == kBytes
           ? "yes"
           : "no",
@@ -324,7 +335,8 @@ int main(int argc, char** argv) {
   }
   bool ok = MeasureFill();
   ok &= MeasureWakeUps(wakeSeconds);
-  ok &= MeasureLatency();
+  ok &= MeasureLatency(gps::kGatherMs + 15);
+  ok &= MeasureLatency(5);
   ok &= MeasureIdle();
   ok &= MeasureLineRate(lineRateSeconds);
   return ok ? 0 : 1;

@@ -31,8 +31,7 @@
 #include "core/session_stats.h"
 #include "corpus.h"
 #include "perf_verdict.h"
-
-extern char** environ;
+#include "spawned_run.h"
 
 namespace {
 
@@ -205,26 +204,6 @@ int Day(int hours) {
   return ok ? 0 : 1;
 }
 
-double SpawnMs(std::vector<std::string> args) {
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  ::posix_spawn_file_actions_init(&actions);
-  ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t pid = -1;
-  const auto start = std::chrono::steady_clock::now();
-  const int spawned = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  ::posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return -1;
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  const double ms =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  // --summary says 1 for a bad checksum, which the corpus has.
-  return WIFEXITED(status) && WEXITSTATUS(status) <= 1 ? ms : -1;
-}
-
 int Report(const std::string& app, int runs) {
   const auto path = std::filesystem::temp_directory_path() /
                     ("perf_session_" + std::to_string(::getpid()) + ".gps");
@@ -241,8 +220,13 @@ int Report(const std::string& app, int runs) {
   std::vector<double> report, summary;
   bool ok = true;
   for (int i = 0; i < runs; ++i) {
-    const double r = SpawnMs({app, "--report", path.string()});
-    const double s = SpawnMs({app, "--summary", path.string()});
+    // --summary says 1 for a bad checksum, which the corpus has.
+    const gps::bench::SpawnedRun reportRun =
+        gps::bench::SpawnAndWait({app, "--report", path.string()}, 1);
+    const gps::bench::SpawnedRun summaryRun =
+        gps::bench::SpawnAndWait({app, "--summary", path.string()}, 1);
+    const double r = reportRun.ok ? reportRun.wallMs : -1;
+    const double s = summaryRun.ok ? summaryRun.wallMs : -1;
     if (r < 0 || s < 0) ok = false;
     report.push_back(r);
     summary.push_back(s);

@@ -27,48 +27,12 @@
 
 #include "corpus.h"
 #include "perf_verdict.h"
-
-extern char** environ;
+#include "spawned_run.h"
 
 namespace {
 
 using gps::bench::Fixed;
 using gps::bench::Median;
-
-struct Run {
-  bool ok = false;
-  double wallMs = 0;
-  double maxRssMb = 0;
-};
-
-// Exit status 0 or 1 is a finished run: 1 only says a checksum was wrong.
-Run Spawn(std::vector<std::string> args) {
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  ::posix_spawn_file_actions_init(&actions);
-  ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  Run run;
-  pid_t pid = -1;
-  const auto start = std::chrono::steady_clock::now();
-  const int spawned = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  ::posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) {
-    std::fprintf(stderr, "cannot start %s: %s\n", argv[0], std::strerror(spawned));
-    return run;
-  }
-  int status = 0;
-  rusage usage{};
-  ::wait4(pid, &status, 0, &usage);
-  run.wallMs =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  run.ok = WIFEXITED(status) && WEXITSTATUS(status) <= 1;
-  run.maxRssMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
-  if (!run.ok) std::fprintf(stderr, "%s %s failed\n", args[0].c_str(), args[1].c_str());
-  return run;
-}
 
 // A recording of size bytes written piece by piece: this process never holds it, since a
 // spawned child's peak memory starts from its parent's.
@@ -123,9 +87,11 @@ int main(int argc, char** argv) {
   Measured m[4];
   bool ok = true;
   for (int i = 0; i < runs; ++i) {
-    const Run r[4] = {Spawn({app, "--summary", s}), Spawn({app, "--summary", l}),
-                      Spawn({app, "--export", "gpx", s, s + ".gpx"}),
-                      Spawn({app, "--export", "gpx", l, l + ".gpx"})};
+    const gps::bench::SpawnedRun r[4] = {
+        gps::bench::SpawnAndWait({app, "--summary", s}, 1),
+        gps::bench::SpawnAndWait({app, "--summary", l}, 1),
+        gps::bench::SpawnAndWait({app, "--export", "gpx", s, s + ".gpx"}, 1),
+        gps::bench::SpawnAndWait({app, "--export", "gpx", l, l + ".gpx"}, 1)};
     for (int k = 0; k < 4; ++k) {
       ok = ok && r[k].ok;
       m[k].ms.push_back(r[k].wallMs);

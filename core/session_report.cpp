@@ -182,7 +182,58 @@ std::string JsonOptional(const std::optional<double>& value, int decimals) {
 
 }  // namespace
 
-std::string SessionReportJson(std::string_view fileName, const SessionStats& s) {
+std::string PassportReportText(const ReceiverPassport& passport, uint32_t baud) {
+  std::string out;
+  const std::string text = passport.Text(baud);
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = text.find('\n', at);
+    out += "passport ";
+    out.append(text, at, end == std::string::npos ? std::string::npos : end + 1 - at);
+    if (end == std::string::npos) break;
+    at = end + 1;
+  }
+  return out;
+}
+
+namespace {
+
+std::string PassportJson(const ReceiverPassport& p, uint32_t baud) {
+  std::string talkers = "[";
+  for (const auto& [talker, count] : p.talkers) {
+    if (talkers.size() > 1) talkers += ", ";
+    talkers += "{\"talker\": " + JsonString(talker) + ", \"sentences\": " + Count(count) + "}";
+  }
+  std::string systems = "[";
+  for (const GnssSystem system : p.systems) {
+    if (systems.size() > 1) systems += ", ";
+    systems += JsonString(std::string(1, SystemLetter(system)));
+  }
+  std::string kinds = "[";
+  for (const KindRate& k : p.kinds) {
+    if (kinds.size() > 1) kinds += ", ";
+    kinds += "{\"address\": " + JsonString(k.address) + ", \"count\": " + Count(k.count) +
+             ", \"hz\": " + (p.seconds ? Number(k.hz, 2) : std::string("null")) + "}";
+  }
+  std::string signs = "[";
+  for (const VersionSign& v : p.versionSigns) {
+    if (signs.size() > 1) signs += ", ";
+    signs += "{\"address\": " + JsonString(v.address) + ", \"what\": " + JsonString(v.what) +
+             ", \"since\": " + JsonString(v.since) + "}";
+  }
+  const std::string version = p.VersionAtLeast();
+  const auto load = p.LineLoad(baud);
+  return "{\"talkers\": " + talkers + "], \"systems\": " + systems + "], \"kinds\": " + kinds +
+         "], \"update_hz\": " + JsonOptional(p.updateHz, 2) + ", \"version_signs\": " + signs +
+         "], \"nmea_version_at_least\": " + (version.empty() ? "null" : JsonString(version)) +
+         ", \"bytes_per_second\": " + JsonOptional(p.BytesPerSecond(), 1) +
+         ", \"line_load_percent\": " + (load ? Number(*load * 100, 1) : std::string("null")) +
+         ", \"baud\": " + Count(baud) + "}";
+}
+
+}  // namespace
+
+std::string SessionReportJson(std::string_view fileName, const SessionStats& s,
+                              const ReceiverPassport* passport, uint32_t baud) {
   std::string o = "{";
   const auto key = [&o](std::string_view name, const std::string& value) {
     if (o.size() > 1) o += ", ";
@@ -246,6 +297,7 @@ std::string SessionReportJson(std::string_view fileName, const SessionStats& s) 
   key("satellites", satellites + "]");
   key("verdict", JsonString(s.verdict.text));
   key("verdict_grade", JsonString(GradeName(s.verdict.grade)));
+  if (passport != nullptr) key("passport", PassportJson(*passport, baud));
   return o + "}";
 }
 

@@ -9,6 +9,7 @@
 
 #include "core/nmea_values.h"
 #include "core/number_text.h"
+#include "core/sky_view.h"
 #include "core/utc_text.h"
 
 namespace gps {
@@ -20,7 +21,6 @@ constexpr int64_t kHalfDayMs = kDayMs / 2;
 constexpr double kLongestStepS = 6 * 60 * 60;
 // How long a GSV group or GSA set counts for the epochs after it, in session seconds.
 constexpr double kReportLifeS = 5;
-constexpr std::string_view kCombinedRun = "GN run";
 
 std::optional<int64_t> TimeMs(std::string_view field) {
   const auto time = nmea::ParseTime(field);
@@ -230,21 +230,9 @@ void SessionStatsBuilder::AddGsv(const nmea::Sentence& s) {
 void SessionStatsBuilder::AddGsa(const nmea::Sentence& s) {
   // Data fields: 1 selection mode, 2 fix type (1 none, 2 2D, 3 3D), 3 to 14 satellite
   // numbers, 15 to 17 PDOP, HDOP, VDOP, and in NMEA 0183 4.10 field 18 the system.
-  const GnssSystem idSystem =
-      s.fields.size() > 18
-          ? SystemOfGsaId(IntField(s, 18).value_or(0)).value_or(GnssSystem::Unknown)
-          : GnssSystem::Unknown;
-  const bool identified = idSystem != GnssSystem::Unknown;
-  std::string key;
-  if (identified) {
-    key = "system " + std::to_string(static_cast<int>(idSystem));
-  } else if (SystemOfTalker(s.talker)) {
-    key = s.talker;
-  } else {
-    key = kCombinedRun;
-  }
-  const bool combined = key == kCombinedRun;
-  UsedReport& report = usedBy_[key];
+  const GsaSet set = GsaSetOf(s);
+  const bool combined = set.combined;
+  UsedReport& report = usedBy_[set.key];
   if (!combined || !inCombinedGsaRun_) report.satellites.clear();
   inCombinedGsaRun_ = combined;
   report.atS = clockS_;
@@ -262,7 +250,8 @@ void SessionStatsBuilder::AddGsa(const nmea::Sentence& s) {
   for (std::size_t n = 3; n <= 14; ++n) {
     const auto prn = IntField(s, n);
     if (!prn || *prn <= 0) continue;
-    report.satellites.push_back({identified ? idSystem : SystemOfSatellite(s.talker, *prn), *prn});
+    report.satellites.push_back(
+        {set.system != GnssSystem::Unknown ? set.system : SystemOfSatellite(s.talker, *prn), *prn});
   }
 }
 

@@ -143,31 +143,34 @@ void SkyViewBuilder::AddGsv(const nmea::Sentence& s) {
   }
 }
 
+GsaSet GsaSetOf(const nmea::Sentence& s) {
+  GsaSet set;
+  if (s.fields.size() > 18) {
+    set.system = SystemOfGsaId(IntField(s, 18).value_or(0)).value_or(GnssSystem::Unknown);
+  }
+  if (set.system != GnssSystem::Unknown) {
+    set.key = "system " + std::to_string(static_cast<int>(set.system));
+  } else if (SystemOfTalker(s.talker)) {
+    set.key = s.talker;
+  } else {
+    set.key = kCombinedRun;
+    set.combined = true;
+  }
+  return set;
+}
+
 void SkyViewBuilder::AddGsa(const nmea::Sentence& s) {
   // Data fields: 1 selection mode, 2 fix type (1 none, 2 2D, 3 3D), 3 to 14 satellite
   // numbers, 15 to 17 PDOP, HDOP, VDOP, and in NMEA 0183 4.10 field 18 the system.
-  // Unknown when the sentence names no system of its own.
-  const GnssSystem idSystem =
-      s.fields.size() > 18
-          ? SystemOfGsaId(IntField(s, 18).value_or(0)).value_or(GnssSystem::Unknown)
-          : GnssSystem::Unknown;
-  const bool identified = idSystem != GnssSystem::Unknown;
-  std::string key;
-  if (identified) {
-    key = "system " + std::to_string(static_cast<int>(idSystem));
-  } else if (SystemOfTalker(s.talker)) {
-    key = s.talker;
-  } else {
-    key = kCombinedRun;
-  }
-  const bool combined = key == kCombinedRun;
+  const GsaSet set = GsaSetOf(s);
+  const bool combined = set.combined;
   // The first GSA of an epoch replaces every set of the one before.
   if (!gsaInEpoch_) {
     used_.clear();
     epoch_.mode.reset();
   }
   gsaInEpoch_ = true;
-  std::set<SatelliteId>& used = used_[key];
+  std::set<SatelliteId>& used = used_[set.key];
   if (!combined || !inCombinedGsaRun_) used.clear();
   inCombinedGsaRun_ = combined;
 
@@ -188,7 +191,8 @@ void SkyViewBuilder::AddGsa(const nmea::Sentence& s) {
   for (std::size_t n = 3; n <= 14; ++n) {
     const std::optional<int> prn = IntField(s, n);
     if (!prn || *prn <= 0) continue;
-    used.insert({identified ? idSystem : SystemOfSatellite(s.talker, *prn), *prn});
+    used.insert(
+        {set.system != GnssSystem::Unknown ? set.system : SystemOfSatellite(s.talker, *prn), *prn});
   }
 }
 

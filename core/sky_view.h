@@ -65,6 +65,16 @@ struct EpochFix {
 // SkyView::partial; one cut off by the end of the capture leaves the group before shown. An
 // epoch is the sentences between two times of day: the GSA sentences of an epoch replace those
 // of the one before, and an epoch without GSA leaves none.
+// Which set of used satellites a GSA sentence reports: the system its NMEA 0183 4.10 field 18
+// names, else its talker's system, else (a "GN" sentence without an identifier) the run of
+// such sentences sent together, which share one key and add up.
+struct GsaSet {
+  std::string key;
+  GnssSystem system = GnssSystem::Unknown;  // the identified system; Unknown without one
+  bool combined = false;                    // one of a run of combined sentences
+};
+GsaSet GsaSetOf(const nmea::Sentence& gsa);
+
 class SkyViewBuilder {
  public:
   // Sentences with a bad checksum are left out; other kinds than GSV and GSA are only noted

@@ -78,4 +78,12 @@ std::string Printable(std::string_view text) {
   return out;
 }
 
+std::string QuotedPrintable(std::string_view text) {
+  // Appended: GCC 12 at -O3 warns, wrongly, of overlapping copies in "'" + a temporary.
+  std::string out = "'";
+  out += Printable(text);
+  out += '\'';
+  return out;
+}
+
 }  // namespace gps

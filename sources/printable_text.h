@@ -14,4 +14,7 @@ namespace gps {
 // letter (a name in another encoding, a C1 control such as "\xc2\x9b"). UTF-8 letters stay.
 std::string Printable(std::string_view text);
 
+// Printable(text) between single quotes, as messages name files and devices: 'x.gps'.
+std::string QuotedPrintable(std::string_view text);
+
 }  // namespace gps

@@ -105,10 +105,7 @@ SessionLogStatus SessionLog::Close() {
 }
 
 std::string SessionLogFailureText(const SessionLogStatus& status, const std::string& path) {
-  // Appended, not added: GCC 12 warns, wrongly, of overlapping copies in "'" + a temporary.
-  std::string name = "'";
-  name += Printable(path);
-  name += '\'';
+  const std::string name = QuotedPrintable(path);
   const std::string reason =
       status.errnum != 0 ? std::string(": ") + std::strerror(status.errnum) : "";
   switch (status.failure) {

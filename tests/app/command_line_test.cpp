@@ -219,6 +219,36 @@ TEST(CommandLineTest, TcpAndUdpTakeTheirAddressesAndGoWithTheTalker) {
   EXPECT_TRUE(help.contains(QStringLiteral("--udp <[HOST:]PORT>")));
 }
 
+TEST(CommandLineTest, ReplayTakesARecordingAndASpeed) {
+  const std::string file = (std::filesystem::path(GPS_TEST_DATA) / "corpus" / "hemi.gps").string();
+  const CommandLine plain = Parse({"--replay", file.c_str(), "--baud", "4800"});
+  ASSERT_EQ(plain.action, Action::kRun) << plain.text.toStdString();
+  EXPECT_EQ(plain.options.replayPath, file);
+  EXPECT_EQ(plain.options.replaySpeed, 1);
+  EXPECT_EQ(plain.options.baud, 4800u);
+  const CommandLine fast = Parse({"--replay", file.c_str(), "--speed", "max"});
+  ASSERT_EQ(fast.action, Action::kRun) << fast.text.toStdString();
+  EXPECT_EQ(fast.options.replaySpeed, 0);
+  EXPECT_EQ(Parse({"--replay", file.c_str(), "--speed=20"}).options.replaySpeed, 20);
+  EXPECT_TRUE(Parse({}).options.replayPath.empty());
+  const std::vector<std::vector<const char*>> refused = {
+      {"--replay", file.c_str(), "--speed", "3"},
+      {"--speed", "2"},
+      {"--replay", "/nonexistent/x.gps"},
+      {"--replay", "/dev/null"},
+      {"--replay", file.c_str(), "--gpsd"},
+      {"--replay", file.c_str(), "--tcp", "127.0.0.1:10110"},
+  };
+  for (const auto& args : refused) {
+    const CommandLine line = Parse(args);
+    EXPECT_EQ(line.action, Action::kRefuse) << args[0] << " " << args[1];
+    EXPECT_EQ(line.exitStatus, kBadCommandLine);
+  }
+  const QString help = Parse({"--help"}).text;
+  EXPECT_TRUE(help.contains(QStringLiteral("--replay <FILE>")));
+  EXPECT_TRUE(help.contains(QStringLiteral("--speed <N|max>")));
+}
+
 TEST(CommandLineTest, ExportLines) {
   const CommandLine plain = Parse({"--export", "kml", "in.gps", "-"});
   ASSERT_EQ(plain.action, Action::kExport);

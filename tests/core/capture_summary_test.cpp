@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -48,7 +49,10 @@ TEST(CaptureSummary, CountsKindsAndListsEveryFaultyChecksum) {
 TEST(CaptureSummary, CorpusMatchesGoldenFiles) {
   for (const auto& path : test::CorpusFiles()) {
     SCOPED_TRACE(path.string());
-    const auto bytes = test::ReadBytes(path);
+    auto bytes = test::ReadBytes(path);
+    // As --summary reads a recording (and scripts/update_summaries.sh writes the golden file):
+    // up to its first 0x1A.
+    bytes.erase(std::find(bytes.begin(), bytes.end(), uint8_t{0x1A}), bytes.end());
     std::string out;
     AppendSummary(out, path.filename().string(), bytes);
     auto golden = path;

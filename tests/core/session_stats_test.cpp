@@ -279,12 +279,17 @@ TEST(SessionStats, CorpusMatchesGoldenReports) {
     bytes.erase(std::find(bytes.begin(), bytes.end(), uint8_t{0x1A}), bytes.end());
     SessionStatsBuilder builder;
     builder.AddBytes(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    ReceiverPassportBuilder passport;
+    passport.AddBytes(bytes);
+    passport.Finish();
     auto golden = path;
     golden.replace_extension(".report");
     std::ifstream in(golden, std::ios::binary);
     ASSERT_TRUE(in) << "no golden file " << golden;
     const std::string expected{std::istreambuf_iterator<char>(in), {}};
-    EXPECT_EQ(SessionReportText(path.filename().string(), builder.Stats()), expected);
+    EXPECT_EQ(SessionReportText(path.filename().string(), builder.Stats()) +
+                  PassportReportText(passport.Passport(), 9600),
+              expected);
   }
 }
 

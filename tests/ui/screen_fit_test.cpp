@@ -71,6 +71,30 @@ TEST_F(FormTest, MainWindowFitsTheScreenAndItsDesignScrollsWhereItIsSmaller) {
   }
 }
 
+// Tab goes round the controls as on a large screen, and the one focused is always in view.
+TEST_F(FormTest, TheFocusedControlIsScrolledIntoView) {
+  auto* view = form->findChild<QScrollArea*>(QStringLiteral("designView"));
+  if (view == nullptr) GTEST_SKIP() << "the design fits this screen";
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  Get<QWidget>("Button3")->setFocus();
+  std::vector<QWidget*> visited;
+  for (int i = 0; i < 40; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QApplication::processEvents();
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_NE(focused, view);
+    visited.push_back(focused);
+    if (!view->widget()->isAncestorOf(focused)) continue;  // the menu bar, say
+    const QRect shown(view->viewport()->mapToGlobal(QPoint(0, 0)), view->viewport()->size());
+    const QRect place(focused->mapToGlobal(QPoint(0, 0)), focused->size());
+    EXPECT_TRUE(shown.intersects(place)) << focused->objectName().toStdString();
+  }
+  // The controls at the bottom of the design were reached too.
+  EXPECT_NE(std::find(visited.begin(), visited.end(), Get<QWidget>("Button4")), visited.end());
+}
+
 TEST_F(FormTest, AnalysisAndCompareWindowsOpenWithinTheScreen) {
   LoadByButton(CorpusDir() / "hemi.gps");
   QTest::keyClick(form.get(), Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);

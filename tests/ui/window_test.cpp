@@ -145,7 +145,7 @@ TEST_F(FormTest, MenuTexts) {
   EXPECT_EQ(top[0], file->menuAction());
   EXPECT_EQ(file->title(), QStringLiteral("Файл"));
   const QList<QAction*> items = file->actions();
-  ASSERT_EQ(items.size(), 5);
+  ASSERT_EQ(items.size(), 6);
   EXPECT_EQ(items[0], Get<QAction>("GPS1"));
   EXPECT_EQ(items[1], Get<QAction>("N5"));
   EXPECT_EQ(items[2], Get<QAction>("N6"));
@@ -156,6 +156,8 @@ TEST_F(FormTest, MenuTexts) {
   EXPECT_EQ(items[2]->text(), QStringLiteral("Экспорт..."));
   EXPECT_EQ(items[3]->text(), QStringLiteral("Выборка"));
   EXPECT_EQ(items[4]->text(), QStringLiteral("Выход"));
+  EXPECT_EQ(items[5], Get<QAction>("Vosproizvesti1"));
+  EXPECT_EQ(items[5]->text(), QStringLiteral("Воспроизвести запись..."));
   EXPECT_TRUE(items[1]->isEnabled());
   EXPECT_TRUE(items[2]->isEnabled());
 

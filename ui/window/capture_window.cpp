@@ -17,6 +17,7 @@
 #include "core/status_texts.h"
 #include "sources/atomic_file.h"
 #include "sources/gps_file.h"
+#include "sources/replay_source.h"
 #include "ui/analysis/compare_window.h"
 #include "ui/export/capture_export.h"
 #include "ui/support/gps_file_dialog.h"
@@ -30,6 +31,7 @@
 #include "ui/window/form_look.h"
 #include "ui/window/live_session.h"
 #include "ui/window/receiver_source.h"
+#include "ui/window/replay_control.h"
 #include "ui/window/sentence_selection.h"
 #include "ui/window/source_failure_line.h"
 #include "ui_gps1.h"
@@ -130,6 +132,7 @@ void CaptureWindow::ConnectCommands() {
   connect(ui.Vybor1, &QPushButton::clicked, this, &CaptureWindow::SelectSentences);
   connect(ui.N4, &QAction::triggered, this, &CaptureWindow::SelectSentences);
   connect(ui.N2, &QAction::triggered, this, &CaptureWindow::Quit);
+  connect(ui.Vosproizvesti1, &QAction::triggered, this, &CaptureWindow::PlayRecording);
   connect(ui.Button2, &QPushButton::clicked, this, &CaptureWindow::OpenDevice);
   connect(ui.Button4, &QPushButton::clicked, this, &CaptureWindow::ProbePorts);
   connect(ui.N3, &QAction::triggered, this, &CaptureWindow::ProbePorts);
@@ -196,6 +199,36 @@ bool CaptureWindow::StartRecording(const QString& path) {
 void CaptureWindow::StopRecording() {
   session_->StopLog(*reader_);
   ui_->Zapis1->setChecked(false);
+}
+
+void CaptureWindow::UseReplay(ReplaySource& replay) {
+  // As a change of receiver: the capture so far ends, the device command opens the recording.
+  if (reader_->Running()) PauseCapture();
+  receiver_->Close();
+  const bool named = !receiver_->Name().isEmpty();
+  receiver_->UseReplay(&replay);
+  StartFreshCapture();
+  ui_->Memo1->Clear();
+  session_->FreshCapture();
+  ShowCounters({0, 0});
+  ui_->Button5->setEnabled(false);
+  ui_->Button6->setEnabled(false);
+  QString title = windowTitle();
+  if (named) title = title.left(title.lastIndexOf(QStringLiteral(" — ")));
+  setWindowTitle(title + QStringLiteral(" — ") + receiver_->Name());
+  if (replayControl_ == nullptr) replayControl_ = new ReplayControl(this);
+  replayControl_->Use(&replay);
+  replayControl_->show();
+}
+
+void CaptureWindow::PlayRecording() {
+  const QString path = chooseFile_();
+  if (path.isEmpty()) return;
+  // The replay in use goes only once the reader on it has ended (in UseReplay).
+  auto chosen = std::make_unique<ReplaySource>(QFile::encodeName(path).toStdString(), replayBaud_,
+                                               ownReplay_ ? ownReplay_->Position().speed : 1);
+  UseReplay(*chosen);
+  ownReplay_ = std::move(chosen);
 }
 
 void CaptureWindow::OpenDevice() {

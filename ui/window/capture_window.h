@@ -21,6 +21,7 @@
 namespace gps {
 class GpsdSource;
 class NetSource;
+class ReplaySource;
 class SerialPort;
 }  // namespace gps
 namespace Ui {
@@ -32,6 +33,7 @@ class AnalysisHandOff;
 class CaptureExport;
 class LiveSession;
 class ReceiverSource;
+class ReplayControl;
 class SentenceSelection;
 class SourceFailureLine;
 class ThreadWake;
@@ -111,6 +113,11 @@ class CaptureWindow : public QMainWindow {
   // False, with the reason shown, when the log cannot be made.
   bool StartRecording(const QString& path);
   void StopRecording();
+  // --replay FILE, "Воспроизвести запись...": the device command plays replay (which outlives
+  // the window) as its receiver from now on.
+  void UseReplay(ReplaySource& replay);
+  // The line speed of a recording "Воспроизвести запись..." plays (--baud).
+  void SetReplayBaud(uint32_t baud) { replayBaud_ = baud; }
 
  private:
   CaptureWindow(CaptureStore& store, SerialPort& port, GpsdSource* gpsd, NetSource* net,
@@ -119,6 +126,7 @@ class CaptureWindow : public QMainWindow {
   // The device command's source did not open: the window says why, and nothing can start.
   void ShowSourceFailure(const QString& words);
   void LoadFile(const QString& path);  // an empty path is a cancelled choice
+  void PlayRecording();                // "Воспроизвести запись..."
   void EnableSelectionCommands();
   // One frame of the live capture (see DisplayPacer).
   void ShowFrame(const DisplayPacer::Frame& frame);
@@ -157,6 +165,10 @@ class CaptureWindow : public QMainWindow {
   std::unique_ptr<SentenceSelection> selection_;
   std::unique_ptr<AnalysisHandOff> analysis_;
   LiveSession* session_ = nullptr;
+  // The recording "Воспроизвести запись..." chose, and the window that steers a replay.
+  std::unique_ptr<ReplaySource> ownReplay_;
+  ReplayControl* replayControl_ = nullptr;
+  uint32_t replayBaud_ = 9600;
 };
 
 }  // namespace gps::ui

@@ -149,6 +149,8 @@ void PlaceOnScreen(QMainWindow& window, QSize client) {
     auto* view = new QScrollArea(&window);
     view->setObjectName(QStringLiteral("designView"));
     view->setFrameShape(QFrame::NoFrame);
+    // Not a stop of its own for Tab: the controls are, and it scrolls to the one focused.
+    view->setFocusPolicy(Qt::NoFocus);
     view->setWidget(design);
     window.setCentralWidget(view);
     // Room for the bar that scrolls it up and down, where the screen is wide enough.

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: BSD-2-Clause
 #include "ui/window/receiver_source.h"
 
+#include <QFileInfo>
 #include <cstdio>
+#include <cstring>
 
 #include "sources/gpsd_source.h"
 #include "sources/net_source.h"
 #include "sources/port_failure_text.h"
 #include "sources/port_names.h"
+#include "sources/replay_source.h"
 #include "sources/serial_port.h"
 #include "ui/support/thread_wake.h"
 #include "ui/support/utf8_text.h"
@@ -15,6 +18,7 @@
 namespace gps::ui {
 
 ByteSource& ReceiverSource::Source() {
+  if (replay_ != nullptr) return *replay_;
   if (gpsd_ != nullptr) return *gpsd_;
   if (net_ != nullptr) return *net_;
   return port_;
@@ -54,6 +58,15 @@ void ReceiverSource::Open(Failed failed) {
   failed_ = std::move(failed);
   // Told from the event loop, also within Open (the port, the UDP port): the window hears of
   // it once the device command, which holds the store, has ended.
+  if (replay_ != nullptr) {
+    int error = 0;
+    if (!replay_->Open(&error)) {
+      std::fprintf(stderr, "gps-capture: %s: %s\n", replay_->Path().c_str(), std::strerror(error));
+      Tell(open, QStringLiteral("Не удалось открыть запись %1: %2")
+                     .arg(FromUtf8(replay_->Path()), QString::fromLocal8Bit(std::strerror(error))));
+    }
+    return;
+  }
   if (gpsd_ != nullptr) {
     // Returns at once; the source tells a connect that fails itself, when it fails.
     gpsd_->Open([this, open, address = gpsd_->Address()](const GpsdFailure& failure) {
@@ -77,6 +90,7 @@ void ReceiverSource::Open(Failed failed) {
 void ReceiverSource::Close() {
   ++opens_;
   port_.Close();
+  if (replay_ != nullptr) replay_->Close();
   if (gpsd_ != nullptr) gpsd_->Close();
   if (net_ != nullptr) net_->Close();
 }
@@ -86,6 +100,9 @@ std::vector<std::string> ReceiverSource::ProbePorts() {
 }
 
 QString ReceiverSource::Name() const {
+  if (replay_ != nullptr) {
+    return QStringLiteral("запись ") + QFileInfo(FromUtf8(replay_->Path())).fileName();
+  }
   if (gpsd_ != nullptr)
     return QStringLiteral("gpsd ") + FromUtf8(GpsdEndpointText(gpsd_->Address()));
   if (net_ != nullptr) return FromUtf8(NetSourceName(net_->Address()));

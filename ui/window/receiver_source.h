@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: BSD-2-Clause
 #pragma once
-// The receiver the capture reads: through gpsd or over the network when the program was given
-// one, else COM1. The port probe is the port's either way.
+// The receiver the capture reads: a recording played back, or through gpsd or over the network
+// when the program was given one, else COM1. The port probe is the port's either way.
 
 #include <QString>
 #include <cstdint>
@@ -16,6 +16,7 @@ namespace gps {
 class ByteSource;
 class GpsdSource;
 class NetSource;
+class ReplaySource;
 class SerialPort;
 }  // namespace gps
 
@@ -34,6 +35,11 @@ class ReceiverSource {
   ~ReceiverSource();
   ReceiverSource(const ReceiverSource&) = delete;
   ReceiverSource& operator=(const ReceiverSource&) = delete;
+
+  // From now on the device command plays this recording (which outlives this object) as its
+  // receiver, whatever else was given; nullptr: back to the others.
+  void UseReplay(ReplaySource* replay) { replay_ = replay; }
+  ReplaySource* Replay() const { return replay_; }
 
   // What the reader reads.
   ByteSource& Source();
@@ -58,6 +64,7 @@ class ReceiverSource {
   SerialPort& port_;
   GpsdSource* gpsd_ = nullptr;
   NetSource* net_ = nullptr;
+  ReplaySource* replay_ = nullptr;
   uint64_t opens_ = 0;  // raised by every Open and Close; UI thread only
   Failed failed_;       // the last Open's; UI thread only
   // Told and not yet delivered, from any thread; the wake, through a descriptor, orders the

@@ -3,8 +3,10 @@
 
 #include <QLayout>
 #include <QMainWindow>
+#include <QScreen>
 #include <QStatusBar>
 #include <QWidget>
+#include <algorithm>
 
 namespace gps::ui {
 namespace {
@@ -23,8 +25,16 @@ int ShowStatusItem(QMainWindow& window, QWidget& item) {
   if (bar->layout() != nullptr) bar->layout()->invalidate();
   // The design's controls keep their places: the window grows by the status line.
   const int grow = std::max(0, bar->sizeHint().height() - before);
-  if (grow > 0) window.resize(window.width(), window.height() + grow);
-  return grow;
+  int height = window.height() + grow;
+  // No taller than the screen leaves room for: there the design scrolls.
+  if (const QScreen* screen = window.screen()) {
+    const int frame = window.frameGeometry().height() - window.geometry().height();
+    height =
+        std::max(window.height(), std::min(height, screen->availableGeometry().height() - frame));
+  }
+  const int grown = height - window.height();
+  if (grown != 0) window.resize(window.width(), height);
+  return grown;
 }
 
 void HideStatusItem(QMainWindow& window, QWidget& item) {

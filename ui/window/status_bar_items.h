@@ -9,7 +9,7 @@ class QWidget;
 namespace gps::ui {
 
 // Shows item, a widget of the window's status bar, and the bar; the window grows by the room
-// the bar takes more than before. Returns by how much it grew.
+// the bar takes more than before, as far as the screen leaves room. Returns by how much it grew.
 int ShowStatusItem(QMainWindow& window, QWidget& item);
 // Hides item, and the bar when it shows no other item.
 void HideStatusItem(QMainWindow& window, QWidget& item);

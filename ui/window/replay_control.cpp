@@ -1,0 +1,122 @@
+// SPDX-License-Identifier: BSD-2-Clause
+#include "ui/window/replay_control.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "core/replay_schedule.h"
+#include "sources/replay_source.h"
+
+namespace gps::ui {
+
+namespace {
+
+constexpr int kSpeeds[] = {1, 2, 5, 10, 20, kReplayAsFast};
+
+QString PositionText(const ReplayPosition& p) {
+  const int64_t seconds = p.recordingUs / 1'000'000;
+  const int percent =
+      p.size == 0 ? 100 : static_cast<int>(std::min<uint64_t>(100, p.delivered * 100 / p.size));
+  return QStringLiteral("%1:%2:%3 (%4 %)")
+      .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
+      .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+      .arg(seconds % 60, 2, 10, QLatin1Char('0'))
+      .arg(percent);
+}
+
+QString NoticeText(unsigned notices) {
+  QStringList parts;
+  if (notices & unsigned(ReplayNotice::TimeWentBack)) parts << QStringLiteral("время шло назад");
+  if (notices & unsigned(ReplayNotice::LongSilence)) parts << QStringLiteral("пропуск более 10 с");
+  if (notices & unsigned(ReplayNotice::TimeStands)) parts << QStringLiteral("время стояло");
+  if (parts.isEmpty()) return {};
+  return QStringLiteral("Где ") + parts.join(QStringLiteral(", ")) +
+         QStringLiteral(", запись шла со скоростью линии.");
+}
+
+}  // namespace
+
+ReplayControl::ReplayControl(QWidget* parent)
+    : QDialog(parent),
+      speed_(new QComboBox(this)),
+      step_(new QPushButton(QStringLiteral("Шаг"), this)),
+      play_(new QPushButton(QStringLiteral("Дальше"), this)),
+      loop_(new QCheckBox(QStringLiteral("По кругу"), this)),
+      position_(new QLabel(this)),
+      notice_(new QLabel(this)),
+      timer_(new QTimer(this)) {
+  setWindowTitle(QStringLiteral("Воспроизведение записи"));
+  setModal(false);
+  for (const int s : kSpeeds) {
+    speed_->addItem(
+        s == kReplayAsFast ? QStringLiteral("как можно быстрее") : QStringLiteral("×%1").arg(s), s);
+  }
+  speed_->setAccessibleName(QStringLiteral("Скорость воспроизведения"));
+  step_->setAccessibleName(QStringLiteral("Шаг: следующая секунда записи, затем пауза"));
+  play_->setAccessibleName(QStringLiteral("Дальше: воспроизводить после паузы"));
+  loop_->setAccessibleName(QStringLiteral("Воспроизводить по кругу"));
+  position_->setAccessibleName(QStringLiteral("Место в записи"));
+  notice_->setAccessibleName(QStringLiteral("Замечание о времени записи"));
+  notice_->setWordWrap(true);
+
+  auto* form = new QFormLayout;
+  form->addRow(QStringLiteral("Скорость:"), speed_);
+  form->addRow(QStringLiteral("Место:"), position_);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(step_);
+  buttons->addWidget(play_);
+  buttons->addWidget(loop_);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(form);
+  layout->addLayout(buttons);
+  layout->addWidget(notice_);
+
+  connect(speed_, &QComboBox::activated, this, [this](int index) {
+    if (replay_ != nullptr) replay_->SetSpeed(speed_->itemData(index).toInt());
+  });
+  connect(step_, &QPushButton::clicked, this, [this] {
+    if (replay_ != nullptr) replay_->Step();
+    Refresh();
+  });
+  connect(play_, &QPushButton::clicked, this, [this] {
+    if (replay_ != nullptr) replay_->Play();
+    Refresh();
+  });
+  connect(loop_, &QCheckBox::toggled, this, [this](bool on) {
+    if (replay_ != nullptr) replay_->SetLoop(on);
+  });
+  connect(timer_, &QTimer::timeout, this, &ReplayControl::Refresh);
+  timer_->start(250);
+  Refresh();
+}
+
+void ReplayControl::Use(ReplaySource* replay) {
+  replay_ = replay;
+  Refresh();
+}
+
+void ReplayControl::Refresh() {
+  setEnabled(replay_ != nullptr);
+  if (replay_ == nullptr) return;
+  const ReplayPosition p = replay_->Position();
+  setWindowTitle(QStringLiteral("Воспроизведение записи — ") +
+                 QFileInfo(QString::fromStdString(replay_->Path())).fileName());
+  const int index = speed_->findData(p.speed);
+  if (index >= 0 && index != speed_->currentIndex()) speed_->setCurrentIndex(index);
+  position_->setText(PositionText(p) + (p.ended    ? QStringLiteral(", конец")
+                                        : p.paused ? QStringLiteral(", пауза")
+                                                   : QString()));
+  play_->setEnabled(p.paused);
+  if (loop_->isChecked() != p.loop) loop_->setChecked(p.loop);
+  notice_->setText(NoticeText(p.notices));
+  notice_->setVisible(!notice_->text().isEmpty());
+}
+
+}  // namespace gps::ui

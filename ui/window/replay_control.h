@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: BSD-2-Clause
+#pragma once
+// The small window beside the main one that steers a recording being played as the receiver:
+// its speed, "Шаг" (the next second, then a pause), "Дальше" (play on), the loop, and where
+// the replay stands (time of the recording, per cent), with what it did where the recording's
+// times could not be followed.
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTimer;
+
+namespace gps {
+class ReplaySource;
+}
+
+namespace gps::ui {
+
+class ReplayControl : public QDialog {
+  Q_OBJECT
+ public:
+  // replay outlives the window, or the window is told of another one (Use) first.
+  explicit ReplayControl(QWidget* parent);
+  void Use(ReplaySource* replay);
+  // Shows where the replay stands now (also every quarter of a second while shown).
+  void Refresh();
+
+ private:
+  ReplaySource* replay_ = nullptr;
+  QComboBox* speed_;
+  QPushButton* step_;
+  QPushButton* play_;
+  QCheckBox* loop_;
+  QLabel* position_;
+  QLabel* notice_;
+  QTimer* timer_;
+};
+
+}  // namespace gps::ui
