@@ -30,9 +30,7 @@ ReceiverSource::ReceiverSource(SerialPort& port, GpsdSource* gpsd, NetSource* ne
       net_(net),
       wake_(std::make_unique<ThreadWake>([this] { Deliver(); })) {}
 
-ReceiverSource::~ReceiverSource() {
-  Close();
-}
+ReceiverSource::~ReceiverSource() = default;
 
 void ReceiverSource::Tell(uint64_t open, const QString& words) {
   {

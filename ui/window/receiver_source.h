@@ -31,7 +31,8 @@ class ReceiverSource {
   // port, gpsd and net (when given: one of them at most) outlive this object. Made on the UI
   // thread, where failures are told.
   ReceiverSource(SerialPort& port, GpsdSource* gpsd, NetSource* net);
-  // Closes the source first: no connect is left to tell a failure.
+  // Closed (Close) before it goes, while its sources live: no connect is then left to tell a
+  // failure.
   ~ReceiverSource();
   ReceiverSource(const ReceiverSource&) = delete;
   ReceiverSource& operator=(const ReceiverSource&) = delete;
