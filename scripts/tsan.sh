@@ -15,12 +15,12 @@ build=${TSAN_BUILD_DIR:-build-tsan}
 scripts/deps.sh
 cmake --preset tsan -B "$build" -DGPS_WERROR="${GPS_WERROR:-OFF}" "$@" >/dev/null
 cmake --build "$build" --parallel "$(nproc)" --target reader_tests serial_tests live_tests fault_tests \
-  fault_source_tests tsan_posted_race
+  fault_source_tests net_source_tests tsan_posted_race
 
 export QT_QPA_PLATFORM=offscreen
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/scripts/tsan.supp"
 # One at a time: the tests wait on threads, and a loaded machine only makes them slower.
-ctest --test-dir "$build" --output-on-failure -L 'reader|serial|live|faults|tsan'
+ctest --test-dir "$build" --output-on-failure -L 'reader|serial|live|faults|tsan|net'
 
 # One threaded window test under the real X protocol, as on a desktop: Xvfb, the xcb plugin and
 # accessibility on, with a session bus and an AT-SPI bus of its own (scripts/a11y-session.sh),

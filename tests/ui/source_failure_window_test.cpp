@@ -3,6 +3,8 @@
 // status bar; "Запуск" and "Останов." stay disabled; standard error keeps its line. The next
 // device command that opens takes the line away.
 
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <QLabel>
@@ -195,6 +197,72 @@ TEST_F(TcpServerTest, CapturesWhatTheServerSends) {
   ExpectCaptured(bytes);
   EXPECT_TRUE(form->SourceFailureText().isEmpty());
   EXPECT_EQ(form->findChild<QStatusBar*>(), nullptr);
+}
+
+}  // namespace
+}  // namespace gps::test
+
+namespace gps::test {
+namespace {
+
+// A UDP port of the loopback, held by a socket of the test until it lets go.
+class UdpPortTest : public SourceFailureTest {
+ protected:
+  void SetUp() override {
+    held_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof a;
+    ASSERT_EQ(::bind(held_, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_EQ(::getsockname(held_, reinterpret_cast<sockaddr*>(&a), &size), 0);
+    to_ = a;
+    source_ = std::make_unique<NetSource>(
+        NetAddress{NetAddress::Kind::kUdp, "127.0.0.1", ntohs(a.sin_port)});
+    net = source_.get();
+    SourceFailureTest::SetUp();
+  }
+  void TearDown() override {
+    SourceFailureTest::TearDown();
+    source_.reset();
+    if (held_ >= 0) ::close(held_);
+  }
+  void LetGo() {
+    ::close(held_);
+    held_ = -1;
+  }
+  int held_ = -1;
+  sockaddr_in to_{};
+  std::unique_ptr<NetSource> source_;
+};
+
+TEST_F(UdpPortTest, APortInUseIsToldAndOnceFreeTheDatagramsAreCaptured) {
+  const int height = form->height();
+  const std::string at = "UDP 127.0.0.1:" + std::to_string(source_->Address().port);
+  EXPECT_EQ(form->windowTitle(), QStringLiteral("Пример работы с GPS — ") + Q(at));
+  ASSERT_NO_FATAL_FAILURE(ExpectFailureShown(
+      QStringLiteral("%1: порт занят другой программой. Закройте её или выберите другой порт. "
+                     "Укажите порт: gps-capture --udp [УЗЕЛ:]ПОРТ.")
+          .arg(Q(at)),
+      NetFailureText(source_->Address(), {NetFailure::Reason::kAddressInUse, 0, {}})));
+
+  LetGo();
+  DeviceCommand();
+  ASSERT_TRUE(source_->IsOpen());
+  ExpectFailureGone(height);
+  Start();
+  const int sender = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  const std::string a = "$GPGGA,1*00\r\n";
+  const std::string b = "$GPRMC,2*00\r\n$GPGSV,3*00\r\n";
+  for (const std::string& d : {a, b}) {
+    ASSERT_EQ(
+        ::sendto(sender, d.data(), d.size(), 0, reinterpret_cast<sockaddr*>(&to_), sizeof to_),
+        static_cast<ssize_t>(d.size()));
+  }
+  ::close(sender);
+  const std::string both = a + b;
+  ASSERT_TRUE(WaitStored(static_cast<int32_t>(both.size())));
+  ExpectCaptured({both.begin(), both.end()});
 }
 
 }  // namespace

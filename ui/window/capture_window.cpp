@@ -58,7 +58,7 @@ CaptureWindow::CaptureWindow(CaptureStore& store, SerialPort& port, GpsdSource* 
     : QMainWindow(parent),
       ui_(std::make_unique<Ui::CaptureWindow>()),
       store_(store),
-      receiver_(std::make_unique<ReceiverSource>(port, gpsd, net, *this)),
+      receiver_(std::make_unique<ReceiverSource>(port, gpsd, net)),
       failureLine_(std::make_unique<SourceFailureLine>(*this)),
       chooseFile_([this] { return ChooseGpsFile(this); }),
       chooseSaveFile_([this] { return ChooseCaptureSavePath(this); }),

@@ -2,8 +2,6 @@
 #include "ui/window/receiver_source.h"
 
 #include <QFileInfo>
-#include <QMetaObject>
-#include <QObject>
 #include <cstdio>
 #include <cstring>
 
@@ -13,6 +11,7 @@
 #include "sources/port_names.h"
 #include "sources/replay_source.h"
 #include "sources/serial_port.h"
+#include "ui/support/thread_wake.h"
 #include "ui/support/utf8_text.h"
 #include "ui/window/source_failure_words.h"
 
@@ -25,47 +24,64 @@ ByteSource& ReceiverSource::Source() {
   return port_;
 }
 
-std::function<void(const QString&)> ReceiverSource::OnUiThread(Failed failed) {
-  const uint64_t open = opens_;
-  // Queued also when told within Open (the port, the UDP port): the window hears of it once
-  // the device command, which holds the store, has ended.
-  return [this, open, failed = std::move(failed)](const QString& words) {
-    QMetaObject::invokeMethod(
-        &context_,
-        [this, open, failed, words] {
-          if (open == opens_) failed(words);
-        },
-        Qt::QueuedConnection);
-  };
+ReceiverSource::ReceiverSource(SerialPort& port, GpsdSource* gpsd, NetSource* net)
+    : port_(port),
+      gpsd_(gpsd),
+      net_(net),
+      wake_(std::make_unique<ThreadWake>([this] { Deliver(); })) {}
+
+ReceiverSource::~ReceiverSource() = default;
+
+void ReceiverSource::Tell(uint64_t open, const QString& words) {
+  {
+    std::lock_guard lock(toldMutex_);
+    told_.emplace_back(open, words);
+  }
+  wake_->Wake();
+}
+
+void ReceiverSource::Deliver() {
+  std::vector<std::pair<uint64_t, QString>> told;
+  {
+    std::lock_guard lock(toldMutex_);
+    told.swap(told_);
+  }
+  for (const auto& [open, words] : told) {
+    if (open == opens_ && failed_) failed_(words);
+  }
 }
 
 void ReceiverSource::Open(Failed failed) {
-  ++opens_;
+  const uint64_t open = ++opens_;
+  failed_ = std::move(failed);
+  // Told from the event loop, also within Open (the port, the UDP port): the window hears of
+  // it once the device command, which holds the store, has ended.
   if (replay_ != nullptr) {
     int error = 0;
     if (!replay_->Open(&error)) {
       std::fprintf(stderr, "gps-capture: %s: %s\n", replay_->Path().c_str(), std::strerror(error));
-      OnUiThread(std::move(failed))(
-          QStringLiteral("Не удалось открыть запись %1: %2")
-              .arg(FromUtf8(replay_->Path()), QString::fromLocal8Bit(std::strerror(error))));
+      Tell(open, QStringLiteral("Не удалось открыть запись %1: %2")
+                     .arg(FromUtf8(replay_->Path()), QString::fromLocal8Bit(std::strerror(error))));
     }
     return;
   }
   if (gpsd_ != nullptr) {
     // Returns at once; the source tells a connect that fails itself, when it fails.
-    gpsd_->Open([address = gpsd_->Address(), tell = OnUiThread(std::move(failed))](
-                    const GpsdFailure& failure) { tell(GpsdFailureWords(address, failure)); });
+    gpsd_->Open([this, open, address = gpsd_->Address()](const GpsdFailure& failure) {
+      Tell(open, GpsdFailureWords(address, failure));
+    });
     return;
   }
   if (net_ != nullptr) {
-    net_->Open([address = net_->Address(), tell = OnUiThread(std::move(failed))](
-                   const NetFailure& failure) { tell(NetFailureWords(address, failure)); });
+    net_->Open([this, open, address = net_->Address()](const NetFailure& failure) {
+      Tell(open, NetFailureWords(address, failure));
+    });
     return;
   }
   PortFailure why;
   if (!port_.Open(&why)) {
     std::fprintf(stderr, "%s\n", PortFailureText(kReceiverComNumber, why).c_str());
-    OnUiThread(std::move(failed))(PortFailureWords(kReceiverComNumber, why));
+    Tell(open, PortFailureWords(kReceiverComNumber, why));
   }
 }
 

@@ -4,11 +4,13 @@
 // when the program was given one, else COM1. The port probe is the port's either way.
 
 #include <QString>
+#include <cstdint>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
-
-class QObject;
 
 namespace gps {
 class ByteSource;
@@ -19,16 +21,21 @@ class SerialPort;
 }  // namespace gps
 
 namespace gps::ui {
+class ThreadWake;
 
 class ReceiverSource {
  public:
   // Why the source did not open, in the window's words: called on the UI thread.
   using Failed = std::function<void(const QString& words)>;
 
-  // port, gpsd and net (when given: one of them at most) outlive this object; context is the
-  // window, on whose thread failures are told.
-  ReceiverSource(SerialPort& port, GpsdSource* gpsd, NetSource* net, QObject& context)
-      : port_(port), gpsd_(gpsd), net_(net), context_(context) {}
+  // port, gpsd and net (when given: one of them at most) outlive this object. Made on the UI
+  // thread, where failures are told.
+  ReceiverSource(SerialPort& port, GpsdSource* gpsd, NetSource* net);
+  // Closed (Close) before it goes, while its sources live: no connect is then left to tell a
+  // failure.
+  ~ReceiverSource();
+  ReceiverSource(const ReceiverSource&) = delete;
+  ReceiverSource& operator=(const ReceiverSource&) = delete;
 
   // From now on the device command plays this recording (which outlives this object) as its
   // receiver, whatever else was given; nullptr: back to the others.
@@ -49,15 +56,23 @@ class ReceiverSource {
   QString Name() const;
 
  private:
-  // Hands words to failed on the UI thread, unless another Open or a Close came meanwhile.
-  std::function<void(const QString&)> OnUiThread(Failed failed);
+  // Any thread: words for the Open numbered open, handed to failed_ from the UI thread's event
+  // loop unless another Open or a Close came meanwhile.
+  void Tell(uint64_t open, const QString& words);
+  // UI thread, woken by Tell.
+  void Deliver();
 
   SerialPort& port_;
   GpsdSource* gpsd_ = nullptr;
   NetSource* net_ = nullptr;
   ReplaySource* replay_ = nullptr;
-  QObject& context_;
   uint64_t opens_ = 0;  // raised by every Open and Close; UI thread only
+  Failed failed_;       // the last Open's; UI thread only
+  // Told and not yet delivered, from any thread; the wake, through a descriptor, orders the
+  // hand-off where a queued call's would be hidden in the event dispatcher.
+  std::mutex toldMutex_;
+  std::vector<std::pair<uint64_t, QString>> told_;
+  std::unique_ptr<ThreadWake> wake_;
 };
 
 }  // namespace gps::ui
