@@ -23,7 +23,8 @@ constexpr int kSpeeds[] = {1, 2, 5, 10, 20, kReplayAsFast};
 QString PositionText(const ReplayPosition& p) {
   const int64_t seconds = p.recordingUs / 1'000'000;
   const int percent =
-      p.size == 0 ? 100 : static_cast<int>(std::min<uint64_t>(100, p.delivered * 100 / p.size));
+      // Nothing opened yet (or an empty recording): nothing played.
+      p.size == 0 ? 0 : static_cast<int>(std::min<uint64_t>(100, p.delivered * 100 / p.size));
   return QStringLiteral("%1:%2:%3 (%4 %)")
       .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
       .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
