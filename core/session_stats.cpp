@@ -33,11 +33,6 @@ std::optional<int> IntField(const nmea::Sentence& s, std::size_t n) {
   return nmea::ParseInt(s.Field(n));
 }
 
-std::optional<int> InRange(std::optional<int> v, int lo, int hi) {
-  if (v && *v >= lo && *v <= hi) return v;
-  return std::nullopt;
-}
-
 std::optional<double> Metres(std::string_view value, std::string_view unit) {
   if (unit != "M" && !(unit.empty() && !value.empty())) return std::nullopt;
   return nmea::ParseNumber(value);
@@ -190,33 +185,17 @@ SessionUtc SessionStatsBuilder::UtcNow() const {
 }
 
 void SessionStatsBuilder::AddGsv(const nmea::Sentence& s) {
-  // Data fields: 1 total messages, 2 message number, 3 satellites in view, then four fields
-  // a satellite; NMEA 0183 4.10 adds a signal identifier after the last satellite.
-  const std::size_t dataFields = s.fields.empty() ? 0 : s.fields.size() - 1;
-  const auto total = InRange(IntField(s, 1), 1, 99);
-  const auto number = IntField(s, 2);
-  if (!total || !number || *number < 1 || *number > *total || dataFields < 3) return;
-  std::string key(s.talker);
-  std::size_t satelliteFields = dataFields - 3;
-  if (satelliteFields % 4 == 1) {
-    key += "/";
-    key += s.Field(dataFields);
-    --satelliteFields;
-  }
-  SkyReport& report = sky_[key];
-  if (*number == 1 || clockS_ - report.atS > kReportLifeS) report.satellites.clear();
+  const std::optional<GsvMessage> message = GsvMessageOf(s);
+  if (!message) return;
+  SkyReport& report = sky_[message->key];
+  if (message->number == 1 || clockS_ - report.atS > kReportLifeS) report.satellites.clear();
   report.atS = clockS_;
-  const std::size_t slash = key.find('/');
-  if (slash != std::string::npos) report.signal.assign(key, slash + 1);
-  for (std::size_t first = 4; first + 3 <= 3 + satelliteFields; first += 4) {
-    const auto prn = IntField(s, first);
-    if (!prn || *prn <= 0) continue;
-    HeardSignal heard;
-    heard.elevation = InRange(IntField(s, first + 1), 0, 90);
-    heard.azimuth = InRange(IntField(s, first + 2), 0, 360);
-    if (heard.azimuth == 360) heard.azimuth = 0;
-    heard.cnr = InRange(IntField(s, first + 3), 0, 99);
-    const SatelliteKey id{SystemOfSatellite(s.talker, *prn), *prn};
+  report.signal.assign(message->signal);
+  for (std::size_t slot = 0; slot < message->satellites; ++slot) {
+    const std::optional<SkySatellite> sat = GsvSatelliteOf(s, slot);
+    if (!sat) continue;
+    HeardSignal heard{sat->elevation, sat->azimuth, sat->snr};
+    const SatelliteKey id{sat->system, sat->prn};
     const auto known = std::find_if(report.satellites.begin(), report.satellites.end(),
                                     [&id](const auto& entry) { return entry.first == id; });
     if (known != report.satellites.end()) {

@@ -99,19 +99,11 @@ void SkyViewBuilder::AddTimed(const nmea::Sentence& s) {
 }
 
 void SkyViewBuilder::AddGsv(const nmea::Sentence& s) {
-  // Data fields: 1 total messages, 2 message number, 3 satellites in view, then four fields
-  // a satellite; NMEA 0183 4.10 adds a signal identifier after the last satellite.
-  const std::size_t dataFields = s.fields.empty() ? 0 : s.fields.size() - 1;
-  const std::optional<int> total = InRange(IntField(s, 1), 1, 99);
-  const std::optional<int> number = IntField(s, 2);
-  if (!total || !number || *number < 1 || *number > *total || dataFields < 3) return;
-  std::string key(s.talker);
-  std::size_t satelliteFields = dataFields - 3;
-  if (satelliteFields % 4 == 1) {
-    key += "/";
-    key += s.Field(dataFields);
-    --satelliteFields;
-  }
+  const std::optional<GsvMessage> message = GsvMessageOf(s);
+  if (!message) return;
+  const std::string& key = message->key;
+  const std::optional<int> total = message->total;
+  const std::optional<int> number = message->number;
 
   GsvGroup& group = pending_[key];
   // A message that cannot follow the ones before ends their group, which lost its last ones.
@@ -123,17 +115,10 @@ void SkyViewBuilder::AddGsv(const nmea::Sentence& s) {
   }
   group.total = *total;
   group.inView = inView;
-  for (std::size_t first = 4; first + 3 <= 3 + satelliteFields; first += 4) {
-    const std::optional<int> prn = IntField(s, first);
-    if (!prn || *prn <= 0) continue;
-    SkySatellite sat;
-    sat.system = SystemOfSatellite(s.talker, *prn);
-    sat.prn = *prn;
-    sat.elevation = InRange(IntField(s, first + 1), 0, 90);
-    sat.azimuth = InRange(IntField(s, first + 2), 0, 360);
-    if (sat.azimuth == 360) sat.azimuth = 0;
-    sat.snr = InRange(IntField(s, first + 3), 0, 99);
-    group.satellites.push_back(sat);
+  for (std::size_t slot = 0; slot < message->satellites; ++slot) {
+    if (const std::optional<SkySatellite> sat = GsvSatelliteOf(s, slot)) {
+      group.satellites.push_back(*sat);
+    }
   }
   group.last = *number;
   ++group.received;
@@ -141,6 +126,40 @@ void SkyViewBuilder::AddGsv(const nmea::Sentence& s) {
     shown_[key] = std::move(group);
     group = GsvGroup{};
   }
+}
+
+std::optional<GsvMessage> GsvMessageOf(const nmea::Sentence& s) {
+  const std::size_t dataFields = s.fields.empty() ? 0 : s.fields.size() - 1;
+  const std::optional<int> total = InRange(IntField(s, 1), 1, 99);
+  const std::optional<int> number = IntField(s, 2);
+  if (!total || !number || *number < 1 || *number > *total || dataFields < 3) return std::nullopt;
+  GsvMessage m;
+  m.total = *total;
+  m.number = *number;
+  m.key = std::string(s.talker);
+  std::size_t satelliteFields = dataFields - 3;
+  if (satelliteFields % 4 == 1) {
+    m.signal = s.Field(dataFields);
+    m.key += "/";
+    m.key += m.signal;
+    --satelliteFields;
+  }
+  m.satellites = satelliteFields / 4;
+  return m;
+}
+
+std::optional<SkySatellite> GsvSatelliteOf(const nmea::Sentence& s, std::size_t slot) {
+  const std::size_t first = 4 + 4 * slot;
+  const std::optional<int> prn = IntField(s, first);
+  if (!prn || *prn <= 0) return std::nullopt;
+  SkySatellite sat;
+  sat.system = SystemOfSatellite(s.talker, *prn);
+  sat.prn = *prn;
+  sat.elevation = InRange(IntField(s, first + 1), 0, 90);
+  sat.azimuth = InRange(IntField(s, first + 2), 0, 360);
+  if (sat.azimuth == 360) sat.azimuth = 0;
+  sat.snr = InRange(IntField(s, first + 3), 0, 99);
+  return sat;
 }
 
 GsaSet GsaSetOf(const nmea::Sentence& s) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -65,6 +66,21 @@ struct EpochFix {
 // SkyView::partial; one cut off by the end of the capture leaves the group before shown. An
 // epoch is the sentences between two times of day: the GSA sentences of an epoch replace those
 // of the one before, and an epoch without GSA leaves none.
+// The frame of one GSV message: data fields 1 total messages, 2 message number, 3 satellites in
+// view, then four fields a satellite; NMEA 0183 4.10 adds a signal identifier after the last.
+struct GsvMessage {
+  int total = 0;               // 1 to 99
+  int number = 0;              // 1 to total
+  std::string key;             // the group's: its talker, and "/" and the signal identifier
+  std::string_view signal;     // the signal identifier; empty when none is named
+  std::size_t satellites = 0;  // the slots of four fields it has
+};
+// Nothing for a GSV whose frame is not well formed.
+std::optional<GsvMessage> GsvMessageOf(const nmea::Sentence& gsv);
+// The satellite in slot (from 0) of a GSV; nothing when its number is empty or not positive.
+// Elevation, azimuth (360 read as 0) and C/N0 out of their ranges count as not given.
+std::optional<SkySatellite> GsvSatelliteOf(const nmea::Sentence& gsv, std::size_t slot);
+
 // Which set of used satellites a GSA sentence reports: the system its NMEA 0183 4.10 field 18
 // names, else its talker's system, else (a "GN" sentence without an identifier) the run of
 // such sentences sent together, which share one key and add up.
