@@ -26,39 +26,12 @@
 
 #include "corpus.h"
 #include "perf_verdict.h"
+#include "repeated_recording.h"
 #include "spawned_run.h"
 
 namespace {
 
 using gps::bench::Median;
-
-// The recording written piece by piece: this process never holds it, since a spawned
-// child's peak memory starts from its parent's (the parent's pages before the exec count).
-class HundredMegabytes {
- public:
-  HundredMegabytes()
-      : path_(std::filesystem::temp_directory_path() /
-              ("perf_check_in.gps." + std::to_string(::getpid()))) {
-    const auto source = gps::test::ReadBytes(gps::test::CorpusDir() / "telit-he910.gps");
-    constexpr std::size_t kSize = 100 * 1000 * 1000;
-    std::ofstream out(path_, std::ios::binary | std::ios::trunc);
-    for (std::size_t written = 0; written < kSize && !source.empty();) {
-      const std::size_t take = std::min(source.size(), kSize - written);
-      out.write(reinterpret_cast<const char*>(source.data()), static_cast<std::streamsize>(take));
-      written += take;
-    }
-  }
-  ~HundredMegabytes() {
-    std::error_code ignored;
-    std::filesystem::remove(path_, ignored);
-  }
-  HundredMegabytes(const HundredMegabytes&) = delete;
-  HundredMegabytes& operator=(const HundredMegabytes&) = delete;
-  std::string Path() const { return path_.string(); }
-
- private:
-  std::filesystem::path path_;
-};
 
 // One hour of a receiver at 1 Hz, its C/N0 moved by rise.
 class HourRecording {
@@ -116,7 +89,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: perf_check --app PATH [--runs N]\n");
     return 2;
   }
-  const HundredMegabytes input;
+  const gps::bench::RepeatedRecording input("perf_check_in.gps", 100 * 1000 * 1000);
   const std::string in = input.Path();
 
   std::vector<double> checkMs, summaryMs, checkMb, summaryMb;

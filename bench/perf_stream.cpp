@@ -27,39 +27,13 @@
 
 #include "corpus.h"
 #include "perf_verdict.h"
+#include "repeated_recording.h"
 #include "spawned_run.h"
 
 namespace {
 
 using gps::bench::Fixed;
 using gps::bench::Median;
-
-// A recording of size bytes written piece by piece: this process never holds it, since a
-// spawned child's peak memory starts from its parent's.
-class Recording {
- public:
-  Recording(const std::string& name, std::size_t size)
-      : path_(std::filesystem::temp_directory_path() / (name + "." + std::to_string(::getpid()))) {
-    const auto source = gps::test::ReadBytes(gps::test::CorpusDir() / "telit-he910.gps");
-    std::ofstream out(path_, std::ios::binary | std::ios::trunc);
-    for (std::size_t written = 0; written < size && !source.empty();) {
-      const std::size_t take = std::min(source.size(), size - written);
-      out.write(reinterpret_cast<const char*>(source.data()), static_cast<std::streamsize>(take));
-      written += take;
-    }
-  }
-  ~Recording() {
-    std::error_code ignored;
-    std::filesystem::remove(path_, ignored);
-    std::filesystem::remove(path_.string() + ".gpx", ignored);
-  }
-  Recording(const Recording&) = delete;
-  Recording& operator=(const Recording&) = delete;
-  std::string Path() const { return path_.string(); }
-
- private:
-  std::filesystem::path path_;
-};
 
 struct Measured {
   std::vector<double> ms, mb;
@@ -79,8 +53,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: perf_stream --app PATH [--runs N]\n");
     return 2;
   }
-  const Recording small("perf_stream_100k.gps", 100 * 1000);
-  const Recording large("perf_stream_100m.gps", 100 * 1000 * 1000);
+  const gps::bench::RepeatedRecording small("perf_stream_100k.gps", 100 * 1000);
+  const gps::bench::RepeatedRecording large("perf_stream_100m.gps", 100 * 1000 * 1000);
   const std::string s = small.Path(), l = large.Path();
 
   // summary small, summary large, export small, export large
@@ -98,6 +72,9 @@ int main(int argc, char** argv) {
       m[k].mb.push_back(r[k].maxRssMb);
     }
   }
+  std::error_code ignored;
+  std::filesystem::remove(s + ".gpx", ignored);
+  std::filesystem::remove(l + ".gpx", ignored);
   if (!ok) return 1;
 
   bool holds = true;
