@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "temp_folder.h"
+
 extern char** environ;
 
 namespace {
@@ -39,17 +41,8 @@ std::string ReadText(const fs::path& p) {
 
 class WindowlessFilesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("gps_windowless_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   fs::path Write(const std::string& name, const std::string& bytes) {
-    const fs::path path = dir_ / name;
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
+    return dir_.Write(name, bytes);
   }
 
   // The program with args; standard output as chosen (appendTo: that file, appended to).
@@ -103,7 +96,7 @@ class WindowlessFilesTest : public ::testing::Test {
     return run;
   }
 
-  fs::path dir_;
+  const gps::test::TempFolder dir_{"gps_windowless"};
 };
 
 const std::string kFix =
@@ -115,7 +108,7 @@ TEST_F(WindowlessFilesTest, AnExportOverItsInputIsRefused) {
   const fs::path in = Write("in.gps", kFix);
   fs::create_symlink(in, dir_ / "link.gpx");
   fs::create_hard_link(in, dir_ / "hard.gpx");
-  fs::current_path(dir_);
+  fs::current_path(dir_.Path());
   for (const std::string& out : {in.string(), std::string("./in.gps"), (dir_ / "link.gpx").string(),
                                  (dir_ / "hard.gpx").string(), (dir_ / "." / "in.gps").string()}) {
     const Ran run = Program({"--export", "gpx", in.string(), out});
@@ -183,7 +176,7 @@ TEST_F(WindowlessFilesTest, FileNamesKeepTheirBytesAndArePrintedEscaped) {
   };
   for (const Case& c : cases) {
     const fs::path in = Write(c.name, kFix);
-    const std::string shownDir = dir_.string() + "/";
+    const std::string shownDir = dir_.Path().string() + "/";
     const Ran summary = Program({"--summary", in.string()});
     EXPECT_EQ(summary.status, 0) << c.shown << ": " << summary.err;
     EXPECT_EQ(summary.out.substr(0, summary.out.find('\n')), "file " + shownDir + c.shown);

@@ -14,6 +14,8 @@
 #include <fstream>
 #include <string>
 
+#include "temp_folder.h"
+
 namespace gps {
 namespace {
 
@@ -21,16 +23,8 @@ namespace fs = std::filesystem;
 
 class RecordingReadTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("gps_recording_read_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
   fs::path Write(const std::string& name, const std::string& bytes) {
-    const fs::path path = dir_ / name;
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
+    return dir_.Write(name, bytes);
   }
   // Every piece of the reading, joined; the largest piece in largest.
   static std::string ReadAll(RecordingReader& reader, std::size_t* largest = nullptr) {
@@ -41,7 +35,7 @@ class RecordingReadTest : public ::testing::Test {
     }
     return all;
   }
-  fs::path dir_;
+  const test::TempFolder dir_{"gps_recording_read"};
 };
 
 TEST_F(RecordingReadTest, ARegularFileComesInBoundedPiecesUpToItsFirstEndOfText) {
@@ -73,7 +67,7 @@ TEST_F(RecordingReadTest, ARegularFileComesInBoundedPiecesUpToItsFirstEndOfText)
 TEST_F(RecordingReadTest, FailuresAreErrnoValues) {
   RecordingReader reader;
   EXPECT_EQ(reader.Open((dir_ / "missing.gps").string()), ENOENT);
-  EXPECT_EQ(reader.Open(dir_.string()), EISDIR);
+  EXPECT_EQ(reader.Open(dir_.Path().string()), EISDIR);
   EXPECT_TRUE(reader.Next().empty());
 }
 

@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "temp_folder.h"
+
 namespace gps {
 namespace {
 
@@ -24,12 +26,6 @@ namespace fs = std::filesystem;
 
 class SessionLogTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("gps_session_log_" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   static std::string Read(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -38,7 +34,7 @@ class SessionLogTest : public ::testing::Test {
     return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
   }
 
-  fs::path dir_;
+  const test::TempFolder dir_{"gps_session_log"};
 };
 
 TEST_F(SessionLogTest, KeepsEveryByteInOrderAndEmptiesAnOldFile) {
