@@ -167,9 +167,6 @@ int Day(int hours) {
       sessionS += static_cast<double>(e.bytes) / kBytesPerSecond;
     }
     totalBytes += static_cast<double>(hour.size());
-    if (const char* dump = std::getenv("PERF_SESSION_DUMP"); dump != nullptr && h == 0) {
-      std::ofstream(dump, std::ios::binary) << hour;
-    }
     const auto start = std::chrono::steady_clock::now();
     builder.AddBytes(hour);
     const double ns =
