@@ -11,18 +11,38 @@ CaptureMirror::Change CaptureMirror::TakeFrom(const CaptureStore& store) {
   if (change.fresh) {
     restart_ = true;
     taken_.clear();
+    drop_ = 0;
   }
   if (change.dropped) {
-    // A capture that keeps the newest bytes dropped old ones: the copy starts again from what
+    // A capture that keeps the newest bytes dropped old ones: the copy drops the same from its
+    // front, or, when the store dropped all the copy holds and more, starts again from what
     // the store holds, so that it never grows past the store.
-    restart_ = true;
-    taken_.assign(store.Bytes().begin(), store.Bytes().end());
+    const uint64_t gone = change.begin - begin_;
+    if (restart_ || !taken_.empty() || gone >= bytes_.size()) {
+      restart_ = true;
+      drop_ = 0;
+      taken_.assign(store.Bytes().begin(), store.Bytes().end());
+    } else {
+      drop_ = static_cast<std::size_t>(gone);
+      taken_.assign(change.added.begin(), change.added.end());
+    }
   } else {
     taken_.insert(taken_.end(), change.added.begin(), change.added.end());
   }
-  begin_ = change.begin;
+  takenBegin_ = change.begin;
   loadedEnd_ = change.loadedEnd;
-  return restart_ ? Change::kRestarted : Change::kAppended;
+  if (restart_) return Change::kRestarted;
+  return drop_ > 0 ? Change::kDropped : Change::kAppended;
+}
+
+void CaptureMirror::DropFront() {
+  if (drop_ == 0) return;
+  const std::span<const uint8_t> dropped = std::span<const uint8_t>(bytes_).first(drop_);
+  index_.DropFront(dropped);
+  bytes_.erase(bytes_.begin(), bytes_.begin() + static_cast<std::ptrdiff_t>(drop_));
+  begin_ += drop_;
+  complete_ -= std::min(complete_, drop_);
+  drop_ = 0;
 }
 
 void CaptureMirror::Apply() {
@@ -32,6 +52,8 @@ void CaptureMirror::Apply() {
     index_.Clear();
     restart_ = false;
   }
+  DropFront();  // when the caller did not
+  begin_ = takenBegin_;
   bytes_.insert(bytes_.end(), taken_.begin(), taken_.end());
   taken_.clear();
   // The loaded bytes end at a capture offset; the copy starts where the store's bytes do.

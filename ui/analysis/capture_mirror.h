@@ -17,17 +17,25 @@ namespace gps::ui {
 
 class CaptureMirror {
  public:
-  enum class Change { kNone, kAppended, kRestarted };
+  // kDropped: the store dropped old bytes that the copy holds (a capture that keeps the
+  // newest bytes), and may have gained new ones.
+  enum class Change { kNone, kAppended, kDropped, kRestarted };
 
   // Takes what the store gained since the last call, following it by its generation and
-  // offsets; a fresh capture restarts the copy, and so do old bytes dropped from the store. Run
-  // under the reader's hold. What it takes waits aside (the copy and its index, which the models
-  // read, stay as they are) until Apply.
+  // offsets; a fresh capture restarts the copy, and so do old bytes dropped from the store
+  // beyond what the copy holds. Run under the reader's hold. What it takes waits aside (the
+  // copy and its index, which the models read, stay as they are) until DropFront and Apply.
   Change TakeFrom(const CaptureStore& store);
-  // Puts what TakeFrom took into the copy and indexes it; run outside the hold, and after a
-  // restart between the models' begin and end of their reset. The first complete bytes are
-  // whole (loaded files): their last sentence is indexed without waiting for a line end, as it
-  // ends with the file; one at the end of the bytes past them is still arriving and waits.
+  // After kDropped: how many bytes go from the copy's front, and what of the index goes with
+  // them (before DropFront, which drops them: the models tell their views in between).
+  std::size_t PendingDrop() const { return drop_; }
+  nmea::SentenceIndex::FrontDrop WhatDropTakes() const { return index_.WhatDropFrontTakes(drop_); }
+  void DropFront();
+  // Puts what TakeFrom took into the copy and indexes it; run outside the hold, after
+  // DropFront, and after a restart between the models' begin and end of their reset. The
+  // first complete bytes are whole (loaded files): their last sentence is indexed without
+  // waiting for a line end, as it ends with the file; one at the end of the bytes past them is
+  // still arriving and waits.
   void Apply();
 
   const nmea::SentenceIndex& Index() const { return index_; }
@@ -45,9 +53,11 @@ class CaptureMirror {
   bool restart_ = false;
   std::vector<uint8_t> taken_;
   uint64_t loadedEnd_ = 0;
-  uint64_t begin_ = 0;  // the capture offset of the copy's first byte
+  uint64_t takenBegin_ = 0;  // the store's Begin at the last look
+  std::size_t drop_ = 0;     // bytes to drop from the copy's front
 
-  std::vector<uint8_t> bytes_;  // the capture from its first byte
+  std::vector<uint8_t> bytes_;  // the capture from the oldest byte the store held at the look
+  uint64_t begin_ = 0;          // the capture offset of bytes_.front()
   std::size_t complete_ = 0;
   nmea::SentenceIndex index_;
 };

@@ -31,8 +31,8 @@ QVariant SentenceListModel::data(const QModelIndex& index, int role) const {
     return {};
   }
   switch (index.column()) {
-    case kOffset:
-      return s.offset;
+    case kOffset:  // in the capture, so that it stays as older bytes go
+      return QVariant::fromValue<qulonglong>(Mirror().Begin() + static_cast<uint64_t>(s.offset));
     case kKind:
       return QString::fromStdString(
           Mirror().Index().Kinds()[static_cast<std::size_t>(s.kind)].kind);
