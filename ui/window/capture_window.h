@@ -35,7 +35,7 @@ class LiveSession;
 class ReceiverSource;
 class ReplayControl;
 class SentenceSelection;
-class SourceFailureLine;
+class StatusLine;
 class ThreadWake;
 
 class CaptureWindow : public QMainWindow {
@@ -138,6 +138,9 @@ class CaptureWindow : public QMainWindow {
   CaptureReader::Hold HoldStore();
   // What arrived since the pacer last asked; the analysis window hears of it.
   Arrived TakeArrived();
+  // Tells, in the status bar, each new kind of what a replay did instead of following the
+  // recording's times.
+  void ShowReplayNotices();
   // Notes a file loaded into the current capture, and gives those of the current capture.
   void RememberLoaded(const std::optional<FileIdentity>& file);
   std::vector<FileIdentity> LoadedFiles() const;
@@ -146,7 +149,10 @@ class CaptureWindow : public QMainWindow {
   CaptureStore& store_;
   // The device commands' receiver: COM1, gpsd or the network, and the port probe.
   std::unique_ptr<ReceiverSource> receiver_;
-  std::unique_ptr<SourceFailureLine> failureLine_;
+  std::unique_ptr<StatusLine> failureLine_;
+  // What a replay did where the recording's times could not be followed, told once a kind.
+  std::unique_ptr<StatusLine> replayNoticeLine_;
+  unsigned replayNoticesShown_ = 0;  // ReplayNotice bits told since the device command
   // Live text and counters reach the view and labels at most once a frame.
   DisplayPacer* pacer_ = nullptr;
   // The reader's wake of the pacer, through a descriptor; it outlives every reader.

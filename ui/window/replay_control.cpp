@@ -32,17 +32,25 @@ QString PositionText(const ReplayPosition& p) {
       .arg(percent);
 }
 
-QString NoticeText(unsigned notices) {
+// A value label reads as its caption and its value: a screen reader then says both, and the
+// name changes only with the value.
+void SetValue(QLabel& label, const QString& caption, const QString& value) {
+  if (label.text() == value && !label.accessibleName().isEmpty()) return;
+  label.setText(value);
+  label.setAccessibleName(caption + value);
+}
+
+}  // namespace
+
+QString ReplayNoticeText(unsigned notices) {
   QStringList parts;
   if (notices & unsigned(ReplayNotice::TimeWentBack)) parts << QStringLiteral("время шло назад");
   if (notices & unsigned(ReplayNotice::LongSilence)) parts << QStringLiteral("пропуск более 10 с");
   if (notices & unsigned(ReplayNotice::TimeStands)) parts << QStringLiteral("время стояло");
   if (parts.isEmpty()) return {};
-  return QStringLiteral("Где ") + parts.join(QStringLiteral(", ")) +
+  return QStringLiteral("где ") + parts.join(QStringLiteral(", ")) +
          QStringLiteral(", запись шла со скоростью линии.");
 }
-
-}  // namespace
 
 ReplayControl::ReplayControl(QWidget* parent)
     : QDialog(parent),
@@ -63,8 +71,6 @@ ReplayControl::ReplayControl(QWidget* parent)
   step_->setAccessibleName(QStringLiteral("Шаг: следующая секунда записи, затем пауза"));
   play_->setAccessibleName(QStringLiteral("Дальше: воспроизводить после паузы"));
   loop_->setAccessibleName(QStringLiteral("Воспроизводить по кругу"));
-  position_->setAccessibleName(QStringLiteral("Место в записи"));
-  notice_->setAccessibleName(QStringLiteral("Замечание о времени записи"));
   notice_->setWordWrap(true);
 
   auto* form = new QFormLayout;
@@ -122,12 +128,15 @@ void ReplayControl::Refresh() {
                  QFileInfo(QString::fromStdString(replay_->Path())).fileName());
   const int index = speed_->findData(p.speed);
   if (index >= 0 && index != speed_->currentIndex()) speed_->setCurrentIndex(index);
-  position_->setText(PositionText(p) + (p.ended    ? QStringLiteral(", конец")
-                                        : p.paused ? QStringLiteral(", пауза")
-                                                   : QString()));
+  SetValue(*position_, QStringLiteral("Место в записи: "),
+           PositionText(p) + (p.ended    ? QStringLiteral(", конец")
+                              : p.paused ? QStringLiteral(", пауза")
+                                         : QString()));
   play_->setEnabled(p.paused);
   if (loop_->isChecked() != p.loop) loop_->setChecked(p.loop);
-  notice_->setText(NoticeText(p.notices));
+  const QString notice = ReplayNoticeText(p.notices);
+  SetValue(*notice_, QStringLiteral("Замечание о времени записи: "),
+           notice.isEmpty() ? notice : notice.left(1).toUpper() + notice.mid(1));
   notice_->setVisible(!notice_->text().isEmpty());
 }
 

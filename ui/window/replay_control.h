@@ -19,6 +19,11 @@ class ReplaySource;
 
 namespace gps::ui {
 
+// What a replay did where the recording's times could not be followed (ReplayNotice bits), in
+// words starting in lower case: "где время шло назад, запись шла со скоростью линии."; empty
+// for none.
+QString ReplayNoticeText(unsigned notices);
+
 class ReplayControl : public QDialog {
   Q_OBJECT
  public:
