@@ -8,8 +8,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/replay_schedule.h"
 #include "sources/replay_source.h"
@@ -35,9 +37,9 @@ QString PositionText(const ReplayPosition& p) {
 // A value label reads as its caption and its value: a screen reader then says both, and the
 // name changes only with the value.
 void SetValue(QLabel& label, const QString& caption, const QString& value) {
-  if (label.text() == value && !label.accessibleName().isEmpty()) return;
-  label.setText(value);
-  label.setAccessibleName(caption + value);
+  const QString name = value.isEmpty() ? QString() : caption + value;
+  if (label.text() != value) label.setText(value);
+  if (label.accessibleName() != name) label.setAccessibleName(name);
 }
 
 }  // namespace
@@ -106,8 +108,34 @@ ReplayControl::ReplayControl(QWidget* parent)
 
 void ReplayControl::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  if (!placed_) PlaceBesideParent();
   Refresh();
   timer_->start();
+}
+
+void ReplayControl::PlaceBesideParent() {
+  placed_ = true;
+  const QWidget* parent = parentWidget();
+  const QScreen* screen = this->screen();
+  if (parent == nullptr || screen == nullptr) return;
+  // Beside the main window, where it hides none of what is played, else below or above it;
+  // over it only when the screen leaves no room around it.
+  const QRect room = screen->availableGeometry();
+  const QRect main = parent->frameGeometry();
+  const QSize size = frameGeometry().size();
+  const int top =
+      std::clamp(main.top(), room.top(), std::max(room.top(), room.bottom() - size.height()));
+  const int left =
+      std::clamp(main.left(), room.left(), std::max(room.left(), room.right() - size.width()));
+  if (main.right() + size.width() <= room.right()) {
+    move(main.right() + 1, top);
+  } else if (main.left() - size.width() >= room.left()) {
+    move(main.left() - size.width(), top);
+  } else if (main.bottom() + size.height() <= room.bottom()) {
+    move(left, main.bottom() + 1);
+  } else if (main.top() - size.height() >= room.top()) {
+    move(left, main.top() - size.height());
+  }
 }
 
 void ReplayControl::hideEvent(QHideEvent* event) {

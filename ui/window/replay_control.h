@@ -39,7 +39,11 @@ class ReplayControl : public QDialog {
   void hideEvent(QHideEvent* event) override;
 
  private:
+  // Once, when first shown: beside the main window if the screen has room.
+  void PlaceBesideParent();
+
   ReplaySource* replay_ = nullptr;
+  bool placed_ = false;
   QComboBox* speed_;
   QPushButton* step_;
   QPushButton* play_;
