@@ -36,7 +36,7 @@
 #include "ui/window/replay_control.h"
 #include "ui/window/sentence_selection.h"
 #include "ui/window/source_dialog.h"
-#include "ui/window/source_failure_line.h"
+#include "ui/window/status_line.h"
 #include "ui_gps1.h"
 
 namespace gps::ui {
@@ -70,7 +70,10 @@ CaptureWindow::CaptureWindow(CaptureStore& store, SerialPort& port, GpsdSource* 
       ui_(std::make_unique<Ui::CaptureWindow>()),
       store_(store),
       receiver_(std::make_unique<ReceiverSource>(port, gpsd, net)),
-      failureLine_(std::make_unique<SourceFailureLine>(*this)),
+      failureLine_(std::make_unique<StatusLine>(*this, QStringLiteral("SourceFailure"),
+                                                QStringLiteral("Ошибка приёмника"))),
+      replayNoticeLine_(std::make_unique<StatusLine>(*this, QStringLiteral("ReplayNotice"),
+                                                     QStringLiteral("Замечание о записи"))),
       chooseFile_([this] { return ChooseGpsFile(this); }),
       chooseSaveFile_([this] { return ChooseCaptureSavePath(this); }),
       chooseLogFile_([this] { return ChooseCaptureSavePath(this); }),
@@ -225,6 +228,8 @@ void CaptureWindow::ChangeReceiver(const std::function<void()>& change) {
   session_->FreshCapture();
   ShowCounters({0, 0});
   failureLine_->Clear();
+  replayNoticeLine_->Clear();
+  replayNoticesShown_ = 0;
   ui_->Button5->setEnabled(false);
   ui_->Button6->setEnabled(false);
   const QString name = receiver_->Name();
@@ -271,6 +276,8 @@ void CaptureWindow::OpenDevice() {
   analysis_->StoreChanged();
   ShowCounters({store_.Size(), store_.LineCount()});
   failureLine_->Clear();
+  replayNoticeLine_->Clear();
+  replayNoticesShown_ = 0;
   ui_->Button5->setEnabled(true);
   ui_->Button6->setEnabled(true);
   // A source that did not open leaves nothing to start: the window says so (at once, or
@@ -478,8 +485,20 @@ CaptureReader::Hold CaptureWindow::HoldStore() {
 Arrived CaptureWindow::TakeArrived() {
   Arrived arrived = reader_->TakeArrived();
   session_->Take(arrived);
-  if (arrived.stored) analysis_->StoreChanged();
+  if (arrived.stored) {
+    analysis_->StoreChanged();
+    ShowReplayNotices();
+  }
   return arrived;
+}
+
+void CaptureWindow::ShowReplayNotices() {
+  ReplaySource* replay = receiver_->Replay();
+  if (replay == nullptr) return;
+  const unsigned notices = replay->Position().notices;
+  if ((notices & ~replayNoticesShown_) == 0) return;
+  replayNoticesShown_ |= notices;
+  replayNoticeLine_->Show(QStringLiteral("Воспроизведение: ") + ReplayNoticeText(notices));
 }
 
 void CaptureWindow::RememberLoaded(const std::optional<FileIdentity>& file) {
