@@ -80,6 +80,11 @@ void SerialPort::SetSpeed(uint32_t baud) {
   s_->speed = IsReceiverSpeed(baud) ? baud : kDefaultReceiverSpeed;
 }
 
+uint32_t SerialPort::Speed() const {
+  std::lock_guard lock(s_->guard.ControlMutex());
+  return s_->speed;
+}
+
 bool SerialPort::Open(PortFailure* why) {
   PortState& l = *s_;
   ReadGuard::Change change(l.guard);

@@ -38,6 +38,8 @@ class SerialPort : public ByteSource {
 
   // The speed every later Open sets (one of kReceiverSpeeds; any other value means 9600).
   void SetSpeed(uint32_t baud);
+  // The speed the next Open sets (and the port open now was set to, unless changed since).
+  uint32_t Speed() const;
 
   // Closes the port this object opened before, if any, then opens COM1 exclusively and sets
   // it to raw input and output at the speed SetSpeed gave (9600 until then), 8 data bits, no

@@ -32,6 +32,7 @@ namespace gps::ui {
 class AnalysisHandOff;
 class CaptureExport;
 class LiveSession;
+class ReceiverConsole;
 class ReceiverSource;
 class ReplayControl;
 class SentenceSelection;
@@ -71,6 +72,8 @@ class CaptureWindow : public QMainWindow {
   CaptureExport& Exporter() { return *exporter_; }
   // Continuous capture, the session log and the session's statistics.
   LiveSession& Session() { return *session_; }
+  // "Команды приёмнику", once opened; nullptr before.
+  ReceiverConsole* Console() { return console_; }
   // Why the device command's source did not open, as the window shows it; empty when it did.
   QString SourceFailureText() const;
 
@@ -105,6 +108,8 @@ class CaptureWindow : public QMainWindow {
   void Quit();
   // "Анализ предложений...": the one analysis window over this window's store.
   void OpenAnalysis();
+  // "Команды приёмнику...": the one console over the device command's source.
+  void OpenConsole();
   // "Сравнить с записью...": the capture against a recorded file, in a window of its own.
   void CompareWithRecording();
   // "Непрерывный приём" (--continuous): a full store keeps the newest bytes.
@@ -138,6 +143,8 @@ class CaptureWindow : public QMainWindow {
   CaptureReader::Hold HoldStore();
   // What arrived since the pacer last asked; the analysis window hears of it.
   Arrived TakeArrived();
+  // Reopens the port at baud for the console's speed command; the words why not, or empty.
+  QString ReopenPortAt(uint32_t baud);
   // Notes a file loaded into the current capture, and gives those of the current capture.
   void RememberLoaded(const std::optional<FileIdentity>& file);
   std::vector<FileIdentity> LoadedFiles() const;
@@ -168,6 +175,7 @@ class CaptureWindow : public QMainWindow {
   // The recording "Воспроизвести запись..." chose, and the window that steers a replay.
   std::unique_ptr<ReplaySource> ownReplay_;
   ReplayControl* replayControl_ = nullptr;
+  ReceiverConsole* console_ = nullptr;
   uint32_t replayBaud_ = 9600;
 };
 
