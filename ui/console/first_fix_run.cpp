@@ -65,9 +65,10 @@ void FirstFixRun::Sent(const SendResult& result) {
 }
 
 void FirstFixRun::Feed(std::string_view line) {
-  if (!running_ || sending_ || !watch_.Running()) return;
+  if (!running_ || sending_ || !limit_.isActive()) return;
   watch_.Feed(line, NowMs());
-  if (watch_.To3dFix()) EndRun();
+  // Both the first fix and the first 3D fix seen: the next run may start.
+  if (!watch_.Running()) EndRun();
 }
 
 void FirstFixRun::EndRun() {

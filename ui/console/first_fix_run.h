@@ -43,6 +43,9 @@ class FirstFixRun : public QObject {
   void Feed(std::string_view line);
   // What was measured so far and, once done, the figures.
   QString Text() const;
+  // Milliseconds to the first fix and to the first 3D fix of each run that reached it.
+  const std::vector<int64_t>& ToFixRuns() const { return toFix_; }
+  const std::vector<int64_t>& To3dFixRuns() const { return to3dFix_; }
 
  private:
   void NextRun();
