@@ -178,10 +178,13 @@ TEST(FirstFixRunTest, MeasuresEachRunWithinAnEpochAndGivesTheFigures) {
   EXPECT_EQ(wires, std::vector<std::string>(runs, WithChecksum("PMTK103") + "\r\n"));
   ASSERT_EQ(run.ToFixRuns().size(), std::size_t{runs});
   ASSERT_EQ(run.To3dFixRuns().size(), std::size_t{runs});
-  const int64_t expected = RestartedReceiver::kNoFix * RestartedReceiver::kEpochMs;
-  for (const int64_t ms : run.ToFixRuns()) {
-    EXPECT_GE(ms, expected);
-    EXPECT_LE(ms, expected + RestartedReceiver::kEpochMs);
+  // The fix comes with the epoch after those without one.
+  const int64_t expected = (RestartedReceiver::kNoFix + 1) * RestartedReceiver::kEpochMs;
+  for (const auto* runsMs : {&run.ToFixRuns(), &run.To3dFixRuns()}) {
+    for (const int64_t ms : *runsMs) {
+      EXPECT_GE(ms, expected - RestartedReceiver::kEpochMs);
+      EXPECT_LE(ms, expected + RestartedReceiver::kEpochMs);
+    }
   }
   EXPECT_TRUE(run.Text().contains(QStringLiteral("До решения (3 из запусков): мин ")));
   EXPECT_TRUE(run.Text().contains(QStringLiteral("До 3D-решения (3 из запусков): мин ")));

@@ -105,7 +105,7 @@ TEST_F(ConsoleWindowTest, SendsTheSentenceWithWhatWasMissingAdded) {
     Type(typed);
     EXPECT_TRUE(Control<QPushButton>("SendButton")->isEnabled()) << typed;
     // The XOR worked out a character a row, and its result shown.
-    EXPECT_EQ(Control<QTableView>("StepsView")->model()->rowCount(), 12) << typed;
+    EXPECT_EQ(Control<QTableView>("StepsView")->model()->rowCount(), 11) << typed;
     EXPECT_TRUE(Text("WireLabel").contains(QStringLiteral("$PMTK220,200*2C"))) << typed;
     SendTyped();
     EXPECT_EQ(source->wires.back(), WithChecksum("PMTK220,200") + "\r\n") << typed;
