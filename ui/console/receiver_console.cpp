@@ -94,7 +94,10 @@ ReceiverConsole::ReceiverConsole(ConsoleLink link, QWidget* parent)
       [this](bool finished) { FirstFixChanged(finished); }, this);
 
   ui_->StepsView->setModel(steps_);
+  // A row a line of text, as in a list, rather than the style's taller default.
+  const int rowHeight = fontMetrics().height() + 4;
   ui_->StepsView->verticalHeader()->hide();
+  ui_->StepsView->verticalHeader()->setDefaultSectionSize(rowHeight);
   ui_->StepsView->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   ui_->CommandTree->setModel(library_);
   ui_->CommandTree->expandAll();
@@ -102,6 +105,7 @@ ReceiverConsole::ReceiverConsole(ConsoleLink link, QWidget* parent)
                                                    QHeaderView::ResizeToContents);
   ui_->HistoryView->setModel(history_);
   ui_->HistoryView->verticalHeader()->hide();
+  ui_->HistoryView->verticalHeader()->setDefaultSectionSize(rowHeight);
   ui_->HistoryView->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   ui_->HistoryView->horizontalHeader()->setStretchLastSection(true);
   auto* copy = new QAction(QStringLiteral("Копировать историю"), ui_->HistoryView);
