@@ -176,15 +176,20 @@ TEST_F(FormTest, MenuTexts) {
   QMenu* receiver = Get<QMenu>("Priemnik1");
   EXPECT_EQ(top[3], receiver->menuAction());
   EXPECT_EQ(receiver->title(), QStringLiteral("Приёмник"));
-  ASSERT_EQ(receiver->actions().size(), 2);
+  ASSERT_EQ(receiver->actions().size(), 4);
   EXPECT_EQ(receiver->actions()[0], Get<QAction>("Priem1"));
   EXPECT_EQ(receiver->actions()[0]->text(), QStringLiteral("Непрерывный приём"));
   EXPECT_EQ(receiver->actions()[1], Get<QAction>("Zapis1"));
   EXPECT_EQ(receiver->actions()[1]->text(), QStringLiteral("Записывать приём в файл..."));
-  for (QAction* item : receiver->actions()) {
+  for (QAction* item : receiver->actions().mid(0, 2)) {
     EXPECT_TRUE(item->isCheckable());
     EXPECT_FALSE(item->isChecked());
   }
+  EXPECT_TRUE(receiver->actions()[2]->isSeparator());
+  EXPECT_EQ(receiver->actions()[3], Get<QAction>("Komandy1"));
+  EXPECT_EQ(receiver->actions()[3]->text(), QStringLiteral("Команды приёмнику..."));
+  EXPECT_EQ(receiver->actions()[3]->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+K")));
+  EXPECT_FALSE(receiver->actions()[3]->isCheckable());
   const auto* status = form->findChild<QStatusBar*>();
   EXPECT_TRUE(status == nullptr || !status->isVisible());
   const QString text = port->text();
