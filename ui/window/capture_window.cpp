@@ -37,7 +37,7 @@
 #include "ui/window/receiver_source.h"
 #include "ui/window/replay_control.h"
 #include "ui/window/sentence_selection.h"
-#include "ui/window/source_failure_line.h"
+#include "ui/window/status_line.h"
 #include "ui_gps1.h"
 
 namespace gps::ui {
@@ -71,7 +71,10 @@ CaptureWindow::CaptureWindow(CaptureStore& store, SerialPort& port, GpsdSource* 
       ui_(std::make_unique<Ui::CaptureWindow>()),
       store_(store),
       receiver_(std::make_unique<ReceiverSource>(port, gpsd, net)),
-      failureLine_(std::make_unique<SourceFailureLine>(*this)),
+      failureLine_(std::make_unique<StatusLine>(*this, QStringLiteral("SourceFailure"),
+                                                QStringLiteral("Ошибка приёмника"))),
+      replayNoticeLine_(std::make_unique<StatusLine>(*this, QStringLiteral("ReplayNotice"),
+                                                     QStringLiteral("Замечание о записи"))),
       chooseFile_([this] { return ChooseGpsFile(this); }),
       chooseSaveFile_([this] { return ChooseCaptureSavePath(this); }),
       chooseLogFile_([this] { return ChooseCaptureSavePath(this); }),
@@ -254,6 +257,8 @@ void CaptureWindow::OpenDevice() {
   analysis_->StoreChanged();
   ShowCounters({store_.Size(), store_.LineCount()});
   failureLine_->Clear();
+  replayNoticeLine_->Clear();
+  replayNoticesShown_ = 0;
   ui_->Button5->setEnabled(true);
   ui_->Button6->setEnabled(true);
   // A source that did not open leaves nothing to start: the window says so (at once, or
@@ -489,9 +494,21 @@ CaptureReader::Hold CaptureWindow::HoldStore() {
 Arrived CaptureWindow::TakeArrived() {
   Arrived arrived = reader_->TakeArrived();
   session_->Take(arrived);
-  if (arrived.stored) analysis_->StoreChanged();
+  if (arrived.stored) {
+    analysis_->StoreChanged();
+    ShowReplayNotices();
+  }
   if (console_ != nullptr && !arrived.bytes.empty()) console_->Received(arrived.bytes);
   return arrived;
+}
+
+void CaptureWindow::ShowReplayNotices() {
+  ReplaySource* replay = receiver_->Replay();
+  if (replay == nullptr) return;
+  const unsigned notices = replay->Position().notices;
+  if ((notices & ~replayNoticesShown_) == 0) return;
+  replayNoticesShown_ |= notices;
+  replayNoticeLine_->Show(QStringLiteral("Воспроизведение: ") + ReplayNoticeText(notices));
 }
 
 void CaptureWindow::RememberLoaded(const std::optional<FileIdentity>& file) {

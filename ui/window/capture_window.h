@@ -38,7 +38,7 @@ class ReceiverConsole;
 class ReceiverSource;
 class ReplayControl;
 class SentenceSelection;
-class SourceFailureLine;
+class StatusLine;
 class ThreadWake;
 
 class CaptureWindow : public QMainWindow {
@@ -157,6 +157,9 @@ class CaptureWindow : public QMainWindow {
   Arrived TakeArrived();
   // Reopens the port at baud for the console's speed command; the words why not, or empty.
   QString ReopenPortAt(uint32_t baud);
+  // Tells, in the status bar, each new kind of what a replay did instead of following the
+  // recording's times.
+  void ShowReplayNotices();
   // Notes a file loaded into the current capture, and gives those of the current capture.
   void RememberLoaded(const std::optional<FileIdentity>& file);
   std::vector<FileIdentity> LoadedFiles() const;
@@ -167,7 +170,10 @@ class CaptureWindow : public QMainWindow {
   std::unique_ptr<ReceiverSource> receiver_;
   // What the user sent to the receiver during the current capture (NoteSent).
   SentSentences sent_;
-  std::unique_ptr<SourceFailureLine> failureLine_;
+  std::unique_ptr<StatusLine> failureLine_;
+  // What a replay did where the recording's times could not be followed, told once a kind.
+  std::unique_ptr<StatusLine> replayNoticeLine_;
+  unsigned replayNoticesShown_ = 0;  // ReplayNotice bits told since the device command
   // Live text and counters reach the view and labels at most once a frame.
   DisplayPacer* pacer_ = nullptr;
   // The reader's wake of the pacer, through a descriptor; it outlives every reader.
