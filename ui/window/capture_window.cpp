@@ -9,11 +9,13 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <algorithm>
+#include <chrono>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "core/cp1251.h"
 #include "core/status_texts.h"
 #include "sources/atomic_file.h"
 #include "sources/gps_file.h"
@@ -33,7 +35,7 @@
 #include "ui/window/receiver_source.h"
 #include "ui/window/replay_control.h"
 #include "ui/window/sentence_selection.h"
-#include "ui/window/source_failure_line.h"
+#include "ui/window/status_line.h"
 #include "ui_gps1.h"
 
 namespace gps::ui {
@@ -42,6 +44,14 @@ namespace {
 
 QString StoreFullText() {
   return QStringLiteral("Хранилище заполнено (%1 байт): ").arg(kStoreSize);
+}
+
+// A sent sentence's line in the raw view: what a reader of the screen hears says it was sent.
+QString SentLine(std::string_view wire) {
+  const std::string_view line = SentLineText(wire);
+  return QStringLiteral("→ отправлено: ") +
+         QString::fromStdString(
+             Cp1251ToUtf8({reinterpret_cast<const uint8_t*>(line.data()), line.size()}));
 }
 
 }  // namespace
@@ -59,7 +69,10 @@ CaptureWindow::CaptureWindow(CaptureStore& store, SerialPort& port, GpsdSource* 
       ui_(std::make_unique<Ui::CaptureWindow>()),
       store_(store),
       receiver_(std::make_unique<ReceiverSource>(port, gpsd, net)),
-      failureLine_(std::make_unique<SourceFailureLine>(*this)),
+      failureLine_(std::make_unique<StatusLine>(*this, QStringLiteral("SourceFailure"),
+                                                QStringLiteral("Ошибка приёмника"))),
+      replayNoticeLine_(std::make_unique<StatusLine>(*this, QStringLiteral("ReplayNotice"),
+                                                     QStringLiteral("Замечание о записи"))),
       chooseFile_([this] { return ChooseGpsFile(this); }),
       chooseSaveFile_([this] { return ChooseCaptureSavePath(this); }),
       chooseLogFile_([this] { return ChooseCaptureSavePath(this); }),
@@ -179,6 +192,7 @@ void CaptureWindow::StartFreshCapture() {
   // the pacer ask the new reader, which has nothing yet.
   reader_.reset();
   store_.StartFresh();
+  sent_.Clear();
   reader_ = std::make_unique<CaptureReader>(store_, receiver_->Source(),
                                             [wake = readerWake_] { wake->Wake(); });
   if (session_ != nullptr) session_->Configure(*reader_);
@@ -235,10 +249,13 @@ void CaptureWindow::OpenDevice() {
   auto hold = HoldStore();
   ui_->Memo1->Clear();
   store_.StartFresh();
+  sent_.Clear();
   session_->FreshCapture();
   analysis_->StoreChanged();
   ShowCounters({store_.Size(), store_.LineCount()});
   failureLine_->Clear();
+  replayNoticeLine_->Clear();
+  replayNoticesShown_ = 0;
   ui_->Button5->setEnabled(true);
   ui_->Button6->setEnabled(true);
   // A source that did not open leaves nothing to start: the window says so (at once, or
@@ -258,6 +275,16 @@ void CaptureWindow::ShowSourceFailure(const QString& words) {
 
 QString CaptureWindow::SourceFailureText() const {
   return failureLine_->Text();
+}
+
+void CaptureWindow::NoteSent(std::string_view wire) {
+  {
+    // The view shows everything stored before the sentence went: its line goes after that.
+    const auto hold = HoldStore();
+    sent_.Note(store_.End(), std::chrono::steady_clock::now(), wire);
+  }
+  ui_->Memo1->AppendNote(SentLine(wire));
+  analysis_->StoreChanged();
 }
 
 void CaptureWindow::ProbePorts() {
@@ -357,11 +384,28 @@ void CaptureWindow::PauseCapture() {
 void CaptureWindow::ShowFrame(const DisplayPacer::Frame& frame) {
   if (frame.rebuilt) {
     // The store dropped its oldest lines: the view shows what it holds, at its end.
-    ui_->Memo1->Clear();
+    ShowRebuilt(frame.text, frame.textBegin);
+  } else if (!frame.text.isEmpty()) {
+    ui_->Memo1->Append(frame.text);
   }
-  if (!frame.text.isEmpty()) ui_->Memo1->Append(frame.text);
   if (frame.counters) ShowCounters(*frame.counters);
   if (frame.storeFull) ReportStoreFull();  // the reader has paused itself
+}
+
+void CaptureWindow::ShowRebuilt(const QString& text, uint64_t begin) {
+  ui_->Memo1->Clear();
+  sent_.DropBefore(begin);
+  // One character for each byte stored (a 0 byte shows as none, so after one a line sent
+  // may come a line early).
+  qsizetype from = 0;
+  for (const SentSentence& sent : sent_.Held(begin)) {
+    const auto to = static_cast<qsizetype>(
+        std::min<uint64_t>(sent.at - begin, static_cast<uint64_t>(text.size())));
+    if (to > from) ui_->Memo1->Append(text.mid(from, to - from));
+    from = std::max(from, to);
+    ui_->Memo1->AppendNote(SentLine(sent.wire));
+  }
+  if (from < text.size()) ui_->Memo1->Append(text.mid(from));
 }
 
 void CaptureWindow::ShowCounters(StoreCounters counters) {
@@ -419,8 +463,20 @@ CaptureReader::Hold CaptureWindow::HoldStore() {
 Arrived CaptureWindow::TakeArrived() {
   Arrived arrived = reader_->TakeArrived();
   session_->Take(arrived);
-  if (arrived.stored) analysis_->StoreChanged();
+  if (arrived.stored) {
+    analysis_->StoreChanged();
+    ShowReplayNotices();
+  }
   return arrived;
+}
+
+void CaptureWindow::ShowReplayNotices() {
+  ReplaySource* replay = receiver_->Replay();
+  if (replay == nullptr) return;
+  const unsigned notices = replay->Position().notices;
+  if ((notices & ~replayNoticesShown_) == 0) return;
+  replayNoticesShown_ |= notices;
+  replayNoticeLine_->Show(QStringLiteral("Воспроизведение: ") + ReplayNoticeText(notices));
 }
 
 void CaptureWindow::RememberLoaded(const std::optional<FileIdentity>& file) {
