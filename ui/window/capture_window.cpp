@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <optional>
@@ -21,6 +22,7 @@
 #include "sources/gps_file.h"
 #include "sources/replay_source.h"
 #include "ui/analysis/compare_window.h"
+#include "ui/console/receiver_console.h"
 #include "ui/export/capture_export.h"
 #include "ui/support/gps_file_dialog.h"
 #include "ui/support/thread_wake.h"
@@ -35,6 +37,7 @@
 #include "ui/window/receiver_source.h"
 #include "ui/window/replay_control.h"
 #include "ui/window/sentence_selection.h"
+#include "ui/window/source_dialog.h"
 #include "ui/window/status_line.h"
 #include "ui_gps1.h"
 
@@ -85,8 +88,9 @@ CaptureWindow::CaptureWindow(CaptureStore& store, SerialPort& port, GpsdSource* 
     ApplyFormLook(*ui_, *this);
   }
   // A source other than COM1 is named in the title: the design's window says nothing of it.
+  designTitle_ = windowTitle();
   if (const QString source = receiver_->Name(); !source.isEmpty())
-    setWindowTitle(windowTitle() + QStringLiteral(" — ") + source);
+    setWindowTitle(designTitle_ + QStringLiteral(" — ") + source);
   selection_ = std::make_unique<SentenceSelection>(
       SentenceSelection::Controls{ui_->Edit1, ui_->ListBox1, ui_->Label2, ui_->StringGrid1},
       [this](const SentenceSelection::StoreLook& look) {
@@ -142,11 +146,13 @@ void CaptureWindow::ConnectCommands() {
   connect(ui.N6, &QAction::triggered, this, &CaptureWindow::ExportCapture);
   connect(ui.Analiz2, &QAction::triggered, this, &CaptureWindow::OpenAnalysis);
   connect(ui.Sravnit1, &QAction::triggered, this, &CaptureWindow::CompareWithRecording);
+  connect(ui.Komandy1, &QAction::triggered, this, &CaptureWindow::OpenConsole);
   connect(ui.Vybor1, &QPushButton::clicked, this, &CaptureWindow::SelectSentences);
   connect(ui.N4, &QAction::triggered, this, &CaptureWindow::SelectSentences);
   connect(ui.N2, &QAction::triggered, this, &CaptureWindow::Quit);
   connect(ui.Vosproizvesti1, &QAction::triggered, this, &CaptureWindow::PlayRecording);
   connect(ui.Button2, &QPushButton::clicked, this, &CaptureWindow::OpenDevice);
+  connect(ui.Istochnik1, &QAction::triggered, this, &CaptureWindow::ChooseSource);
   connect(ui.Button4, &QPushButton::clicked, this, &CaptureWindow::ProbePorts);
   connect(ui.N3, &QAction::triggered, this, &CaptureWindow::ProbePorts);
   connect(ui.Button5, &QPushButton::clicked, this, &CaptureWindow::StartCapture);
@@ -215,24 +221,43 @@ void CaptureWindow::StopRecording() {
   ui_->Zapis1->setChecked(false);
 }
 
-void CaptureWindow::UseReplay(ReplaySource& replay) {
-  // As a change of receiver: the capture so far ends, the device command opens the recording.
+void CaptureWindow::ChangeReceiver(const std::function<void()>& change) {
   if (reader_->Running()) PauseCapture();
+  reader_.reset();  // it reads the source being replaced
   receiver_->Close();
-  const bool named = !receiver_->Name().isEmpty();
-  receiver_->UseReplay(&replay);
+  change();
   StartFreshCapture();
   ui_->Memo1->Clear();
   session_->FreshCapture();
   ShowCounters({0, 0});
+  failureLine_->Clear();
+  replayNoticeLine_->Clear();
+  replayNoticesShown_ = 0;
   ui_->Button5->setEnabled(false);
   ui_->Button6->setEnabled(false);
-  QString title = windowTitle();
-  if (named) title = title.left(title.lastIndexOf(QStringLiteral(" — ")));
-  setWindowTitle(title + QStringLiteral(" — ") + receiver_->Name());
+  const QString name = receiver_->Name();
+  setWindowTitle(name.isEmpty() ? designTitle_ : designTitle_ + QStringLiteral(" — ") + name);
+}
+
+void CaptureWindow::UseReplay(ReplaySource& replay) {
+  // As a change of receiver: the capture so far ends, the device command opens the recording.
+  ChangeReceiver([this, &replay] { receiver_->UseReplay(&replay); });
   if (replayControl_ == nullptr) replayControl_ = new ReplayControl(this);
   replayControl_->Use(&replay);
   replayControl_->show();
+}
+
+void CaptureWindow::ChooseSource() {
+  const QString key = ui_->Edit1->text();
+  SourceDialog::Choice current{receiver_->Current(), key.mid(1, 2)};
+  const std::optional<SourceDialog::Choice> chosen = RunSourceDialog(this, current, portRoots_);
+  if (!chosen) return;
+  SetSelectionKey(QLatin1Char('$') + chosen->talker + QStringLiteral("GGA"));
+  ChangeReceiver([this, &chosen] {
+    receiver_->Choose(chosen->source);
+    // The recording played before is no longer the receiver.
+    if (replayControl_ != nullptr) replayControl_->hide();
+  });
 }
 
 void CaptureWindow::PlayRecording() {
@@ -263,6 +288,33 @@ void CaptureWindow::OpenDevice() {
   receiver_->Open([this](const QString& words) { ShowSourceFailure(words); });
   // Bytes of the source just replaced, read but not yet stored, stay out of the fresh capture.
   hold.DiscardOlderThan(receiver_->Source().Generation());
+  if (console_ != nullptr) console_->SourceChanged();
+}
+
+void CaptureWindow::OpenConsole() {
+  if (console_ == nullptr) {
+    ConsoleLink link;
+    link.send = [this](std::string, ConsoleLink::Done done) {
+      // Told from the event loop, as a send's outcome always is.
+      QTimer::singleShot(0, this, [done = std::move(done)] { done({SendOutcome::NoSource, {}}); });
+    };
+    link.receiving = [this] { return reader_->Running(); };
+    link.portSpeed = [this]() -> std::optional<uint32_t> {
+      if (!receiver_->OnPort()) return std::nullopt;
+      return receiver_->PortSpeed();
+    };
+    link.reopenAt = [this](uint32_t baud) { return ReopenPortAt(baud); };
+    console_ = new ReceiverConsole(std::move(link), this);
+  }
+  console_->show();
+  console_->raise();
+  console_->activateWindow();
+}
+
+QString CaptureWindow::ReopenPortAt(uint32_t baud) {
+  // What came at the old speed is taken (and shown) first; the capture goes on.
+  const auto hold = HoldStore();
+  return receiver_->ReopenPort(baud);
 }
 
 void CaptureWindow::ShowSourceFailure(const QString& words) {
@@ -456,6 +508,7 @@ CaptureReader::Hold CaptureWindow::HoldStore() {
   Arrived arrived = hold.TakeArrived();
   session_->Take(arrived);
   if (arrived.stored) analysis_->StoreChanged();
+  if (console_ != nullptr && !arrived.bytes.empty()) console_->Received(arrived.bytes);
   pacer_->ShowNow(std::move(arrived));  // what arrived before the hold, before anything changes
   return hold;
 }
@@ -467,6 +520,7 @@ Arrived CaptureWindow::TakeArrived() {
     analysis_->StoreChanged();
     ShowReplayNotices();
   }
+  if (console_ != nullptr && !arrived.bytes.empty()) console_->Received(arrived.bytes);
   return arrived;
 }
 

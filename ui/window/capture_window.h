@@ -17,6 +17,7 @@
 #include "core/sent_sentences.h"
 #include "sources/capture_reader.h"
 #include "sources/file_identity.h"
+#include "sources/port_list.h"
 #include "ui/support/error_box.h"
 #include "ui/window/display_pacer.h"
 
@@ -34,6 +35,7 @@ namespace gps::ui {
 class AnalysisHandOff;
 class CaptureExport;
 class LiveSession;
+class ReceiverConsole;
 class ReceiverSource;
 class ReplayControl;
 class SentenceSelection;
@@ -66,6 +68,8 @@ class CaptureWindow : public QMainWindow {
   void SetUrlOpener(UrlOpener opener) { openUrl_ = std::move(opener); }
   // The key the selection looks for, in place of the design's "$GPGGA".
   void SetSelectionKey(const QString& key);
+  // Where "Выбрать источник..." finds the machine's serial devices (the system's by default).
+  void SetPortListRoots(PortListRoots roots) { portRoots_ = std::move(roots); }
 
   // The capture reader of the current capture, created paused with it.
   CaptureReader& Reader() { return *reader_; }
@@ -73,6 +77,8 @@ class CaptureWindow : public QMainWindow {
   CaptureExport& Exporter() { return *exporter_; }
   // Continuous capture, the session log and the session's statistics.
   LiveSession& Session() { return *session_; }
+  // "Команды приёмнику", once opened; nullptr before.
+  ReceiverConsole* Console() { return console_; }
   // Why the device command's source did not open, as the window shows it; empty when it did.
   QString SourceFailureText() const;
   // A sentence the user sent to the receiver, wire its bytes as they went (line end
@@ -105,6 +111,9 @@ class CaptureWindow : public QMainWindow {
   void AnalyseCurrentSentence();
   // "Работа с устройством GPS": a fresh capture from COM1, or from gpsd when given.
   void OpenDevice();
+  // "Выбрать источник...": the receiver the device command opens from now on, and the talker
+  // the selection looks for.
+  void ChooseSource();
   // "Запуск" and "Останов.": the reader runs or pauses.
   void StartCapture();
   void PauseCapture();
@@ -114,6 +123,8 @@ class CaptureWindow : public QMainWindow {
   void Quit();
   // "Анализ предложений...": the one analysis window over this window's store.
   void OpenAnalysis();
+  // "Команды приёмнику...": the one console over the device command's source.
+  void OpenConsole();
   // "Сравнить с записью...": the capture against a recorded file, in a window of its own.
   void CompareWithRecording();
   // "Непрерывный приём" (--continuous): a full store keeps the newest bytes.
@@ -132,6 +143,9 @@ class CaptureWindow : public QMainWindow {
   CaptureWindow(CaptureStore& store, SerialPort& port, GpsdSource* gpsd, NetSource* net,
                 QWidget* parent);
   void ConnectCommands();
+  // A new receiver: the capture so far and its reader end, change makes the new source, then
+  // a fresh capture waits for the device command, the title naming the source.
+  void ChangeReceiver(const std::function<void()>& change);
   // The device command's source did not open: the window says why, and nothing can start.
   void ShowSourceFailure(const QString& words);
   void LoadFile(const QString& path);  // an empty path is a cancelled choice
@@ -150,6 +164,8 @@ class CaptureWindow : public QMainWindow {
   CaptureReader::Hold HoldStore();
   // What arrived since the pacer last asked; the analysis window hears of it.
   Arrived TakeArrived();
+  // Reopens the port at baud for the console's speed command; the words why not, or empty.
+  QString ReopenPortAt(uint32_t baud);
   // Tells, in the status bar, each new kind of what a replay did instead of following the
   // recording's times.
   void ShowReplayNotices();
@@ -188,7 +204,10 @@ class CaptureWindow : public QMainWindow {
   // The recording "Воспроизвести запись..." chose, and the window that steers a replay.
   std::unique_ptr<ReplaySource> ownReplay_;
   ReplayControl* replayControl_ = nullptr;
+  ReceiverConsole* console_ = nullptr;
   uint32_t replayBaud_ = 9600;
+  PortListRoots portRoots_;
+  QString designTitle_;  // the title without the source's name
 };
 
 }  // namespace gps::ui
