@@ -2,9 +2,11 @@
 #pragma once
 // Connecting to gpsd and asking it for NMEA: a non-blocking connect, gpsd's VERSION greeting,
 // then ?WATCH={"enable":true,"nmea":true} (for the named device only, when one is named),
-// answered by gpsd's WATCH report. Bounded in time in all, and ended at once by a cancel.
+// answered by gpsd's WATCH report; and asking gpsd for its devices. Bounded in time in all, and
+// ended at once by a cancel.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "sources/gpsd_address.h"
@@ -24,6 +26,16 @@ struct GpsdConnection {
 // failure nothing stays open.
 GpsdConnection ConnectGpsd(const GpsdAddress& address, int limitMs, int cancelFd, GpsdLines& lines,
                            std::vector<uint8_t>& nmea);
+
+struct GpsdDeviceList {
+  std::vector<std::string> paths;  // the devices gpsd reads, in the order it lists them
+  GpsdFailure failure;
+};
+
+// Asks the gpsd at address (its device not used) for the devices it reads (?DEVICES), within
+// limitMs in all and ended by cancelFd as ConnectGpsd is; the connection is closed before it
+// returns.
+GpsdDeviceList AskGpsdDevices(const GpsdAddress& address, int limitMs, int cancelFd);
 
 // The watch request for address, with the device as a JSON string when one is named.
 std::string GpsdWatchRequest(const GpsdAddress& address);

@@ -75,6 +75,16 @@ std::string SerialPort::Path(int comNumber) const {
   return s_->map ? s_->map(comNumber) : std::string();
 }
 
+PortPathMap SerialPort::PathMap() const {
+  std::lock_guard lock(s_->guard.ControlMutex());
+  return s_->map;
+}
+
+uint32_t SerialPort::Speed() const {
+  std::lock_guard lock(s_->guard.ControlMutex());
+  return s_->speed;
+}
+
 void SerialPort::SetSpeed(uint32_t baud) {
   std::lock_guard lock(s_->guard.ControlMutex());
   s_->speed = IsReceiverSpeed(baud) ? baud : kDefaultReceiverSpeed;

@@ -35,9 +35,12 @@ class SerialPort : public ByteSource {
   void SetPathMap(PortPathMap map);
   // The device path of "COM" + comNumber, or "" when it maps to nothing.
   std::string Path(int comNumber) const;
+  // The map installed last (empty when none was).
+  PortPathMap PathMap() const;
 
   // The speed every later Open sets (one of kReceiverSpeeds; any other value means 9600).
   void SetSpeed(uint32_t baud);
+  uint32_t Speed() const;
 
   // Closes the port this object opened before, if any, then opens COM1 exclusively and sets
   // it to raw input and output at the speed SetSpeed gave (9600 until then), 8 data bits, no
