@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace gps {
 
@@ -13,5 +14,14 @@ namespace gps {
 // its escapes decoded (\uXXXX as UTF-8). None when json is not an object, the member is
 // missing or not a string, or the text breaks off.
 std::optional<std::string> JsonStringMember(std::string_view json, std::string_view key);
+
+// The text of each object in the array that is the top-level member key of json, in order
+// ("devices" of gpsd's DEVICES report); empty when there is none or the text breaks off.
+std::vector<std::string> JsonArrayObjects(std::string_view json, std::string_view key);
+
+// gpsd's reports name their class in a member of their own, wherever it stands.
+bool IsGpsdClass(std::string_view json, std::string_view name);
+// The text of gpsd's "message" member, or the whole report when it has none.
+std::string GpsdMessage(std::string_view json);
 
 }  // namespace gps

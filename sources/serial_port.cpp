@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: BSD-2-Clause
 #include "sources/serial_port.h"
 
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <string_view>
 
 #include "sources/port_claim.h"
 #include "sources/port_device.h"
@@ -32,6 +36,7 @@ struct PortState {
 
   int portFd = -1;
   std::string portPath;     // the device portFd was opened from
+  uint32_t portSpeed = 0;   // the speed portFd was set to
   bool hangUpTold = false;  // the hang-up of this open port went to stderr
   int probeFd = -1;
 
@@ -49,6 +54,7 @@ void CloseHeldPort(PortState& l) {
   CloseDevice(l.portFd);
   l.portFd = -1;
   l.portPath.clear();
+  l.portSpeed = 0;
   l.hangUpTold = false;
 }
 
@@ -126,7 +132,87 @@ bool SerialPort::Open(PortFailure* why) {
   ::tcflush(fd, TCIFLUSH);
   l.portFd = fd;
   l.portPath = path;
+  l.portSpeed = l.speed;
   return true;
+}
+
+uint32_t SerialPort::Speed() const {
+  PortState& l = *s_;
+  std::lock_guard control(l.guard.ControlMutex());
+  std::lock_guard lock(l.guard.StateMutex());
+  return l.portFd >= 0 ? l.portSpeed : l.speed;
+}
+
+bool SerialPort::Reopen(uint32_t baud, PortFailure* why) {
+  SetSpeed(baud);
+  return Open(why);
+}
+
+namespace {
+
+// Writes all of bytes to the non-blocking fd and waits until the terminal has sent them,
+// within limit; errno on failure, 0 when done.
+int WriteAndDrain(int fd, std::string_view bytes, std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  const auto left = [&end] {
+    return static_cast<int>(std::max<int64_t>(
+        0, std::chrono::duration_cast<std::chrono::milliseconds>(end -
+                                                                 std::chrono::steady_clock::now())
+               .count()));
+  };
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno != EAGAIN) return errno;
+    if (left() == 0) return ETIMEDOUT;
+    pollfd p{fd, POLLOUT, 0};
+    if (::poll(&p, 1, std::min(left(), 20)) < 0 && errno != EINTR) return errno;
+    if ((p.revents & (POLLERR | POLLHUP)) != 0) return EIO;
+  }
+  // tcdrain has no time limit: the output queue is watched instead.
+  for (;;) {
+    int queued = 0;
+    if (::ioctl(fd, TIOCOUTQ, &queued) != 0) return errno;
+    if (queued <= 0) return 0;
+    if (left() == 0) return ETIMEDOUT;
+    ::poll(nullptr, 0, std::min(left(), 2));
+  }
+}
+
+}  // namespace
+
+void SerialPort::Send(std::string wire, Done done) {
+  PortState& l = *s_;
+  SendResult result;
+  {
+    // No Open or Close while the bytes go out: the descriptor stays the one written to.
+    std::lock_guard control(l.guard.ControlMutex());
+    int fd = -1;
+    uint32_t speed = 0;
+    {
+      std::lock_guard lock(l.guard.StateMutex());
+      fd = l.portFd;
+      speed = l.portSpeed;
+      result.device = l.portPath;
+    }
+    if (fd < 0) {
+      result.kind = SendResult::Kind::kNoSource;
+    } else {
+      // Ten bit times a byte, and a second to spare for the line's flow.
+      const auto takes =
+          std::chrono::milliseconds(1000 + wire.size() * 10000 / std::max(speed, 1u));
+      result.error = WriteAndDrain(fd, wire, takes);
+      if (result.error != 0) {
+        result.kind = SendResult::Kind::kWriteFailed;
+        result.detail = std::strerror(result.error);
+      }
+    }
+  }
+  if (done) done(result);
 }
 
 namespace {
