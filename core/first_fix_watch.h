@@ -18,6 +18,8 @@ class FirstFixWatch {
   void Start(int64_t atMs);
   // A whole sentence the receiver sent (lead to checksum, line end left off) at atMs.
   void Feed(std::string_view line, int64_t atMs);
+  // True from Start until both the first fix and the first 3D fix were seen (a receiver that
+  // sends no GSA keeps it running: the caller ends the run at its time limit).
   bool Running() const;
   // Milliseconds from Start to the first fix / first 3D fix of this run, once seen.
   std::optional<int64_t> ToFix() const;

@@ -9,11 +9,13 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <algorithm>
+#include <chrono>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "core/cp1251.h"
 #include "core/status_texts.h"
 #include "sources/atomic_file.h"
 #include "sources/gps_file.h"
@@ -42,6 +44,14 @@ namespace {
 
 QString StoreFullText() {
   return QStringLiteral("Хранилище заполнено (%1 байт): ").arg(kStoreSize);
+}
+
+// A sent sentence's line in the raw view: what a reader of the screen hears says it was sent.
+QString SentLine(std::string_view wire) {
+  const std::string_view line = SentLineText(wire);
+  return QStringLiteral("→ отправлено: ") +
+         QString::fromStdString(
+             Cp1251ToUtf8({reinterpret_cast<const uint8_t*>(line.data()), line.size()}));
 }
 
 }  // namespace
@@ -179,6 +189,7 @@ void CaptureWindow::StartFreshCapture() {
   // the pacer ask the new reader, which has nothing yet.
   reader_.reset();
   store_.StartFresh();
+  sent_.Clear();
   reader_ = std::make_unique<CaptureReader>(store_, receiver_->Source(),
                                             [wake = readerWake_] { wake->Wake(); });
   if (session_ != nullptr) session_->Configure(*reader_);
@@ -235,6 +246,7 @@ void CaptureWindow::OpenDevice() {
   auto hold = HoldStore();
   ui_->Memo1->Clear();
   store_.StartFresh();
+  sent_.Clear();
   session_->FreshCapture();
   analysis_->StoreChanged();
   ShowCounters({store_.Size(), store_.LineCount()});
@@ -258,6 +270,16 @@ void CaptureWindow::ShowSourceFailure(const QString& words) {
 
 QString CaptureWindow::SourceFailureText() const {
   return failureLine_->Text();
+}
+
+void CaptureWindow::NoteSent(std::string_view wire) {
+  {
+    // The view shows everything stored before the sentence went: its line goes after that.
+    const auto hold = HoldStore();
+    sent_.Note(store_.End(), std::chrono::steady_clock::now(), wire);
+  }
+  ui_->Memo1->AppendNote(SentLine(wire));
+  analysis_->StoreChanged();
 }
 
 void CaptureWindow::ProbePorts() {
@@ -357,11 +379,28 @@ void CaptureWindow::PauseCapture() {
 void CaptureWindow::ShowFrame(const DisplayPacer::Frame& frame) {
   if (frame.rebuilt) {
     // The store dropped its oldest lines: the view shows what it holds, at its end.
-    ui_->Memo1->Clear();
+    ShowRebuilt(frame.text, frame.textBegin);
+  } else if (!frame.text.isEmpty()) {
+    ui_->Memo1->Append(frame.text);
   }
-  if (!frame.text.isEmpty()) ui_->Memo1->Append(frame.text);
   if (frame.counters) ShowCounters(*frame.counters);
   if (frame.storeFull) ReportStoreFull();  // the reader has paused itself
+}
+
+void CaptureWindow::ShowRebuilt(const QString& text, uint64_t begin) {
+  ui_->Memo1->Clear();
+  sent_.DropBefore(begin);
+  // One character for each byte stored (a 0 byte shows as none, so after one a line sent
+  // may come a line early).
+  qsizetype from = 0;
+  for (const SentSentence& sent : sent_.Held(begin)) {
+    const auto to = static_cast<qsizetype>(
+        std::min<uint64_t>(sent.at - begin, static_cast<uint64_t>(text.size())));
+    if (to > from) ui_->Memo1->Append(text.mid(from, to - from));
+    from = std::max(from, to);
+    ui_->Memo1->AppendNote(SentLine(sent.wire));
+  }
+  if (from < text.size()) ui_->Memo1->Append(text.mid(from));
 }
 
 void CaptureWindow::ShowCounters(StoreCounters counters) {

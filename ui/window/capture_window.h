@@ -10,9 +10,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "core/capture_store.h"
+#include "core/sent_sentences.h"
 #include "sources/capture_reader.h"
 #include "sources/file_identity.h"
 #include "ui/support/error_box.h"
@@ -73,6 +75,13 @@ class CaptureWindow : public QMainWindow {
   LiveSession& Session() { return *session_; }
   // Why the device command's source did not open, as the window shows it; empty when it did.
   QString SourceFailureText() const;
+  // A sentence the user sent to the receiver, wire its bytes as they went (line end
+  // included; the program's code page): shown in the raw view in its place, on a line of its
+  // own marked as sent, and in the analysis window's list, never among the receiver's bytes:
+  // the store, its counters, the selection, save and export stay the receiver's.
+  void NoteSent(std::string_view wire);
+  // The sentences sent during the current capture.
+  const SentSentences& Sent() const { return sent_; }
 
   static constexpr int kClientWidth = 759;
   static constexpr int kClientHeight = 701;
@@ -131,6 +140,9 @@ class CaptureWindow : public QMainWindow {
   // One frame of the live capture (see DisplayPacer).
   void ShowFrame(const DisplayPacer::Frame& frame);
   void ShowCounters(StoreCounters counters);
+  // The whole store's text, beginning at capture offset begin, in place of what the view
+  // shows, with the sentences sent since then in their places.
+  void ShowRebuilt(const QString& text, uint64_t begin);
   // The reader stopped at a full store: the selection may run, and the user is told.
   void ReportStoreFull();
   void ReportError(const QString& message);
@@ -146,6 +158,8 @@ class CaptureWindow : public QMainWindow {
   CaptureStore& store_;
   // The device commands' receiver: COM1, gpsd or the network, and the port probe.
   std::unique_ptr<ReceiverSource> receiver_;
+  // What the user sent to the receiver during the current capture (NoteSent).
+  SentSentences sent_;
   std::unique_ptr<SourceFailureLine> failureLine_;
   // Live text and counters reach the view and labels at most once a frame.
   DisplayPacer* pacer_ = nullptr;
