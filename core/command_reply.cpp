@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "core/command_library.h"
 #include "core/nmea_command.h"
 #include "core/nmea_sentence.h"
 #include "core/nmea_values.h"
@@ -145,8 +144,6 @@ std::optional<ReplyVerdict> MatchReply(std::string_view sentBody, std::string_vi
 }
 
 bool ExpectsReply(std::string_view sentBody) {
-  // After a speed change an answer, if any, comes at a speed the port is no longer at.
-  if (RiskOf(sentBody) == CommandRisk::ChangesSpeed) return false;
   const Fields sent = BodyFields(sentBody);
   const std::string_view name = sent.front();
   return StartsWith(name, "PMTK") || StartsWith(name, "PAIR") || StartsWith(name, "PQTM") ||

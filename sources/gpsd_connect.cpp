@@ -146,7 +146,54 @@ GpsdFailure Handshake(int fd, const GpsdAddress& address, const Limits& limits, 
   }
 }
 
+// gpsd's greeting, the devices request and gpsd's DEVICES report.
+GpsdDeviceList DeviceTalk(int fd, const Limits& limits) {
+  using R = GpsdFailure::Reason;
+  GpsdLines lines;
+  std::vector<uint8_t> nmea;
+  std::vector<std::string> json;
+  std::array<uint8_t, 4096> buffer{};
+  bool greeted = false;
+  for (;;) {
+    if (!GpsdWaitFor(fd, POLLIN, limits)) return {{}, Failure(R::kNoAnswer)};
+    const ssize_t got = ::recv(fd, buffer.data(), buffer.size(), 0);
+    if (got < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+    if (got < 0) return {{}, Failure(R::kOther, errno)};
+    if (got == 0)
+      return {{},
+              greeted ? Failure(R::kRefused, 0, "it closed the connection") : Failure(R::kNotGpsd)};
+    if (!greeted && buffer[0] != '{') return {{}, Failure(R::kNotGpsd)};
+    json.clear();
+    nmea.clear();
+    lines.Feed({buffer.data(), static_cast<std::size_t>(got)}, nmea, &json);
+    for (const std::string& report : json) {
+      if (!greeted) {
+        if (!IsGpsdClass(report, "VERSION")) return {{}, Failure(R::kNotGpsd)};
+        greeted = true;
+        if (!GpsdSendAll(fd, "?DEVICES;\n", limits)) return {{}, Failure(R::kOther, errno)};
+      } else if (IsGpsdClass(report, "ERROR")) {
+        return {{}, Failure(R::kRefused, 0, GpsdMessage(report))};
+      } else if (IsGpsdClass(report, "DEVICES")) {
+        GpsdDeviceList list;
+        for (const std::string_view device : JsonObjectsOfMember(report, "devices")) {
+          if (auto path = JsonStringMember(device, "path")) list.paths.push_back(std::move(*path));
+        }
+        return list;
+      }
+    }
+  }
+}
+
 }  // namespace
+
+GpsdDeviceList AskGpsdDevices(const GpsdAddress& address, int limitMs, int cancelFd) {
+  const Limits limits{Clock::now() + std::chrono::milliseconds(limitMs), cancelFd};
+  const GpsdConnection connection = Dial(address, limits);
+  if (connection.fd < 0) return {{}, connection.failure};
+  GpsdDeviceList list = DeviceTalk(connection.fd, limits);
+  ::close(connection.fd);
+  return list;
+}
 
 std::string GpsdWatchRequest(const GpsdAddress& address) {
   std::string request = R"(?WATCH={"enable":true,"nmea":true)";

@@ -98,9 +98,9 @@ struct Device {
 // The device of a DEVICES report the command is for: the one named, else the only one.
 std::optional<Device> ChooseDevice(const std::string& report, const std::string& named,
                                    SendResult& refusal) {
-  const std::vector<std::string> devices = JsonArrayObjects(report, "devices");
+  const std::vector<std::string_view> devices = JsonObjectsOfMember(report, "devices");
   std::optional<Device> chosen;
-  for (const std::string& d : devices) {
+  for (const std::string_view d : devices) {
     const std::optional<std::string> path = JsonStringMember(d, "path");
     if (!path || (!named.empty() && *path != named)) continue;
     if (chosen) {

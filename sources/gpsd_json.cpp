@@ -23,6 +23,7 @@ class Reader {
     ++at_;
     return true;
   }
+  std::size_t At() const { return at_; }
   bool Peek(char c) {
     SkipSpace();
     return at_ < text_.size() && text_[at_] == c;
@@ -99,8 +100,6 @@ class Reader {
     return false;
   }
 
-  std::size_t At() const { return at_; }
-
  private:
   std::optional<uint32_t> Hex4() {
     if (at_ + 4 > text_.size()) return std::nullopt;
@@ -142,38 +141,6 @@ class Reader {
 
 }  // namespace
 
-namespace {
-
-// Moves r to the value of the top-level member key of the object at r; false when there is none.
-bool FindMember(Reader& r, std::string_view key) {
-  if (!r.Take('{')) return false;
-  if (r.Take('}')) return false;
-  for (;;) {
-    const auto name = r.String();
-    if (!name || !r.Take(':')) return false;
-    if (*name == key) return true;
-    if (!r.SkipValue()) return false;
-    if (r.Take('}')) return false;
-    if (!r.Take(',')) return false;
-  }
-}
-
-}  // namespace
-
-std::vector<std::string> JsonArrayObjects(std::string_view json, std::string_view key) {
-  std::vector<std::string> objects;
-  Reader r(json);
-  if (!FindMember(r, key) || !r.Take('[') || r.Take(']')) return objects;
-  for (;;) {
-    if (!r.Peek('{')) return {};
-    const std::size_t start = r.At();
-    if (!r.SkipValue()) return {};
-    objects.emplace_back(json.substr(start, r.At() - start));
-    if (r.Take(']')) return objects;
-    if (!r.Take(',')) return {};
-  }
-}
-
 bool IsGpsdClass(std::string_view json, std::string_view name) {
   return JsonStringMember(json, "class") == name;
 }
@@ -196,6 +163,28 @@ std::optional<std::string> JsonStringMember(std::string_view json, std::string_v
     if (!r.SkipValue()) return std::nullopt;
     if (r.Take('}')) return std::nullopt;
     if (!r.Take(',')) return std::nullopt;
+  }
+}
+
+std::vector<std::string_view> JsonObjectsOfMember(std::string_view json, std::string_view key) {
+  Reader r(json);
+  if (!r.Take('{') || r.Take('}')) return {};
+  for (;;) {
+    const auto name = r.String();
+    if (!name || !r.Take(':')) return {};
+    if (*name == key) break;
+    if (!r.SkipValue() || r.Take('}') || !r.Take(',')) return {};
+  }
+  if (!r.Take('[')) return {};
+  std::vector<std::string_view> objects;
+  if (r.Take(']')) return objects;
+  for (;;) {
+    if (!r.Peek('{')) return {};
+    const std::size_t begin = r.At();
+    if (!r.SkipValue()) return {};
+    objects.push_back(json.substr(begin, r.At() - begin));
+    if (r.Take(']')) return objects;
+    if (!r.Take(',')) return {};
   }
 }
 

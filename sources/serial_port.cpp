@@ -36,7 +36,6 @@ struct PortState {
 
   int portFd = -1;
   std::string portPath;     // the device portFd was opened from
-  uint32_t portSpeed = 0;   // the speed portFd was set to
   bool hangUpTold = false;  // the hang-up of this open port went to stderr
   int probeFd = -1;
 
@@ -54,7 +53,6 @@ void CloseHeldPort(PortState& l) {
   CloseDevice(l.portFd);
   l.portFd = -1;
   l.portPath.clear();
-  l.portSpeed = 0;
   l.hangUpTold = false;
 }
 
@@ -79,6 +77,16 @@ void SerialPort::SetPathMap(PortPathMap map) {
 std::string SerialPort::Path(int comNumber) const {
   std::lock_guard lock(s_->guard.ControlMutex());
   return s_->map ? s_->map(comNumber) : std::string();
+}
+
+PortPathMap SerialPort::PathMap() const {
+  std::lock_guard lock(s_->guard.ControlMutex());
+  return s_->map;
+}
+
+uint32_t SerialPort::Speed() const {
+  std::lock_guard lock(s_->guard.ControlMutex());
+  return s_->speed;
 }
 
 void SerialPort::SetSpeed(uint32_t baud) {
@@ -132,15 +140,7 @@ bool SerialPort::Open(PortFailure* why) {
   ::tcflush(fd, TCIFLUSH);
   l.portFd = fd;
   l.portPath = path;
-  l.portSpeed = l.speed;
   return true;
-}
-
-uint32_t SerialPort::Speed() const {
-  PortState& l = *s_;
-  std::lock_guard control(l.guard.ControlMutex());
-  std::lock_guard lock(l.guard.StateMutex());
-  return l.portFd >= 0 ? l.portSpeed : l.speed;
 }
 
 bool SerialPort::Reopen(uint32_t baud, PortFailure* why) {
@@ -196,7 +196,7 @@ void SerialPort::Send(std::string wire, Done done) {
     {
       std::lock_guard lock(l.guard.StateMutex());
       fd = l.portFd;
-      speed = l.portSpeed;
+      speed = l.speed;
       result.device = l.portPath;
     }
     if (fd < 0) {

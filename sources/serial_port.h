@@ -36,9 +36,12 @@ class SerialPort : public ByteSource, public CommandChannel {
   void SetPathMap(PortPathMap map);
   // The device path of "COM" + comNumber, or "" when it maps to nothing.
   std::string Path(int comNumber) const;
+  // The map installed last (empty when none was).
+  PortPathMap PathMap() const;
 
   // The speed every later Open sets (one of kReceiverSpeeds; any other value means 9600).
   void SetSpeed(uint32_t baud);
+  uint32_t Speed() const;
 
   // Closes the port this object opened before, if any, then opens COM1 exclusively and sets
   // it to raw input and output at the speed SetSpeed gave (9600 until then), 8 data bits, no
@@ -74,8 +77,6 @@ class SerialPort : public ByteSource, public CommandChannel {
 
   bool IsOpen() const;
 
-  // The speed of the port open now, or the one the next Open sets.
-  uint32_t Speed() const;
   // After a speed command the receiver took: closes the port and opens COM1 again at baud,
   // as SetSpeed and Open do (the same checks; nothing written).
   bool Reopen(uint32_t baud, PortFailure* why = nullptr);

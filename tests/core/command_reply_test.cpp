@@ -102,9 +102,9 @@ TEST(ExpectsReply, OnlyWhereTheFamilyAnswers) {
       {"PMTK220,1000", true},
       {"PMTK605", true},
       {"PMTK103", true},
-      {"PMTK251,38400", false},  // an answer would come at the new speed
+      {"PMTK251,38400", true},
       {"PAIR050,1000", true},
-      {"PAIR864,0,0,115200", false},
+      {"PAIR864,0,0,115200", true},
       {"PQTMSAVEPAR", true},
       {"PUBX,00", true},
       {"PUBX,40,GLL,0,0,0,0,0,0", false},

@@ -35,7 +35,8 @@
 #include "ui/window/receiver_source.h"
 #include "ui/window/replay_control.h"
 #include "ui/window/sentence_selection.h"
-#include "ui/window/source_failure_line.h"
+#include "ui/window/source_dialog.h"
+#include "ui/window/status_line.h"
 #include "ui_gps1.h"
 
 namespace gps::ui {
@@ -69,7 +70,10 @@ CaptureWindow::CaptureWindow(CaptureStore& store, SerialPort& port, GpsdSource* 
       ui_(std::make_unique<Ui::CaptureWindow>()),
       store_(store),
       receiver_(std::make_unique<ReceiverSource>(port, gpsd, net)),
-      failureLine_(std::make_unique<SourceFailureLine>(*this)),
+      failureLine_(std::make_unique<StatusLine>(*this, QStringLiteral("SourceFailure"),
+                                                QStringLiteral("Ошибка приёмника"))),
+      replayNoticeLine_(std::make_unique<StatusLine>(*this, QStringLiteral("ReplayNotice"),
+                                                     QStringLiteral("Замечание о записи"))),
       chooseFile_([this] { return ChooseGpsFile(this); }),
       chooseSaveFile_([this] { return ChooseCaptureSavePath(this); }),
       chooseLogFile_([this] { return ChooseCaptureSavePath(this); }),
@@ -82,8 +86,9 @@ CaptureWindow::CaptureWindow(CaptureStore& store, SerialPort& port, GpsdSource* 
     ApplyFormLook(*ui_, *this);
   }
   // A source other than COM1 is named in the title: the design's window says nothing of it.
+  designTitle_ = windowTitle();
   if (const QString source = receiver_->Name(); !source.isEmpty())
-    setWindowTitle(windowTitle() + QStringLiteral(" — ") + source);
+    setWindowTitle(designTitle_ + QStringLiteral(" — ") + source);
   selection_ = std::make_unique<SentenceSelection>(
       SentenceSelection::Controls{ui_->Edit1, ui_->ListBox1, ui_->Label2, ui_->StringGrid1},
       [this](const SentenceSelection::StoreLook& look) {
@@ -144,6 +149,7 @@ void CaptureWindow::ConnectCommands() {
   connect(ui.N2, &QAction::triggered, this, &CaptureWindow::Quit);
   connect(ui.Vosproizvesti1, &QAction::triggered, this, &CaptureWindow::PlayRecording);
   connect(ui.Button2, &QPushButton::clicked, this, &CaptureWindow::OpenDevice);
+  connect(ui.Istochnik1, &QAction::triggered, this, &CaptureWindow::ChooseSource);
   connect(ui.Button4, &QPushButton::clicked, this, &CaptureWindow::ProbePorts);
   connect(ui.N3, &QAction::triggered, this, &CaptureWindow::ProbePorts);
   connect(ui.Button5, &QPushButton::clicked, this, &CaptureWindow::StartCapture);
@@ -212,24 +218,43 @@ void CaptureWindow::StopRecording() {
   ui_->Zapis1->setChecked(false);
 }
 
-void CaptureWindow::UseReplay(ReplaySource& replay) {
-  // As a change of receiver: the capture so far ends, the device command opens the recording.
+void CaptureWindow::ChangeReceiver(const std::function<void()>& change) {
   if (reader_->Running()) PauseCapture();
+  reader_.reset();  // it reads the source being replaced
   receiver_->Close();
-  const bool named = !receiver_->Name().isEmpty();
-  receiver_->UseReplay(&replay);
+  change();
   StartFreshCapture();
   ui_->Memo1->Clear();
   session_->FreshCapture();
   ShowCounters({0, 0});
+  failureLine_->Clear();
+  replayNoticeLine_->Clear();
+  replayNoticesShown_ = 0;
   ui_->Button5->setEnabled(false);
   ui_->Button6->setEnabled(false);
-  QString title = windowTitle();
-  if (named) title = title.left(title.lastIndexOf(QStringLiteral(" — ")));
-  setWindowTitle(title + QStringLiteral(" — ") + receiver_->Name());
+  const QString name = receiver_->Name();
+  setWindowTitle(name.isEmpty() ? designTitle_ : designTitle_ + QStringLiteral(" — ") + name);
+}
+
+void CaptureWindow::UseReplay(ReplaySource& replay) {
+  // As a change of receiver: the capture so far ends, the device command opens the recording.
+  ChangeReceiver([this, &replay] { receiver_->UseReplay(&replay); });
   if (replayControl_ == nullptr) replayControl_ = new ReplayControl(this);
   replayControl_->Use(&replay);
   replayControl_->show();
+}
+
+void CaptureWindow::ChooseSource() {
+  const QString key = ui_->Edit1->text();
+  SourceDialog::Choice current{receiver_->Current(), key.mid(1, 2)};
+  const std::optional<SourceDialog::Choice> chosen = RunSourceDialog(this, current, portRoots_);
+  if (!chosen) return;
+  SetSelectionKey(QLatin1Char('$') + chosen->talker + QStringLiteral("GGA"));
+  ChangeReceiver([this, &chosen] {
+    receiver_->Choose(chosen->source);
+    // The recording played before is no longer the receiver.
+    if (replayControl_ != nullptr) replayControl_->hide();
+  });
 }
 
 void CaptureWindow::PlayRecording() {
@@ -251,6 +276,8 @@ void CaptureWindow::OpenDevice() {
   analysis_->StoreChanged();
   ShowCounters({store_.Size(), store_.LineCount()});
   failureLine_->Clear();
+  replayNoticeLine_->Clear();
+  replayNoticesShown_ = 0;
   ui_->Button5->setEnabled(true);
   ui_->Button6->setEnabled(true);
   // A source that did not open leaves nothing to start: the window says so (at once, or
@@ -458,8 +485,20 @@ CaptureReader::Hold CaptureWindow::HoldStore() {
 Arrived CaptureWindow::TakeArrived() {
   Arrived arrived = reader_->TakeArrived();
   session_->Take(arrived);
-  if (arrived.stored) analysis_->StoreChanged();
+  if (arrived.stored) {
+    analysis_->StoreChanged();
+    ShowReplayNotices();
+  }
   return arrived;
+}
+
+void CaptureWindow::ShowReplayNotices() {
+  ReplaySource* replay = receiver_->Replay();
+  if (replay == nullptr) return;
+  const unsigned notices = replay->Position().notices;
+  if ((notices & ~replayNoticesShown_) == 0) return;
+  replayNoticesShown_ |= notices;
+  replayNoticeLine_->Show(QStringLiteral("Воспроизведение: ") + ReplayNoticeText(notices));
 }
 
 void CaptureWindow::RememberLoaded(const std::optional<FileIdentity>& file) {

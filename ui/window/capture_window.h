@@ -17,6 +17,7 @@
 #include "core/sent_sentences.h"
 #include "sources/capture_reader.h"
 #include "sources/file_identity.h"
+#include "sources/port_list.h"
 #include "ui/support/error_box.h"
 #include "ui/window/display_pacer.h"
 
@@ -37,7 +38,7 @@ class LiveSession;
 class ReceiverSource;
 class ReplayControl;
 class SentenceSelection;
-class SourceFailureLine;
+class StatusLine;
 class ThreadWake;
 
 class CaptureWindow : public QMainWindow {
@@ -66,6 +67,8 @@ class CaptureWindow : public QMainWindow {
   void SetUrlOpener(UrlOpener opener) { openUrl_ = std::move(opener); }
   // The key the selection looks for, in place of the design's "$GPGGA".
   void SetSelectionKey(const QString& key);
+  // Where "Выбрать источник..." finds the machine's serial devices (the system's by default).
+  void SetPortListRoots(PortListRoots roots) { portRoots_ = std::move(roots); }
 
   // The capture reader of the current capture, created paused with it.
   CaptureReader& Reader() { return *reader_; }
@@ -105,6 +108,9 @@ class CaptureWindow : public QMainWindow {
   void AnalyseCurrentSentence();
   // "Работа с устройством GPS": a fresh capture from COM1, or from gpsd when given.
   void OpenDevice();
+  // "Выбрать источник...": the receiver the device command opens from now on, and the talker
+  // the selection looks for.
+  void ChooseSource();
   // "Запуск" and "Останов.": the reader runs or pauses.
   void StartCapture();
   void PauseCapture();
@@ -132,6 +138,9 @@ class CaptureWindow : public QMainWindow {
   CaptureWindow(CaptureStore& store, SerialPort& port, GpsdSource* gpsd, NetSource* net,
                 QWidget* parent);
   void ConnectCommands();
+  // A new receiver: the capture so far and its reader end, change makes the new source, then
+  // a fresh capture waits for the device command, the title naming the source.
+  void ChangeReceiver(const std::function<void()>& change);
   // The device command's source did not open: the window says why, and nothing can start.
   void ShowSourceFailure(const QString& words);
   void LoadFile(const QString& path);  // an empty path is a cancelled choice
@@ -150,6 +159,9 @@ class CaptureWindow : public QMainWindow {
   CaptureReader::Hold HoldStore();
   // What arrived since the pacer last asked; the analysis window hears of it.
   Arrived TakeArrived();
+  // Tells, in the status bar, each new kind of what a replay did instead of following the
+  // recording's times.
+  void ShowReplayNotices();
   // Notes a file loaded into the current capture, and gives those of the current capture.
   void RememberLoaded(const std::optional<FileIdentity>& file);
   std::vector<FileIdentity> LoadedFiles() const;
@@ -160,7 +172,10 @@ class CaptureWindow : public QMainWindow {
   std::unique_ptr<ReceiverSource> receiver_;
   // What the user sent to the receiver during the current capture (NoteSent).
   SentSentences sent_;
-  std::unique_ptr<SourceFailureLine> failureLine_;
+  std::unique_ptr<StatusLine> failureLine_;
+  // What a replay did where the recording's times could not be followed, told once a kind.
+  std::unique_ptr<StatusLine> replayNoticeLine_;
+  unsigned replayNoticesShown_ = 0;  // ReplayNotice bits told since the device command
   // Live text and counters reach the view and labels at most once a frame.
   DisplayPacer* pacer_ = nullptr;
   // The reader's wake of the pacer, through a descriptor; it outlives every reader.
@@ -183,6 +198,8 @@ class CaptureWindow : public QMainWindow {
   std::unique_ptr<ReplaySource> ownReplay_;
   ReplayControl* replayControl_ = nullptr;
   uint32_t replayBaud_ = 9600;
+  PortListRoots portRoots_;
+  QString designTitle_;  // the title without the source's name
 };
 
 }  // namespace gps::ui
