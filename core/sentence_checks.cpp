@@ -17,6 +17,7 @@
 #include "core/gnss_system.h"
 #include "core/nmea_tables.h"
 #include "core/nmea_values.h"
+#include "core/sentence_kind.h"
 #include "core/utc_text.h"
 
 namespace gps::nmea {
@@ -91,28 +92,7 @@ GnssSystem SatelliteSystem(std::string_view talker, std::optional<GnssSystem> ta
 }
 
 // The kinds the checks read, told apart once per sentence.
-enum class Kind : uint8_t { Other, Gga, Rmc, Gns, Gll, Zda, Vtg, Gsa, Gsv };
-
-Kind KindOf(std::string_view type) {
-  if (type.size() != 3) return Kind::Other;
-  switch (type[0]) {
-    case 'G':
-      if (type == "GGA") return Kind::Gga;
-      if (type == "GNS") return Kind::Gns;
-      if (type == "GLL") return Kind::Gll;
-      if (type == "GSA") return Kind::Gsa;
-      if (type == "GSV") return Kind::Gsv;
-      return Kind::Other;
-    case 'R':
-      return type == "RMC" ? Kind::Rmc : Kind::Other;
-    case 'Z':
-      return type == "ZDA" ? Kind::Zda : Kind::Other;
-    case 'V':
-      return type == "VTG" ? Kind::Vtg : Kind::Other;
-    default:
-      return Kind::Other;
-  }
-}
+using Kind = SentenceKind;
 
 // The characters NMEA 0183 allows inside a sentence, and "*", looked up.
 constexpr auto kAllowed = [] {
@@ -901,7 +881,7 @@ void SentenceChecker::State::CloseEpoch() {
 
 void SentenceChecker::State::Content(const nmea::Sentence& s, const SentenceRef& ref) {
   if (s.Proprietary()) return;
-  const Kind kind = KindOf(s.type);
+  const Kind kind = KindOfType(s.type);
   if (kind == Kind::Other) return;
   Ranges(s, kind, ref);
   if (kind == Kind::Gsv) {
