@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTabBar>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -28,6 +29,7 @@
 #include "ui/analysis/sentence_list_model.h"
 #include "ui/pictures/picture_view.h"
 #include "ui/support/window_palette.h"
+#include "ui/widgets/char_looks.h"
 #include "ui/widgets/colour_contrast.h"
 #include "ui/widgets/string_grid.h"
 
@@ -584,6 +586,13 @@ TEST(AnalysisSent, SentRowsStandInTheirPlacesAndCountNowhere) {
             QStringLiteral("отправлено приёмнику: $PMTK220,1000*1F"));
   EXPECT_EQ(w.Cell(2, M::kOffset).toInt(), 23);  // where the capture stood
   EXPECT_TRUE(w.Model()->index(2, 0).data(M::SentRole).toBool());
+  // The word whole, as the list's delegate draws it glyph by glyph within its margins.
+  const ui::CharLooks looks(w.list->font());
+  double drawn = 0;
+  for (const QChar c : w.Cell(2, M::kKind)) drawn += looks.Of(c).advance;
+  const int margin =
+      w.list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w.list) + 1;
+  EXPECT_LE(drawn + 2 * margin + 1, w.list->columnWidth(M::kKind));
   EXPECT_FALSE(w.Model()->index(3, 0).data(M::SentRole).toBool());
   EXPECT_GE(
       ui::ContrastRatio(w.Model()->index(2, M::kText).data(Qt::ForegroundRole).value<QColor>(),

@@ -144,12 +144,18 @@ AnalysisWindow::AnalysisWindow(StoreAccess access, QWidget* parent)
   // The header shows none of the counts, but with its last column stretched it lays itself out
   // and repaints on every change of them.
   disconnect(kinds_, &QAbstractItemModel::dataChanged, ui_->kindTable->horizontalHeader(), nullptr);
+  // The kind's column also holds the word that marks a sentence sent to the receiver, with the
+  // delegate's margins either side of it and the grid line.
+  const QFontMetrics metrics = ui_->sentenceTable->fontMetrics();
+  const int sentWord =
+      metrics.horizontalAdvance(QStringLiteral("отправлено")) + 1 +
+      2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, ui_->sentenceTable) + 1);
   for (int column :
        {SentenceListModel::kOffset, SentenceListModel::kKind, SentenceListModel::kChecksum}) {
     // Wide enough for the header, and for an icon beside the checksum's word.
     QHeaderView* header = ui_->sentenceTable->horizontalHeader();
-    const int widest =
-        ui_->sentenceTable->fontMetrics().horizontalAdvance(QStringLiteral("PGRMEW"));
+    int widest = metrics.horizontalAdvance(QStringLiteral("PGRMEW"));
+    if (column == SentenceListModel::kKind) widest = std::max(widest, sentWord);
     header->resizeSection(column, std::max(header->sectionSizeHint(column), widest) +
                                       ui_->sentenceTable->iconSize().width() + 8);
   }
