@@ -72,6 +72,11 @@ class AnalysisWindow : public QWidget {
  private:
   // The mirror starts over, between the models' begin and end of their reset.
   void Restart();
+  // The mirror drops its oldest bytes, as the store did: their rows go from the models, the
+  // pictures forget their fixes; the selection and the kind chosen stay while held.
+  void DropFront();
+  void RefillKindFilter();
+  void ReadChecks();
   void AddPicturePages();
   // Opens at the size at which each pane shows its content, as far as the screen allows.
   void FitPanes();
