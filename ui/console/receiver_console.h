@@ -55,6 +55,8 @@ class ReceiverConsole : public QWidget {
   QString HistoryText() const;
   // The text of the last answer, as shown.
   QString ReplyText() const;
+  // The time-to-first-fix test and what it measured.
+  const FirstFixRun& FirstFix() const { return *firstFix_; }
 
  private:
   void Compose();
