@@ -18,11 +18,15 @@
 
 #include "core/command_reply.h"
 #include "form_fixture.h"
+#include "gpsd_daemon.h"
 #include "nmea_lines.h"
 #include "port_map.h"
 #include "receiver_simulator.h"
+#include "sources/gpsd_source.h"
+#include "ui/console/command_words.h"
 #include "ui/console/first_fix_run.h"
 #include "ui/console/receiver_console.h"
+#include "ui/window/console_channel.h"
 
 namespace gps::test {
 namespace {
@@ -37,21 +41,16 @@ SimulatorSettings FastReceiver() {
   return s;
 }
 
-class ConsoleLiveTest : public FormTest {
+// The console on the window built by FormTest, after the device command and "Запуск".
+class ConsoleOverWindow : public FormTest {
  protected:
-  void SetUp() override {
-    TestPort().SetSpeed(9600);
-    FormTest::SetUp();
-    Click("Button2");  // the device command: COM1 on the simulator's terminal
+  void OpenConsole() {
+    Click("Button2");  // the device command
     Click("Button5");  // "Запуск": replies reach the console only while the capture reads
     Get<QAction>("Komandy1")->trigger();
     console = form->Console();
     ASSERT_NE(console, nullptr);
     console->SetConfirm([](const QString&) { return true; });
-  }
-  void TearDown() override {
-    form.reset();
-    TestPort().SetSpeed(9600);  // the port outlives the test
   }
   template <class T>
   T* Control(const char* name) {
@@ -73,9 +72,23 @@ class ConsoleLiveTest : public FormTest {
     return console->ReplyText();
   }
 
+  ui::ReceiverConsole* console = nullptr;
+};
+
+class ConsoleLiveTest : public ConsoleOverWindow {
+ protected:
+  void SetUp() override {
+    TestPort().SetSpeed(9600);
+    FormTest::SetUp();
+    OpenConsole();
+  }
+  void TearDown() override {
+    form.reset();
+    TestPort().SetSpeed(9600);  // the port outlives the test
+  }
+
   ReceiverSimulator sim{FastReceiver()};
   ScopedPortMap map{{{1, sim.path()}}};
-  ui::ReceiverConsole* console = nullptr;
 };
 
 TEST_F(ConsoleLiveTest, SendsExactlyTheSentenceAndShowsTheAnswerFromTheCapture) {
@@ -138,6 +151,83 @@ TEST_F(ConsoleLiveTest, MeasuresTheTimeToFirstFixOfEachColdStart) {
   std::string restarts;
   for (int i = 0; i < runs; ++i) restarts += WithChecksum("PMTK103") + "\r\n";
   EXPECT_EQ(sim.Received(), restarts);
+}
+
+TEST(ConsoleResultTest, WordsEveryRefusalOfGpsd) {
+  using K = gps::SendResult::Kind;
+  struct Case {
+    K kind;
+    ui::SendOutcome outcome;
+    QString words;
+  };
+  const std::vector<Case> cases = {
+      {K::kSent, ui::SendOutcome::Sent, {}},
+      {K::kNoSource, ui::SendOutcome::NoSource, {}},
+      {K::kWriteFailed, ui::SendOutcome::WriteFailed, QStringLiteral("Input/output error.")},
+      {K::kGpsdReadOnly, ui::SendOutcome::Refused, QStringLiteral("только для чтения")},
+      {K::kGpsdUnknownDevice, ui::SendOutcome::Refused,
+       QStringLiteral("не знает устройства /dev/x")},
+      {K::kGpsdNotIdentified, ui::SendOutcome::Refused, QStringLiteral("ещё не определил")},
+      {K::kGpsdGone, ui::SendOutcome::WriteFailed, QStringLiteral("gpsd недоступен")},
+      {K::kGpsdRefused, ui::SendOutcome::Refused, QStringLiteral("Ответ gpsd: Input/output error")},
+  };
+  for (const Case& c : cases) {
+    gps::SendResult r;
+    r.kind = c.kind;
+    r.detail = "Input/output error";
+    r.device = "/dev/x";
+    const ui::SendResult words = ui::ConsoleResult(r);
+    EXPECT_EQ(words.outcome, c.outcome) << static_cast<int>(c.kind);
+    EXPECT_TRUE(c.words.isEmpty() ? words.detail.isEmpty() : words.detail.contains(c.words))
+        << words.detail.toStdString();
+  }
+}
+
+// The console through Debian's gpsd on the simulator's terminal.
+class ConsoleGpsdTest : public ConsoleOverWindow {
+ protected:
+  void StartOn(bool readOnly) {
+    if (!GpsdInstalled()) GTEST_SKIP() << "gpsd is not installed (scripts/deps.sh)";
+    daemon_ = std::make_unique<GpsdDaemon>(FreeLoopbackPort(), sim.path(), readOnly);
+    ASSERT_GT(daemon_->pid(), 0);
+    ASSERT_TRUE(daemon_->WaitUntilActive());
+    GpsdAddress address;
+    address.port = daemon_->port();
+    source_ = std::make_unique<GpsdSource>(address);
+    gpsd = source_.get();
+    FormTest::SetUp();
+    OpenConsole();
+    // gpsd relays the receiver: the connect is done.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return store->Size() > 0; }, kWaitMs));
+  }
+  void SetUp() override {}
+  void TearDown() override {
+    form.reset();  // the window goes before its source and gpsd
+    source_.reset();
+    daemon_.reset();
+  }
+
+  ReceiverSimulator sim{FastReceiver()};
+  std::unique_ptr<GpsdDaemon> daemon_;  // ended by its pid when it goes
+  std::unique_ptr<GpsdSource> source_;
+};
+
+TEST_F(ConsoleGpsdTest, SendsThroughGpsdAndShowsTheAnswer) {
+  StartOn(/*readOnly=*/false);
+  if (IsSkipped() || HasFatalFailure()) return;
+  const QString reply = SendAndWait("PMTK220,200");
+  EXPECT_TRUE(reply.contains(QStringLiteral("выполнено"))) << reply.toStdString();
+  const std::vector<std::string> commands = sim.Commands();
+  EXPECT_EQ(std::count(commands.begin(), commands.end(), WithChecksum("PMTK220,200") + "\r\n"), 1);
+}
+
+TEST_F(ConsoleGpsdTest, SaysWhyAReadOnlyGpsdRefused) {
+  StartOn(/*readOnly=*/true);
+  if (IsSkipped() || HasFatalFailure()) return;
+  gps::SendResult readOnly;
+  readOnly.kind = gps::SendResult::Kind::kGpsdReadOnly;
+  EXPECT_EQ(SendAndWait("PMTK220,200"), ui::SendFailureWords(ui::ConsoleResult(readOnly)));
+  EXPECT_EQ(sim.Received(), "");
 }
 
 }  // namespace
