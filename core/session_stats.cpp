@@ -219,10 +219,20 @@ void SessionStatsBuilder::AddGsa(const nmea::Sentence& s) {
 }
 
 SessionStatsBuilder::Heard& SessionStatsBuilder::HeardOf(SatelliteKey id) {
-  // An epoch hears a few dozen satellites at most: a look along them beats a tree.
-  for (Heard& h : heard_) {
-    if (h.id == id) return h;
+  // Asked for every satellite of every report of the epoch: found by its number where the
+  // number is an ordinary one, else by a look along the few of the epoch.
+  const auto system = static_cast<std::size_t>(id.system);
+  HeardSlot* slot = nullptr;
+  if (id.prn > 0 && id.prn < kIndexedPrns) {
+    if (heardIndex_.empty()) heardIndex_.resize(kGnssSystemCount * kIndexedPrns);
+    slot = &heardIndex_[system * kIndexedPrns + static_cast<std::size_t>(id.prn)];
+    if (slot->epoch == heardEpoch_) return heard_[slot->at];
+  } else {
+    for (Heard& h : heard_) {
+      if (h.id == id) return h;
+    }
   }
+  if (slot != nullptr) *slot = {heardEpoch_, static_cast<uint32_t>(heard_.size())};
   Heard& fresh = heard_.emplace_back();
   fresh.id = id;
   fresh.stats = &satellites_[id];
@@ -295,6 +305,10 @@ void SessionStatsBuilder::CloseEpoch() {
   // The sky of this epoch: every GSV group still fresh, each satellite with its strongest
   // signal.
   heard_.clear();
+  if (++heardEpoch_ == 0) {  // after 2^32 epochs: every stamp is from before
+    std::fill(heardIndex_.begin(), heardIndex_.end(), HeardSlot{});
+    heardEpoch_ = 1;
+  }
   for (auto it = sky_.begin(); it != sky_.end();) {
     if (clockS_ - it->second.atS > kReportLifeS) {
       it = sky_.erase(it);

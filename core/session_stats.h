@@ -229,7 +229,16 @@ class SessionStatsBuilder {
   std::map<std::string, SkyReport> sky_;      // keyed by talker and signal
   std::map<std::string, UsedReport> usedBy_;  // keyed as the sky view keys GSA sets
   std::vector<Heard> heard_;                  // reused by every epoch
-  std::vector<double> strengths_;             // likewise
+  // Where each satellite of numbers 1 to kIndexedPrns - 1 stands in heard_, by system and
+  // number, valid when stamped with the epoch's count.
+  struct HeardSlot {
+    uint32_t epoch = 0;
+    uint32_t at = 0;
+  };
+  static constexpr int kIndexedPrns = 512;
+  std::vector<HeardSlot> heardIndex_;  // made at the first epoch's first satellite
+  uint32_t heardEpoch_ = 1;
+  std::vector<double> strengths_;  // likewise
   bool inCombinedGsaRun_ = false;
   std::optional<int> lastGsaMode_;
   double lastGsaModeAtS_ = 0;

@@ -143,12 +143,18 @@ AnalysisWindow::AnalysisWindow(StoreAccess access, QWidget* parent)
   // The header shows none of the counts, but with its last column stretched it lays itself out
   // and repaints on every change of them.
   disconnect(kinds_, &QAbstractItemModel::dataChanged, ui_->kindTable->horizontalHeader(), nullptr);
+  // The kind's column also holds the word that marks a sentence sent to the receiver, with the
+  // delegate's margins either side of it and the grid line.
+  const QFontMetrics metrics = ui_->sentenceTable->fontMetrics();
+  const int sentWord =
+      metrics.horizontalAdvance(QStringLiteral("отправлено")) + 1 +
+      2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, ui_->sentenceTable) + 1);
   for (int column :
        {SentenceListModel::kOffset, SentenceListModel::kKind, SentenceListModel::kChecksum}) {
     // Wide enough for the header, and for an icon beside the checksum's word.
     QHeaderView* header = ui_->sentenceTable->horizontalHeader();
-    const int widest =
-        ui_->sentenceTable->fontMetrics().horizontalAdvance(QStringLiteral("PGRMEW"));
+    int widest = metrics.horizontalAdvance(QStringLiteral("PGRMEW"));
+    if (column == SentenceListModel::kKind) widest = std::max(widest, sentWord);
     header->resizeSection(column, std::max(header->sectionSizeHint(column), widest) +
                                       ui_->sentenceTable->iconSize().width() + 8);
   }
@@ -248,6 +254,11 @@ void AnalysisWindow::SetSession(SessionAccess session) {
   connect(pages, &QTabWidget::currentChanged, this, [this] { ShowSession(true); });
 }
 
+void AnalysisWindow::SetSent(const SentSentences* sent) {
+  sent_ = sent;
+  if (isVisible()) Refresh();
+}
+
 void AnalysisWindow::ShowSession(bool now) {
   if (sessionPage_ == nullptr || !session_.stats || !sessionPage_->isVisible()) return;
   if (!now && sinceSession_.isValid() && sinceSession_.elapsed() < kSessionIntervalMs) return;
@@ -265,7 +276,7 @@ void AnalysisWindow::Refresh() {
   refreshDue_->stop();
   sinceRefresh_.start();
   CaptureMirror::Change change = CaptureMirror::Change::kNone;
-  access_([&](const CaptureStore& store) { change = mirror_.TakeFrom(store); });
+  access_([&](const CaptureStore& store) { change = mirror_.TakeFrom(store, sent_); });
   if (change == CaptureMirror::Change::kNone) return;
   ShowSession(false);
   if (change == CaptureMirror::Change::kRestarted) {
@@ -324,8 +335,10 @@ void AnalysisWindow::AddNewKinds() {
 }
 
 void AnalysisWindow::ShowCount() {
-  const int shown = filter_->rowCount();
-  const int all = sentences_->rowCount();
+  // The receiver's sentences: those sent pass only a filter that lets every kind through.
+  const int sent = static_cast<int>(mirror_.SentRows().size());
+  const int all = sentences_->rowCount() - sent;
+  const int shown = filter_->rowCount() - (filter_->PassesEveryKind() ? sent : 0);
   ui_->sentenceCount->setText(shown == all
                                   ? QStringLiteral("Предложений: %1").arg(all)
                                   : QStringLiteral("Показано %1 из %2").arg(shown).arg(all));
@@ -339,14 +352,20 @@ void AnalysisWindow::FilterByKindRow(const QModelIndex& index) {
 void AnalysisWindow::ShowSelected() {
   const QModelIndex current = filter_->mapToSource(ui_->sentenceTable->currentIndex());
   const auto& all = mirror_.Index().Sentences();
-  if (!current.isValid() || current.row() >= static_cast<int>(all.size())) {
+  const auto row = static_cast<std::size_t>(std::max(0, current.row()));
+  const std::optional<std::size_t> sentence =
+      current.isValid() ? mirror_.SentenceOfRow(row) : std::nullopt;
+  if (const CaptureMirror::SentRow* sent = current.isValid() ? mirror_.SentOfRow(row) : nullptr) {
+    return ShowSent(*sent);
+  }
+  if (!sentence || *sentence >= all.size()) {
     fields_->Clear();
     ui_->sentenceTitle->setText(QStringLiteral("Выберите предложение в списке."));
     ui_->checksumDetails->clear();
     checks_.ClearSentence();
     return;
   }
-  const nmea::IndexedSentence& indexed = all[static_cast<std::size_t>(current.row())];
+  const nmea::IndexedSentence& indexed = all[*sentence];
   checks_.ShowSentenceAt(mirror_.Bytes(), static_cast<std::size_t>(indexed.offset),
                          static_cast<std::size_t>(indexed.line));
   const auto s = nmea::ParseSentence(mirror_.Text(indexed));
@@ -369,6 +388,25 @@ void AnalysisWindow::ShowSelected() {
   ui_->checksumDetails->setText(details + checks_.Why());
 }
 
+void AnalysisWindow::ShowSent(const CaptureMirror::SentRow& sent) {
+  checks_.ClearSentence();
+  ui_->checksumDetails->clear();
+  const std::string_view line = SentLineText(sent.wire);
+  const auto s = nmea::ParseSentence(line);
+  if (!s) {
+    fields_->Clear();
+    ui_->sentenceTitle->setText(
+        QStringLiteral("Отправлено приёмнику — смещение %1").arg(sent.offset));
+    return;
+  }
+  const nmea::DecodedSentence decoded = nmea::Decode(*s);
+  fields_->Show(decoded);
+  ui_->sentenceTitle->setText(QStringLiteral("Отправлено приёмнику: %1 — смещение %2")
+                                  .arg(QString::fromStdString(decoded.title))
+                                  .arg(sent.offset));
+  ui_->checksumDetails->setText(ChecksumDetails(*s));
+}
+
 void AnalysisWindow::ShowSentenceAt(uint64_t captureOffset) {
   Refresh();
   if (captureOffset < mirror_.Begin()) return;  // dropped from the store since
@@ -382,7 +420,8 @@ void AnalysisWindow::ChooseSentenceAt(std::size_t offset) {
                                      return static_cast<std::size_t>(s.offset) < o;
                                    });
   if (at == all.end() || static_cast<std::size_t>(at->offset) != offset) return;
-  const QModelIndex source = sentences_->index(static_cast<int>(at - all.begin()), 0);
+  const QModelIndex source = sentences_->index(
+      static_cast<int>(mirror_.RowOfSentence(static_cast<std::size_t>(at - all.begin()))), 0);
   QModelIndex shown = filter_->mapFromSource(source);
   if (!shown.isValid()) {  // hidden by the filters: show every sentence
     ui_->kindFilter->setCurrentIndex(0);

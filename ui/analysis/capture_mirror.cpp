@@ -5,9 +5,11 @@
 
 namespace gps::ui {
 
-CaptureMirror::Change CaptureMirror::TakeFrom(const CaptureStore& store) {
+CaptureMirror::Change CaptureMirror::TakeFrom(const CaptureStore& store,
+                                              const SentSentences* sent) {
   const StoreChange change = follower_.Follow(store);
-  if (!change.Any()) return Change::kNone;
+  const bool sentChanged = sent != nullptr && sent->Changes() != sentChanges_;
+  if (!change.Any() && !sentChanged) return Change::kNone;
   if (change.fresh) {
     restart_ = true;
     taken_.clear();
@@ -20,8 +22,15 @@ CaptureMirror::Change CaptureMirror::TakeFrom(const CaptureStore& store) {
   } else {
     taken_.insert(taken_.end(), change.added.begin(), change.added.end());
   }
-  begin_ = change.begin;
-  loadedEnd_ = change.loadedEnd;
+  // A copy that starts again places every sentence sent anew.
+  if (sent != nullptr && (sentChanged || restart_)) {
+    sentChanges_ = sent->Changes();
+    sentTaken_ = sent->Held(0);
+  }
+  if (change.Any()) {
+    begin_ = change.begin;
+    loadedEnd_ = change.loadedEnd;
+  }
   return restart_ ? Change::kRestarted : Change::kAppended;
 }
 
@@ -30,6 +39,9 @@ void CaptureMirror::Apply() {
     bytes_.clear();
     complete_ = 0;
     index_.Clear();
+    sentRows_.clear();
+    sentWaiting_.clear();
+    lastSentNumber_ = 0;
     restart_ = false;
   }
   bytes_.insert(bytes_.end(), taken_.begin(), taken_.end());
@@ -42,6 +54,61 @@ void CaptureMirror::Apply() {
   // The index does nothing with bytes it has already passed.
   if (complete_ > 0) index_.Update(all.first(complete_), true);
   index_.Update(all, false);
+  PlaceSent();
+}
+
+void CaptureMirror::PlaceSent() {
+  if (sentTaken_) {
+    // Those sent before the copy's first byte are not in it; those already taken stay.
+    for (SentSentence& s : *sentTaken_) {
+      if (s.number > lastSentNumber_ && s.at >= begin_) {
+        lastSentNumber_ = s.number;
+        sentWaiting_.push_back(std::move(s));
+      }
+    }
+    sentTaken_.reset();
+  }
+  const auto& sentences = index_.Sentences();
+  std::size_t placed = 0;
+  for (; placed < sentWaiting_.size(); ++placed) {
+    const SentSentence& s = sentWaiting_[placed];
+    const auto offset = static_cast<std::size_t>(s.at - begin_);
+    // A sentence that began before it went and is still arriving would come before it.
+    if (offset > index_.Next().offset) break;
+    const auto before = std::lower_bound(sentences.begin(), sentences.end(), offset,
+                                         [](const nmea::IndexedSentence& i, std::size_t o) {
+                                           return static_cast<std::size_t>(i.offset) < o;
+                                         });
+    sentRows_.push_back({static_cast<std::size_t>(before - sentences.begin()) + sentRows_.size(),
+                         offset, std::move(s.wire)});
+  }
+  sentWaiting_.erase(sentWaiting_.begin(),
+                     sentWaiting_.begin() + static_cast<std::ptrdiff_t>(placed));
+}
+
+const CaptureMirror::SentRow* CaptureMirror::SentOfRow(std::size_t row) const {
+  const auto at = std::lower_bound(sentRows_.begin(), sentRows_.end(), row,
+                                   [](const SentRow& s, std::size_t r) { return s.row < r; });
+  return at != sentRows_.end() && at->row == row ? &*at : nullptr;
+}
+
+std::optional<std::size_t> CaptureMirror::SentenceOfRow(std::size_t row) const {
+  const auto after = std::upper_bound(sentRows_.begin(), sentRows_.end(), row,
+                                      [](std::size_t r, const SentRow& s) { return r < s.row; });
+  if (after != sentRows_.begin() && std::prev(after)->row == row) return std::nullopt;
+  const std::size_t i = row - static_cast<std::size_t>(after - sentRows_.begin());
+  if (i >= index_.Sentences().size()) return std::nullopt;
+  return i;
+}
+
+std::size_t CaptureMirror::RowOfSentence(std::size_t i) const {
+  // Each sent row before it moves it one down; sent rows stand at rows in increasing order.
+  std::size_t row = i;
+  for (const SentRow& s : sentRows_) {
+    if (s.row > row) break;
+    ++row;
+  }
+  return row;
 }
 
 std::string_view CaptureMirror::Text(const nmea::IndexedSentence& s) const {

@@ -108,6 +108,7 @@ CaptureWindow::CaptureWindow(CaptureStore& store, SerialPort& port, GpsdSource* 
       });
   session_ =
       new LiveSession(*this, store_, [this](const QString& message) { ReportError(message); });
+  analysis_->SetSent(&sent_);
   analysis_->SetSession(
       {[this] { return session_->Stats(); },
        [this](std::optional<ReferencePoint> point) { session_->SetReference(point); }});
