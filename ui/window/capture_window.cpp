@@ -514,7 +514,7 @@ CaptureReader::Hold CaptureWindow::HoldStore() {
   Arrived arrived = hold.TakeArrived();
   session_->Take(arrived);
   if (arrived.stored) analysis_->StoreChanged();
-  if (console_ != nullptr && !arrived.bytes.empty()) console_->Received(arrived.bytes);
+  if (console_ != nullptr && !arrived.bytes.empty()) console_->ReceivedInHold(arrived.bytes);
   pacer_->ShowNow(std::move(arrived));  // what arrived before the hold, before anything changes
   return hold;
 }
