@@ -65,8 +65,13 @@ TEST(CheckPages, FindingsAreTheChecksOwnAndLeadToTheirSentences) {
   w.store->Append(AsBytes(capture), '\n');
   w.window.Refresh();
 
+  // The checks run when their page comes into view.
   auto* findings = w.Find<QTableView>("checkFindings");
   ASSERT_NE(findings, nullptr);
+  auto* pages = w.Find<QTabWidget>("pages");
+  ASSERT_NE(pages, nullptr);
+  ASSERT_EQ(findings->model()->rowCount(), 0);
+  pages->setCurrentIndex(pages->indexOf(findings->parentWidget()));
   const std::vector<nmea::Finding> expected = nmea::CheckCapture(AsBytes(capture));
   ASSERT_EQ(expected.size(), 2u);
   QAbstractItemModel* model = findings->model();
@@ -79,9 +84,6 @@ TEST(CheckPages, FindingsAreTheChecksOwnAndLeadToTheirSentences) {
   }
 
   // Choosing the disagreement shows its RMC on the first page.
-  auto* pages = w.Find<QTabWidget>("pages");
-  ASSERT_NE(pages, nullptr);
-  pages->setCurrentIndex(pages->indexOf(findings->parentWidget()));
   const int disagree = expected[0].rule == nmea::RuleId::GgaRmcDisagree ? 0 : 1;
   emit findings->activated(model->index(disagree, 4));
   EXPECT_EQ(pages->currentIndex(), 0);
@@ -112,6 +114,7 @@ TEST(CheckPages, FindingsAreTheChecksOwnAndLeadToTheirSentences) {
 
   // More of a live capture: the rows already shown stay, new ones come below.
   const std::string more = Line("GPGGA,123519,4807.038,N,01131.000,E,1,08,0.0,545.4,M,46.9,M,,");
+  pages->setCurrentIndex(pages->indexOf(findings->parentWidget()));
   w.store->Append(AsBytes(more), '\n');
   w.window.Refresh();
   EXPECT_EQ(model->rowCount(),
@@ -133,6 +136,9 @@ TEST(CheckPages, PassportTellsTheReceiver) {
   w.window.Refresh();
   auto* passport = w.Find<QTableView>("passport");
   ASSERT_NE(passport, nullptr);
+  auto* pages = w.Find<QTabWidget>("pages");
+  ASSERT_NE(pages, nullptr);
+  pages->setCurrentIndex(pages->indexOf(passport->parentWidget()));
   QStringList rows;
   for (int row = 0; row < passport->model()->rowCount(); ++row) {
     rows << passport->model()->index(row, 0).data().toString() + QStringLiteral(": ") +

@@ -187,7 +187,7 @@ AnalysisWindow::~AnalysisWindow() = default;
 
 void AnalysisWindow::AddPicturePages() {
   // The sentences become the first page; Ctrl+Tab, or Alt+1 to Alt+4, goes from page to page.
-  auto* pages = new QTabWidget(this);
+  auto* pages = pages_ = new QTabWidget(this);
   pages->setObjectName(QStringLiteral("pages"));
   pages->setAccessibleName(QStringLiteral("Страницы анализа"));
   pages->tabBar()->setAccessibleName(QStringLiteral("Страницы анализа"));
@@ -215,6 +215,7 @@ void AnalysisWindow::AddPicturePages() {
   };
   turn(Qt::CTRL | Qt::Key_Tab, 1);
   turn(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab, -1);
+  connect(pages, &QTabWidget::currentChanged, this, &AnalysisWindow::ShowCurrentPage);
 }
 
 void AnalysisWindow::FitPanes() {
@@ -237,7 +238,7 @@ void AnalysisWindow::FitPanes() {
 
 void AnalysisWindow::SetSession(SessionAccess session) {
   session_ = std::move(session);
-  auto* pages = findChild<QTabWidget*>(QStringLiteral("pages"));
+  QTabWidget* pages = pages_;
   sessionPage_ = new SessionPage(session_.reference ? [this](std::optional<ReferencePoint> point) {
     session_.reference(point);
     ShowSession(true);
@@ -274,8 +275,7 @@ void AnalysisWindow::Refresh() {
   }
   mirror_.Apply();
   pictures_.Read(mirror_.Bytes(), mirror_.Complete());
-  pictures_.Show();
-  checks_.Read(mirror_.Bytes(), mirror_.Complete());
+  ShowCurrentPage();
   // Follow the end only when the user is there; otherwise rows arrive below the view.
   QScrollBar* bar = ui_->sentenceTable->verticalScrollBar();
   const bool atEnd = bar->value() == bar->maximum();
@@ -302,14 +302,26 @@ void AnalysisWindow::Restart() {
   kinds_->EndRestart();
   pictures_.Restart();
   pictures_.Read(mirror_.Bytes(), mirror_.Complete());
-  pictures_.Show();
-  checks_.Read(mirror_.Bytes(), mirror_.Complete());
+  ShowCurrentPage();
   // The kind numbers start over, so does the kind filter.
   ui_->kindFilter->setCurrentIndex(0);
   while (ui_->kindFilter->count() > 1) ui_->kindFilter->removeItem(1);
   kindsInFilter_ = 0;
   AddNewKinds();
   ShowSelected();
+}
+
+void AnalysisWindow::ShowCurrentPage() {
+  // The pictures and the checks are brought up to date when their page comes into view: the
+  // checks run over the whole copy, and a picture works out its series, which several times
+  // a second cost more than the sentences themselves.
+  const QWidget* current = pages_->currentWidget();
+  const auto on = [current](const auto& pages) {
+    return std::any_of(pages.begin(), pages.end(),
+                       [current](const auto& page) { return page.widget == current; });
+  };
+  pictures_.ShowPage(current);
+  if (on(checks_.Pages())) checks_.Read(mirror_.Bytes(), mirror_.Complete());
 }
 
 void AnalysisWindow::AddNewKinds() {
@@ -389,7 +401,7 @@ void AnalysisWindow::ChooseSentenceAt(std::size_t offset) {
     ui_->faultyOnly->setChecked(false);
     shown = filter_->mapFromSource(source);
   }
-  if (auto* pages = findChild<QTabWidget*>(QStringLiteral("pages"))) pages->setCurrentIndex(0);
+  pages_->setCurrentIndex(0);
   ui_->sentenceTable->setCurrentIndex(shown);
   ui_->sentenceTable->scrollTo(shown);
   ui_->sentenceTable->setFocus();
