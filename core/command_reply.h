@@ -33,7 +33,10 @@ std::string_view ReplyWords(ReplyVerdict v);
 std::optional<ReplyVerdict> MatchReply(std::string_view sentBody, std::string_view line);
 
 // True when the family of the command whose body was sent answers commands at all (MediaTek,
-// Quectel); for the others no answer is expected and none is awaited as a failure.
+// Quectel), or the command is a query that is answered (u-blox's PUBX,00, 03 and 04, SiRF's
+// PSRF103 in its query mode); for the others no answer is expected and none is awaited as a
+// failure. A speed change is answered, if at all, at the old speed: the caller that follows
+// the speed (SpeedAfter) looks at the new one instead.
 bool ExpectsReply(std::string_view sentBody);
 
 }  // namespace gps::nmea

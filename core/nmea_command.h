@@ -44,10 +44,16 @@ struct ComposedCommand {
 // either end are taken off (a space inside the body is kept: some receivers take it).
 ComposedCommand ComposeCommand(std::string_view typed);
 
+// The comma-separated fields of body, its address ("PMTK220", "PUBX") first.
+std::vector<std::string_view> BodyFields(std::string_view body);
+
+// The XOR of the characters of body (what goes between "$" and "*").
+uint8_t ChecksumOf(std::string_view body);
+
 // "$" body "*" hh CR LF, for a body known to be clean (the library's, or one composed).
 std::string WireSentence(std::string_view body);
 
-// The two upper-case hex digits of value.
+// The two upper-case hex digits of value (the sentence parser's own, declared here too).
 std::string HexByte(uint8_t value);
 
 }  // namespace gps::nmea

@@ -19,11 +19,12 @@ cmake --build "$build" --parallel "$(nproc)"
 # script runs a thread per input, so it is kept short. gpsd's stream reaches past its longest
 # line of 4096 bytes.
 declare -A max_len=([store_selection_fuzz]=8192 [file_load_fuzz]=300000 [cp1251_fuzz]=256 \
-  [reader_fuzz]=512 [nmea_decode_fuzz]=4096 [gpsd_road_fuzz]=16384 [sentence_checks_fuzz]=4096)
+  [reader_fuzz]=512 [nmea_decode_fuzz]=4096 [gpsd_road_fuzz]=16384 [sentence_checks_fuzz]=4096 \
+  [command_fuzz]=1024)
 passed=0
 failed=0
 for target in store_selection_fuzz file_load_fuzz cp1251_fuzz reader_fuzz nmea_decode_fuzz \
-  gpsd_road_fuzz sentence_checks_fuzz; do
+  gpsd_road_fuzz sentence_checks_fuzz command_fuzz; do
   corpus="$build/fuzz-corpus/$target"
   findings="$build/fuzz-findings/$target"
   log="$build/fuzz-logs/$target.log"

@@ -158,6 +158,7 @@ Arrived CaptureReader::TakeTextAndCounters() {
   arrived.bytesLost = std::exchange(untakenLost_, 0);
   // Bytes dropped from the front: the view starts again from what the store holds.
   arrived.rebuilt = change.dropped;
+  arrived.textBegin = change.begin;
   AppendCp1251AsUtf8(arrived.text, change.dropped ? store_.Bytes() : change.added);
   arrived.counters = std::exchange(counters_, std::nullopt);
   return arrived;

@@ -51,6 +51,8 @@ struct Arrived {
   // The store dropped old bytes to keep the newest (see KeepNewest): text is then the whole
   // store's text, in place of what the view shows.
   bool rebuilt = false;
+  // With rebuilt: the capture offset of the text's first byte (CaptureStore::Begin).
+  uint64_t textBegin = 0;
   // Every byte stored since the UI last asked, as it came (for the session's statistics),
   // also those the store has dropped again since; up to kMaxUntaken of them, the rest counted
   // in bytesLost.

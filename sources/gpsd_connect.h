@@ -2,9 +2,13 @@
 #pragma once
 // Connecting to gpsd and asking it for NMEA: a non-blocking connect, gpsd's VERSION greeting,
 // then ?WATCH={"enable":true,"nmea":true} (for the named device only, when one is named),
-// answered by gpsd's WATCH report. Bounded in time in all, and ended at once by a cancel.
+// answered by gpsd's WATCH report; and asking gpsd for its devices. Bounded in time in all, and
+// ended at once by a cancel.
 
+#include <chrono>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "sources/gpsd_address.h"
@@ -24,6 +28,31 @@ struct GpsdConnection {
 // failure nothing stays open.
 GpsdConnection ConnectGpsd(const GpsdAddress& address, int limitMs, int cancelFd, GpsdLines& lines,
                            std::vector<uint8_t>& nmea);
+
+// Connects within limitMs and reads gpsd's greeting only: a connection for requests, which
+// watches no device (gpsd lets a device's one watcher change it, and no other client).
+GpsdConnection GreetGpsd(const GpsdAddress& address, int limitMs, int cancelFd, GpsdLines& lines);
+
+// The time allowed and the cancel, which every wait of one exchange with gpsd shares.
+struct GpsdWait {
+  std::chrono::steady_clock::time_point deadline;
+  int cancelFd;
+};
+// Waits until fd has one of events (true), or the deadline passes or the cancel comes.
+bool GpsdWaitFor(int fd, short events, const GpsdWait& wait);
+// Sends all of text on the non-blocking socket fd; false when it fails, the time is up or the
+// cancel comes.
+bool GpsdSendAll(int fd, std::string_view text, const GpsdWait& wait);
+
+struct GpsdDeviceList {
+  std::vector<std::string> paths;  // the devices gpsd reads, in the order it lists them
+  GpsdFailure failure;
+};
+
+// Asks the gpsd at address (its device not used) for the devices it reads (?DEVICES), within
+// limitMs in all and ended by cancelFd as ConnectGpsd is; the connection is closed before it
+// returns.
+GpsdDeviceList AskGpsdDevices(const GpsdAddress& address, int limitMs, int cancelFd);
 
 // The watch request for address, with the device as a JSON string when one is named.
 std::string GpsdWatchRequest(const GpsdAddress& address);

@@ -23,6 +23,7 @@ class Reader {
     ++at_;
     return true;
   }
+  std::size_t At() const { return at_; }
   bool Peek(char c) {
     SkipSpace();
     return at_ < text_.size() && text_[at_] == c;
@@ -140,6 +141,14 @@ class Reader {
 
 }  // namespace
 
+bool IsGpsdClass(std::string_view json, std::string_view name) {
+  return JsonStringMember(json, "class") == name;
+}
+
+std::string GpsdMessage(std::string_view json) {
+  return JsonStringMember(json, "message").value_or(std::string(json));
+}
+
 std::optional<std::string> JsonStringMember(std::string_view json, std::string_view key) {
   Reader r(json);
   if (!r.Take('{')) return std::nullopt;
@@ -154,6 +163,28 @@ std::optional<std::string> JsonStringMember(std::string_view json, std::string_v
     if (!r.SkipValue()) return std::nullopt;
     if (r.Take('}')) return std::nullopt;
     if (!r.Take(',')) return std::nullopt;
+  }
+}
+
+std::vector<std::string_view> JsonObjectsOfMember(std::string_view json, std::string_view key) {
+  Reader r(json);
+  if (!r.Take('{') || r.Take('}')) return {};
+  for (;;) {
+    const auto name = r.String();
+    if (!name || !r.Take(':')) return {};
+    if (*name == key) break;
+    if (!r.SkipValue() || r.Take('}') || !r.Take(',')) return {};
+  }
+  if (!r.Take('[')) return {};
+  std::vector<std::string_view> objects;
+  if (r.Take(']')) return objects;
+  for (;;) {
+    if (!r.Peek('{')) return {};
+    const std::size_t begin = r.At();
+    if (!r.SkipValue()) return {};
+    objects.push_back(json.substr(begin, r.At() - begin));
+    if (r.Take(']')) return objects;
+    if (!r.Take(',')) return {};
   }
 }
 

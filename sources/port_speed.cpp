@@ -1,13 +1,7 @@
 // SPDX-License-Identifier: BSD-2-Clause
 #include "sources/port_speed.h"
 
-#include <algorithm>
-
 namespace gps {
-
-bool IsReceiverSpeed(uint32_t baud) {
-  return std::find(kReceiverSpeeds.begin(), kReceiverSpeeds.end(), baud) != kReceiverSpeeds.end();
-}
 
 speed_t TermiosSpeed(uint32_t baud) {
   switch (baud) {

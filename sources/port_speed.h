@@ -5,16 +5,11 @@
 
 #include <termios.h>
 
-#include <array>
 #include <cstdint>
 
+#include "core/receiver_speeds.h"
+
 namespace gps {
-
-inline constexpr uint32_t kDefaultReceiverSpeed = 9600;
-inline constexpr std::array<uint32_t, 6> kReceiverSpeeds = {4800,  9600,  19200,
-                                                            38400, 57600, 115200};
-
-bool IsReceiverSpeed(uint32_t baud);
 
 // The termios constant of one of kReceiverSpeeds; B9600 for any other value.
 speed_t TermiosSpeed(uint32_t baud);

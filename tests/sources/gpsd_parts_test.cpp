@@ -87,6 +87,29 @@ TEST(GpsdJson, ReadsAStringMemberWhereverItStands) {
   for (const Case& c : cases) EXPECT_EQ(JsonStringMember(c.json, "class"), c.value) << c.json;
 }
 
+TEST(GpsdJson, ReadsTheObjectsOfAnArrayMember) {
+  using Objects = std::vector<std::string_view>;
+  struct Case {
+    const char* json;
+    Objects objects;
+  };
+  const Case cases[] = {
+      {R"({"class":"DEVICES","devices":[{"path":"/dev/a","x":[1,{"y":"]"}]}, {"path":"/dev/b"}]})",
+       {R"({"path":"/dev/a","x":[1,{"y":"]"}]})", R"({"path":"/dev/b"})"}},
+      {R"({"devices":[],"class":"DEVICES"})", {}},
+      {R"({"note":"\"devices\":[{}]","devices":[{}]})", {"{}"}},
+      {R"({"devices":[{"path":"/dev/a"},3]})", {}},
+      {R"({"devices":{"path":"/dev/a"}})", {}},
+      {R"({"devices":[{"path":"/dev/a"})", {}},
+      {R"({"class":"DEVICES"})", {}},
+      {R"([{"devices":[{}]}])", {}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(JsonObjectsOfMember(c.json, "devices"), c.objects) << c.json;
+  const std::string_view device = JsonObjectsOfMember(cases[0].json, "devices")[1];
+  EXPECT_EQ(JsonStringMember(device, "path"), "/dev/b");
+}
+
 TEST(GpsdFailureText, AddressAndAnswerOfOthersArePrintedEscaped) {
   GpsdAddress address;
   address.host = "evil\x1b[2J\nhost";

@@ -22,6 +22,7 @@
 #include "receiver.h"
 #include "silent_listener.h"
 #include "source_drain.h"
+#include "sources/gpsd_connect.h"
 #include "valid_sentences.h"
 
 namespace gps {
@@ -113,6 +114,21 @@ TEST_F(GpsdOnPty, NamedDeviceIsRelayedAndAnUnknownOneRefusedWithItsRemedy) {
                                "gpsd on 127.0.0.1:" + std::to_string(port_) +
                                ": no device /dev/gps-nowhere; see gpsd's devices with gpspipe -w "
                                "-n 2, or leave the device out to read every device"});
+}
+
+TEST_F(GpsdOnPty, ListsTheDevicesGpsdReads) {
+  const GpsdDeviceList list = AskGpsdDevices(Loopback(port_), kGpsdAnswerMs, -1);
+  EXPECT_FALSE(list.failure) << GpsdFailureText(Loopback(port_), list.failure);
+  EXPECT_EQ(list.paths, std::vector<std::string>{pty_.path()});
+}
+
+TEST(GpsdDeviceList, NothingListeningOrNoAnswerIsAFailure) {
+  const GpsdDeviceList none = AskGpsdDevices(Loopback(test::FreeLoopbackPort()), 2000, -1);
+  EXPECT_EQ(none.failure.reason, GpsdFailure::Reason::kNotListening);
+  EXPECT_TRUE(none.paths.empty());
+  test::MuteListener listener;
+  const GpsdDeviceList mute = AskGpsdDevices(Loopback(listener.port()), 200, -1);
+  EXPECT_EQ(mute.failure.reason, GpsdFailure::Reason::kNoAnswer);
 }
 
 TEST_F(GpsdOnPty, GpsdGoneKeepsTheBytesEndsTheReadsAndTheNextOpenReconnects) {

@@ -2,7 +2,9 @@
 #pragma once
 // Debian's gpsd, run by a test on a pseudo-terminal it made and a free loopback port, and
 // ended by the test by its pid (also when the test fails: the object's end kills it).
-// -b keeps gpsd from writing to the device; -n makes it read the device at once.
+// -b keeps gpsd from writing to the device (the default here); -n makes it read the device at
+// once. A writable gpsd (readOnly false) probes and sets up the device and relays commands to it:
+// only ever on a simulator's terminal.
 
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -77,7 +79,8 @@ inline bool ReadUntilLine(int fd, std::string& text, const std::string& needle) 
 
 class GpsdDaemon {
  public:
-  GpsdDaemon(uint16_t port, std::string device) : port_(port), device_(std::move(device)) {
+  GpsdDaemon(uint16_t port, std::string device, bool readOnly = true)
+      : port_(port), device_(std::move(device)), readOnly_(readOnly) {
     Start();
   }
   ~GpsdDaemon() { Stop(); }
@@ -87,9 +90,12 @@ class GpsdDaemon {
   pid_t pid() const { return pid_; }
   uint16_t port() const { return port_; }
 
-  // Polls gpsd's ?DEVICES; answer until it lists the device as activated; false after 10 s.
+  // Polls gpsd's ?DEVICES; answer until it lists the device as activated; false after 10 s, or
+  // 30 s for a writable gpsd, which first runs its probes of every receiver type (a limit
+  // against hangs only).
   bool WaitUntilActive() const {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(readOnly_ ? 10 : 30);
     const std::string path = "\"path\":\"" + device_ + "\",\"activated\"";
     while (std::chrono::steady_clock::now() < deadline) {
       const int fd = ConnectLoopback(port_);
@@ -118,7 +124,8 @@ class GpsdDaemon {
  private:
   void Start() {
     const std::string port = std::to_string(port_);
-    std::vector<std::string> args = {kGpsdProgram, "-N", "-n", "-b", "-S", port, device_};
+    std::vector<std::string> args = {kGpsdProgram, "-N", "-n", "-S", port, device_};
+    if (readOnly_) args.insert(args.begin() + 3, "-b");
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -145,6 +152,7 @@ class GpsdDaemon {
 
   uint16_t port_;
   std::string device_;
+  bool readOnly_;
   pid_t pid_ = -1;
 };
 

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFontMetricsF>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
@@ -19,6 +20,8 @@
 #include "core/cp1251.h"
 #include "corpus.h"
 #include "form_fixture.h"
+#include "ui/support/window_palette.h"
+#include "ui/widgets/colour_contrast.h"
 
 namespace gps::test {
 namespace {
@@ -299,6 +302,98 @@ TEST(RawTextViewTest, WhatIsShownEqualsAFreshPaintWhileFollowingAndScrolling) {
     QApplication::processEvents();
     EXPECT_EQ(OnScreen(v.view), FreshPaint(v.view));
   }
+}
+
+// Notes go on lines of their own between the text's lines: a note never splits a line of text.
+TEST(RawTextViewTest, NotesGoOnLinesOfTheirOwnAfterTheLineInProgress) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> steps;  // appended in turn; one starting with '#' is a note
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"empty_view", {"#N", "a\r\n"}, "N\na\n"},
+      {"after_a_line_end", {"a\r\n", "#N", "b\r\n"}, "a\nN\nb\n"},
+      {"mid_line", {"a\r\nb", "#N", "c\r\nd"}, "a\nbc\nN\nd"},
+      {"between_cr_and_lf", {"a\r", "#N", "\nb"}, "a\nN\nb"},
+      {"two_waiting", {"a", "#N", "#M", "b", "\rc"}, "ab\nN\nM\nc"},
+      {"line_ends_in_a_note", {"#N\r\nO", "a"}, "N  O\na"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    View v;
+    std::vector<QString> notes;
+    for (const char* step : c.steps) {
+      if (step[0] == '#') {
+        v.view.AppendNote(QString::fromLatin1(step + 1));
+        notes.push_back(QString::fromLatin1(step + 1).replace(QRegularExpression("[\r\n]"), " "));
+      } else {
+        v.view.Append(QString::fromLatin1(step));
+      }
+    }
+    EXPECT_EQ(v.view.toPlainText(), QString::fromLatin1(c.shown));
+    // Exactly the notes' characters are notes.
+    QString noted;
+    for (qsizetype i = 0; i < v.view.toPlainText().size(); ++i) {
+      if (v.view.IsNote(i) && v.view.toPlainText()[i] != QLatin1Char('\n')) {
+        noted += v.view.toPlainText()[i];
+      }
+    }
+    QString all;
+    for (const QString& n : notes) all += n;
+    EXPECT_EQ(noted, all);
+  }
+  View v;
+  v.view.Append(QStringLiteral("a"));
+  v.view.AppendNote(QStringLiteral("N"));
+  v.view.Clear();  // a note waiting goes too
+  v.view.Append(QStringLiteral("b\nc"));
+  EXPECT_EQ(v.view.toPlainText(), QStringLiteral("b\nc"));
+  EXPECT_FALSE(v.view.IsNote(0));
+}
+
+// Pixels strongly blue, as the window palette's link colour draws them and black text never.
+int BluePixels(const QImage& image, int top, int bottom) {
+  int n = 0;
+  for (int y = std::max(0, top); y < std::min(image.height(), bottom); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      n += c.blue() - std::max(c.red(), c.green()) > 80 ? 1 : 0;
+    }
+  }
+  return n;
+}
+
+TEST(RawTextViewTest, NotesShowInTheirOwnColourThatReadsOnLightAndDarkFaces) {
+  View v;
+  v.view.setPalette(ui::WindowPalette());
+  v.view.Append(QStringLiteral("$GPGGA,1\r\n"));
+  v.view.AppendNote(QStringLiteral("→ $PMTK605*31"));
+  v.view.Append(QStringLiteral("$GPGGA,2\r\n"));
+  ASSERT_EQ(v.view.RowCount(), 4);  // and the empty row after the last line end
+  ASSERT_TRUE(v.view.IsNote(v.view.toPlainText().indexOf(QLatin1Char('$'), 10)));
+  const QImage image = FreshPaint(*v.view.viewport());
+  const int h = v.view.CharacterRect(0).height();
+  const int top = v.view.CharacterRect(0).top();
+  EXPECT_EQ(BluePixels(image, top, top + h), 0);
+  EXPECT_GT(BluePixels(image, top + h, top + 2 * h), 0);
+  EXPECT_EQ(BluePixels(image, top + 2 * h, top + 3 * h), 0);
+
+  // The link colour where it reads, else the text's.
+  QPalette darkBlueLink = ui::WindowPalette();
+  darkBlueLink.setColor(QPalette::Base, QColor(0x2A, 0x2A, 0x2A));
+  darkBlueLink.setColor(QPalette::Text, QColor(0xFF, 0xFF, 0xFF));
+  QPalette darkPaleLink = darkBlueLink;
+  darkPaleLink.setColor(QPalette::Link, QColor(0x8A, 0xB4, 0xF8));
+  for (const QPalette& p : {ui::WindowPalette(), darkBlueLink, darkPaleLink}) {
+    v.view.setPalette(p);
+    const QColor note = v.view.NoteColor();
+    EXPECT_GE(ui::ContrastRatio(note, p.color(QPalette::Base)), 4.5) << note.name().toStdString();
+    if (ui::ContrastRatio(p.color(QPalette::Link), p.color(QPalette::Base)) >= 4.5) {
+      EXPECT_EQ(note, p.color(QPalette::Link));
+    }
+  }
+  EXPECT_EQ(v.view.NoteColor(), QColor(0x8A, 0xB4, 0xF8));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "core/replay_schedule.h"
 #include "live_fixture.h"
 #include "sources/replay_source.h"
+#include "temp_folder.h"
 #include "ui/window/replay_control.h"
 
 namespace gps::test {
@@ -89,11 +90,37 @@ TEST_F(ReplayWindowTest, TheFileMenuPlaysARecordingSteeredByItsControl) {
   control->Refresh();
   const QLabel* place = nullptr;
   for (const QLabel* label : control->findChildren<QLabel*>()) {
-    if (label->accessibleName() == QStringLiteral("Место в записи")) place = label;
+    if (label->accessibleName().startsWith(QStringLiteral("Место в записи: "))) place = label;
   }
   ASSERT_NE(place, nullptr);
   EXPECT_TRUE(place->text().contains(QStringLiteral("(100 %), конец")))
       << place->text().toStdString();
+  // A screen reader reads the value with its caption.
+  EXPECT_EQ(place->accessibleName(), QStringLiteral("Место в записи: ") + place->text());
+}
+
+TEST_F(ReplayWindowTest, TheMainWindowTellsOnceWhereTheTimesCouldNotBeFollowed) {
+  const TempFolder folder("replay_notice");
+  // The second fix is earlier than the first: played at the line speed instead.
+  const std::string recording =
+      "$GPGGA,120005.00,5546.000,N,03737.000,E,1,08,1.0,150.0,M,14.0,M,,*60\r\n"
+      "$GPGGA,120001.00,5546.000,N,03737.000,E,1,08,1.0,150.0,M,14.0,M,,*64\r\n";
+  const auto path = folder.Write("back.gps", recording);
+  Use(path, kReplayAsFast);
+  DeviceCommand();
+  EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("ReplayNotice")), nullptr);
+  Start();
+  ASSERT_TRUE(WaitStored(static_cast<int32_t>(recording.size())));
+  Pause();
+  auto* notice = form->findChild<QLabel*>(QStringLiteral("ReplayNotice"));
+  ASSERT_NE(notice, nullptr);
+  EXPECT_TRUE(notice->isVisible());
+  EXPECT_EQ(notice->text(), QStringLiteral("Воспроизведение: где время шло назад, запись шла со "
+                                           "скоростью линии."));
+  EXPECT_EQ(notice->accessibleName(), QStringLiteral("Замечание о записи"));
+  // The next device command plays afresh: nothing told yet.
+  DeviceCommand();
+  EXPECT_FALSE(notice->isVisible());
 }
 
 }  // namespace

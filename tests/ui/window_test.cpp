@@ -176,15 +176,24 @@ TEST_F(FormTest, MenuTexts) {
   QMenu* receiver = Get<QMenu>("Priemnik1");
   EXPECT_EQ(top[3], receiver->menuAction());
   EXPECT_EQ(receiver->title(), QStringLiteral("Приёмник"));
-  ASSERT_EQ(receiver->actions().size(), 2);
-  EXPECT_EQ(receiver->actions()[0], Get<QAction>("Priem1"));
-  EXPECT_EQ(receiver->actions()[0]->text(), QStringLiteral("Непрерывный приём"));
-  EXPECT_EQ(receiver->actions()[1], Get<QAction>("Zapis1"));
-  EXPECT_EQ(receiver->actions()[1]->text(), QStringLiteral("Записывать приём в файл..."));
-  for (QAction* item : receiver->actions()) {
+  const QList<QAction*> live = receiver->actions();
+  ASSERT_EQ(live.size(), 5);
+  EXPECT_EQ(live[0], Get<QAction>("Istochnik1"));
+  EXPECT_EQ(live[0]->text(), QStringLiteral("Выбрать источник..."));
+  EXPECT_FALSE(live[0]->isCheckable());
+  EXPECT_EQ(live[1], Get<QAction>("Priem1"));
+  EXPECT_EQ(live[1]->text(), QStringLiteral("Непрерывный приём"));
+  EXPECT_EQ(live[2], Get<QAction>("Zapis1"));
+  EXPECT_EQ(live[2]->text(), QStringLiteral("Записывать приём в файл..."));
+  for (QAction* item : {live[1], live[2]}) {
     EXPECT_TRUE(item->isCheckable());
     EXPECT_FALSE(item->isChecked());
   }
+  EXPECT_TRUE(live[3]->isSeparator());
+  EXPECT_EQ(live[4], Get<QAction>("Komandy1"));
+  EXPECT_EQ(live[4]->text(), QStringLiteral("Команды приёмнику..."));
+  EXPECT_EQ(live[4]->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+K")));
+  EXPECT_FALSE(live[4]->isCheckable());
   const auto* status = form->findChild<QStatusBar*>();
   EXPECT_TRUE(status == nullptr || !status->isVisible());
   const QString text = port->text();

@@ -88,6 +88,12 @@ void PicturePages::ShowPage(const QWidget* page) {
   }
 }
 
+void PicturePages::DropFront(std::size_t bytes) {
+  feed_.DropFront(bytes);
+  complete_ -= std::min(complete_, bytes);
+  skyChanged_ = positionChanged_ = timeChanged_ = true;
+}
+
 void PicturePages::Restart() {
   feed_.Restart();
   complete_ = 0;

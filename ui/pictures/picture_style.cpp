@@ -9,14 +9,6 @@ namespace gps::ui {
 
 namespace {
 
-double Channel(double c) {
-  return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
-double Luminance(const QColor& c) {
-  return 0.2126 * Channel(c.redF()) + 0.7152 * Channel(c.greenF()) + 0.0722 * Channel(c.blueF());
-}
-
 QColor Mix(const QColor& a, const QColor& b, double part) {
   return QColor::fromRgbF(static_cast<float>(a.redF() * (1 - part) + b.redF() * part),
                           static_cast<float>(a.greenF() * (1 - part) + b.greenF() * part),
@@ -24,12 +16,6 @@ QColor Mix(const QColor& a, const QColor& b, double part) {
 }
 
 }  // namespace
-
-double ContrastRatio(const QColor& a, const QColor& b) {
-  const double la = Luminance(a);
-  const double lb = Luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 QColor WithContrast(QColor hue, const QColor& background, double ratio) {
   // Towards black on a light background, towards white on a dark one.

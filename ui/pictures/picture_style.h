@@ -7,6 +7,8 @@
 #include <QFont>
 #include <array>
 
+#include "ui/widgets/colour_contrast.h"
+
 class QPalette;
 
 namespace gps::ui {
@@ -24,9 +26,6 @@ struct PictureStyle {
   QFont font;       // labels and captions, sized in pixels so every device draws it alike
   QFont smallFont;  // axis marks
 };
-
-// WCAG contrast ratio of two colours, 1 to 21.
-double ContrastRatio(const QColor& a, const QColor& b);
 
 // hue made lighter or darker until it stands at least ratio:1 against background.
 QColor WithContrast(QColor hue, const QColor& background, double ratio);

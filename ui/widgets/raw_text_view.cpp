@@ -18,6 +18,7 @@
 #include <cmath>
 
 #include "ui/widgets/char_looks.h"
+#include "ui/widgets/colour_contrast.h"
 #include "ui/widgets/steady_scroll_bar.h"
 #include "ui/widgets/text_view_accessible.h"
 
@@ -164,10 +165,39 @@ void RawTextView::Append(QString text) {
   if (text.isEmpty()) return;
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  AppendLines(std::move(text));
+}
 
+void RawTextView::AppendNote(QString line) {
+  for (QChar& c : line) {
+    if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) c = QLatin1Char(' ');
+  }
+  waitingNotes_.push_back(std::move(line));
+  if (text_.isEmpty() || text_.back() == QLatin1Char('\n')) {
+    AppendLines(TakeWaitingNotes(text_.size()));
+  }
+}
+
+QString RawTextView::TakeWaitingNotes(qsizetype at) {
+  QString lines;
+  for (const QString& note : waitingNotes_) {
+    notes_.emplace_back(at + lines.size(), at + lines.size() + note.size());
+    lines += note;
+    lines += QLatin1Char('\n');
+  }
+  waitingNotes_.clear();
+  return lines;
+}
+
+void RawTextView::AppendLines(QString text) {
+  const qsizetype at = text_.size();
+  if (!waitingNotes_.empty()) {
+    // The line in progress ends in this text: the notes go right after it.
+    const qsizetype lineEnd = text.indexOf(QLatin1Char('\n'));
+    if (lineEnd >= 0) text.insert(lineEnd + 1, TakeWaitingNotes(at + lineEnd + 1));
+  }
   const bool follow = ShowsEnd();
   const int lastRow = RowCount() - 1;
-  const qsizetype at = text_.size();
   if (wrapWidth_ <= 0) wrapWidth_ = WrapWidth();
   text_ += text;
   WrapFrom(lastRow);
@@ -197,6 +227,8 @@ void RawTextView::Clear() {
   text_.squeeze();
   rows_.assign(1, 0);
   endsInCr_ = false;
+  notes_.clear();
+  waitingNotes_.clear();
   anchor_ = cursor_ = 0;
   wantedX_ = -1;
   UpdateScrollBar();
@@ -242,6 +274,19 @@ int RawTextView::VisibleRows() const {
 
 bool RawTextView::ShowsEnd() const {
   return bar_->value() >= bar_->maximum();
+}
+
+bool RawTextView::IsNote(qsizetype pos) const {
+  const auto after = std::upper_bound(
+      notes_.begin(), notes_.end(), pos,
+      [](qsizetype p, const std::pair<qsizetype, qsizetype>& note) { return p < note.first; });
+  return after != notes_.begin() && pos <= std::prev(after)->second;
+}
+
+QColor RawTextView::NoteColor() const {
+  const QPalette& pal = palette();
+  const QColor link = pal.color(QPalette::Link);
+  return ContrastRatio(link, pal.color(QPalette::Base)) >= 4.5 ? link : pal.color(QPalette::Text);
 }
 
 void RawTextView::UpdateScrollBar(bool followEnd) {
@@ -293,6 +338,7 @@ void RawTextView::paintEvent(QPaintEvent* event) {
   const int last = std::min(RowCount() - 1, first + VisibleRows() + 1);
   const QRegion& region = event->region();
   const int viewWidth = viewport()->width();
+  const QColor noteColor = notes_.empty() ? QColor() : NoteColor();
   for (int row = first; row <= last; ++row) {
     const int top = kMargin + (row - first) * lineHeight_;
     // Often only the end of the last row is new.
@@ -302,6 +348,7 @@ void RawTextView::paintEvent(QPaintEvent* event) {
     const qsizetype start = RowStart(row);
     const qsizetype end = RowEnd(row);
     const int baseline = top + ascent_;
+    const bool note = !notes_.empty() && IsNote(start);
     // Unselected part, selected part, unselected part.
     const qsizetype cuts[4] = {start, std::clamp(selFrom, start, end),
                                std::clamp(selTo, start, end), end};
@@ -320,7 +367,8 @@ void RawTextView::paintEvent(QPaintEvent* event) {
                          pal.brush(QPalette::Highlight));
       }
       if (b > a) {
-        painter.setPen(pal.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        painter.setPen(selected ? pal.color(QPalette::HighlightedText)
+                                : (note ? noteColor : pal.color(QPalette::Text)));
         DrawText(painter, QPointF(x, baseline), a, b, dirty.left(), dirty.right());
       }
       x += width;

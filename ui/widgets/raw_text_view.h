@@ -7,9 +7,13 @@
 // settled: each ended where a character no longer fitted), measuring characters through a
 // per-character cache, so its cost depends on the appended text and the view's width, not on
 // the length of the line or of the text. Painting draws the visible rows alone.
+//
+// Beside the captured text the view shows notes of its own (AppendNote): each a line between
+// the text's lines, in a colour of its own, such as a sentence sent to the receiver.
 
 #include <QAbstractScrollArea>
 #include <QString>
+#include <utility>
 #include <vector>
 
 #include "ui/widgets/char_looks.h"
@@ -27,6 +31,9 @@ class RawTextView : public QAbstractScrollArea {
   // between two appends still ends only one line. While the last row is in view, the view
   // follows the end.
   void Append(QString text);
+  // Adds a note as a line of its own: at once when the text ends with a line end (or is
+  // empty), else after the line in progress, once it ends. Line ends in it become spaces.
+  void AppendNote(QString line);
   void Clear();
   QString toPlainText() const { return text_; }
   // Captured text is shown, never edited.
@@ -51,6 +58,11 @@ class RawTextView : public QAbstractScrollArea {
   int FirstVisibleRow() const;
   int VisibleRows() const;
   bool ShowsEnd() const;
+  // Whether pos lies on a note's line; notes waiting for the line in progress do not count.
+  bool IsNote(qsizetype pos) const;
+  // The notes' colour: the palette's link colour where it stands 4.5:1 against the base,
+  // else its text colour.
+  QColor NoteColor() const;
 
   // Geometry, for the accessibility interface.
   QRect CharacterRect(qsizetype pos) const;  // in viewport coordinates
@@ -94,11 +106,19 @@ class RawTextView : public QAbstractScrollArea {
   void MoveCursor(qsizetype pos, bool keepAnchor);
   void ResetFontMetrics();
   void AnnounceInsert(qsizetype at, const QString& text);
+  // Appends text whose line ends are single LFs already.
+  void AppendLines(QString text);
+  // The notes waiting, as the lines to insert at text position at; they count as notes.
+  QString TakeWaitingNotes(qsizetype at);
 
   SteadyScrollBar* bar_;
   QString text_;
   std::vector<qsizetype> rows_{0};  // start of each visual row
   bool endsInCr_ = false;
+  // Note lines, start and end (before the line end) in text_, in order; and the notes that
+  // wait for the line in progress to end.
+  std::vector<std::pair<qsizetype, qsizetype>> notes_;
+  std::vector<QString> waitingNotes_;
   qsizetype anchor_ = 0;
   qsizetype cursor_ = 0;
   qreal wantedX_ = -1;  // column kept while moving up and down

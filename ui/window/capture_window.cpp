@@ -8,17 +8,21 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "core/cp1251.h"
 #include "core/status_texts.h"
 #include "sources/atomic_file.h"
 #include "sources/gps_file.h"
 #include "sources/replay_source.h"
 #include "ui/analysis/compare_window.h"
+#include "ui/console/receiver_console.h"
 #include "ui/export/capture_export.h"
 #include "ui/support/gps_file_dialog.h"
 #include "ui/support/thread_wake.h"
@@ -33,7 +37,8 @@
 #include "ui/window/receiver_source.h"
 #include "ui/window/replay_control.h"
 #include "ui/window/sentence_selection.h"
-#include "ui/window/source_failure_line.h"
+#include "ui/window/source_dialog.h"
+#include "ui/window/status_line.h"
 #include "ui_gps1.h"
 
 namespace gps::ui {
@@ -42,6 +47,14 @@ namespace {
 
 QString StoreFullText() {
   return QStringLiteral("Хранилище заполнено (%1 байт): ").arg(kStoreSize);
+}
+
+// A sent sentence's line in the raw view: what a reader of the screen hears says it was sent.
+QString SentLine(std::string_view wire) {
+  const std::string_view line = SentLineText(wire);
+  return QStringLiteral("→ отправлено: ") +
+         QString::fromStdString(
+             Cp1251ToUtf8({reinterpret_cast<const uint8_t*>(line.data()), line.size()}));
 }
 
 }  // namespace
@@ -59,7 +72,10 @@ CaptureWindow::CaptureWindow(CaptureStore& store, SerialPort& port, GpsdSource* 
       ui_(std::make_unique<Ui::CaptureWindow>()),
       store_(store),
       receiver_(std::make_unique<ReceiverSource>(port, gpsd, net)),
-      failureLine_(std::make_unique<SourceFailureLine>(*this)),
+      failureLine_(std::make_unique<StatusLine>(*this, QStringLiteral("SourceFailure"),
+                                                QStringLiteral("Ошибка приёмника"))),
+      replayNoticeLine_(std::make_unique<StatusLine>(*this, QStringLiteral("ReplayNotice"),
+                                                     QStringLiteral("Замечание о записи"))),
       chooseFile_([this] { return ChooseGpsFile(this); }),
       chooseSaveFile_([this] { return ChooseCaptureSavePath(this); }),
       chooseLogFile_([this] { return ChooseCaptureSavePath(this); }),
@@ -72,8 +88,9 @@ CaptureWindow::CaptureWindow(CaptureStore& store, SerialPort& port, GpsdSource* 
     ApplyFormLook(*ui_, *this);
   }
   // A source other than COM1 is named in the title: the design's window says nothing of it.
+  designTitle_ = windowTitle();
   if (const QString source = receiver_->Name(); !source.isEmpty())
-    setWindowTitle(windowTitle() + QStringLiteral(" — ") + source);
+    setWindowTitle(designTitle_ + QStringLiteral(" — ") + source);
   selection_ = std::make_unique<SentenceSelection>(
       SentenceSelection::Controls{ui_->Edit1, ui_->ListBox1, ui_->Label2, ui_->StringGrid1},
       [this](const SentenceSelection::StoreLook& look) {
@@ -91,6 +108,7 @@ CaptureWindow::CaptureWindow(CaptureStore& store, SerialPort& port, GpsdSource* 
       });
   session_ =
       new LiveSession(*this, store_, [this](const QString& message) { ReportError(message); });
+  analysis_->SetSent(&sent_);
   analysis_->SetSession(
       {[this] { return session_->Stats(); },
        [this](std::optional<ReferencePoint> point) { session_->SetReference(point); }});
@@ -129,11 +147,13 @@ void CaptureWindow::ConnectCommands() {
   connect(ui.N6, &QAction::triggered, this, &CaptureWindow::ExportCapture);
   connect(ui.Analiz2, &QAction::triggered, this, &CaptureWindow::OpenAnalysis);
   connect(ui.Sravnit1, &QAction::triggered, this, &CaptureWindow::CompareWithRecording);
+  connect(ui.Komandy1, &QAction::triggered, this, &CaptureWindow::OpenConsole);
   connect(ui.Vybor1, &QPushButton::clicked, this, &CaptureWindow::SelectSentences);
   connect(ui.N4, &QAction::triggered, this, &CaptureWindow::SelectSentences);
   connect(ui.N2, &QAction::triggered, this, &CaptureWindow::Quit);
   connect(ui.Vosproizvesti1, &QAction::triggered, this, &CaptureWindow::PlayRecording);
   connect(ui.Button2, &QPushButton::clicked, this, &CaptureWindow::OpenDevice);
+  connect(ui.Istochnik1, &QAction::triggered, this, &CaptureWindow::ChooseSource);
   connect(ui.Button4, &QPushButton::clicked, this, &CaptureWindow::ProbePorts);
   connect(ui.N3, &QAction::triggered, this, &CaptureWindow::ProbePorts);
   connect(ui.Button5, &QPushButton::clicked, this, &CaptureWindow::StartCapture);
@@ -179,6 +199,7 @@ void CaptureWindow::StartFreshCapture() {
   // the pacer ask the new reader, which has nothing yet.
   reader_.reset();
   store_.StartFresh();
+  sent_.Clear();
   reader_ = std::make_unique<CaptureReader>(store_, receiver_->Source(),
                                             [wake = readerWake_] { wake->Wake(); });
   if (session_ != nullptr) session_->Configure(*reader_);
@@ -201,24 +222,43 @@ void CaptureWindow::StopRecording() {
   ui_->Zapis1->setChecked(false);
 }
 
-void CaptureWindow::UseReplay(ReplaySource& replay) {
-  // As a change of receiver: the capture so far ends, the device command opens the recording.
+void CaptureWindow::ChangeReceiver(const std::function<void()>& change) {
   if (reader_->Running()) PauseCapture();
+  reader_.reset();  // it reads the source being replaced
   receiver_->Close();
-  const bool named = !receiver_->Name().isEmpty();
-  receiver_->UseReplay(&replay);
+  change();
   StartFreshCapture();
   ui_->Memo1->Clear();
   session_->FreshCapture();
   ShowCounters({0, 0});
+  failureLine_->Clear();
+  replayNoticeLine_->Clear();
+  replayNoticesShown_ = 0;
   ui_->Button5->setEnabled(false);
   ui_->Button6->setEnabled(false);
-  QString title = windowTitle();
-  if (named) title = title.left(title.lastIndexOf(QStringLiteral(" — ")));
-  setWindowTitle(title + QStringLiteral(" — ") + receiver_->Name());
+  const QString name = receiver_->Name();
+  setWindowTitle(name.isEmpty() ? designTitle_ : designTitle_ + QStringLiteral(" — ") + name);
+}
+
+void CaptureWindow::UseReplay(ReplaySource& replay) {
+  // As a change of receiver: the capture so far ends, the device command opens the recording.
+  ChangeReceiver([this, &replay] { receiver_->UseReplay(&replay); });
   if (replayControl_ == nullptr) replayControl_ = new ReplayControl(this);
   replayControl_->Use(&replay);
   replayControl_->show();
+}
+
+void CaptureWindow::ChooseSource() {
+  const QString key = ui_->Edit1->text();
+  SourceDialog::Choice current{receiver_->Current(), key.mid(1, 2)};
+  const std::optional<SourceDialog::Choice> chosen = RunSourceDialog(this, current, portRoots_);
+  if (!chosen) return;
+  SetSelectionKey(QLatin1Char('$') + chosen->talker + QStringLiteral("GGA"));
+  ChangeReceiver([this, &chosen] {
+    receiver_->Choose(chosen->source);
+    // The recording played before is no longer the receiver.
+    if (replayControl_ != nullptr) replayControl_->hide();
+  });
 }
 
 void CaptureWindow::PlayRecording() {
@@ -235,10 +275,13 @@ void CaptureWindow::OpenDevice() {
   auto hold = HoldStore();
   ui_->Memo1->Clear();
   store_.StartFresh();
+  sent_.Clear();
   session_->FreshCapture();
   analysis_->StoreChanged();
   ShowCounters({store_.Size(), store_.LineCount()});
   failureLine_->Clear();
+  replayNoticeLine_->Clear();
+  replayNoticesShown_ = 0;
   ui_->Button5->setEnabled(true);
   ui_->Button6->setEnabled(true);
   // A source that did not open leaves nothing to start: the window says so (at once, or
@@ -246,6 +289,33 @@ void CaptureWindow::OpenDevice() {
   receiver_->Open([this](const QString& words) { ShowSourceFailure(words); });
   // Bytes of the source just replaced, read but not yet stored, stay out of the fresh capture.
   hold.DiscardOlderThan(receiver_->Source().Generation());
+  if (console_ != nullptr) console_->SourceChanged();
+}
+
+void CaptureWindow::OpenConsole() {
+  if (console_ == nullptr) {
+    ConsoleLink link;
+    link.send = [this](std::string, ConsoleLink::Done done) {
+      // Told from the event loop, as a send's outcome always is.
+      QTimer::singleShot(0, this, [done = std::move(done)] { done({SendOutcome::NoSource, {}}); });
+    };
+    link.receiving = [this] { return reader_->Running(); };
+    link.portSpeed = [this]() -> std::optional<uint32_t> {
+      if (!receiver_->OnPort()) return std::nullopt;
+      return receiver_->PortSpeed();
+    };
+    link.reopenAt = [this](uint32_t baud) { return ReopenPortAt(baud); };
+    console_ = new ReceiverConsole(std::move(link), this);
+  }
+  console_->show();
+  console_->raise();
+  console_->activateWindow();
+}
+
+QString CaptureWindow::ReopenPortAt(uint32_t baud) {
+  // What came at the old speed is taken (and shown) first; the capture goes on.
+  const auto hold = HoldStore();
+  return receiver_->ReopenPort(baud);
 }
 
 void CaptureWindow::ShowSourceFailure(const QString& words) {
@@ -258,6 +328,16 @@ void CaptureWindow::ShowSourceFailure(const QString& words) {
 
 QString CaptureWindow::SourceFailureText() const {
   return failureLine_->Text();
+}
+
+void CaptureWindow::NoteSent(std::string_view wire) {
+  {
+    // The view shows everything stored before the sentence went: its line goes after that.
+    const auto hold = HoldStore();
+    sent_.Note(store_.End(), std::chrono::steady_clock::now(), wire);
+  }
+  ui_->Memo1->AppendNote(SentLine(wire));
+  analysis_->StoreChanged();
 }
 
 void CaptureWindow::ProbePorts() {
@@ -357,11 +437,28 @@ void CaptureWindow::PauseCapture() {
 void CaptureWindow::ShowFrame(const DisplayPacer::Frame& frame) {
   if (frame.rebuilt) {
     // The store dropped its oldest lines: the view shows what it holds, at its end.
-    ui_->Memo1->Clear();
+    ShowRebuilt(frame.text, frame.textBegin);
+  } else if (!frame.text.isEmpty()) {
+    ui_->Memo1->Append(frame.text);
   }
-  if (!frame.text.isEmpty()) ui_->Memo1->Append(frame.text);
   if (frame.counters) ShowCounters(*frame.counters);
   if (frame.storeFull) ReportStoreFull();  // the reader has paused itself
+}
+
+void CaptureWindow::ShowRebuilt(const QString& text, uint64_t begin) {
+  ui_->Memo1->Clear();
+  sent_.DropBefore(begin);
+  // One character for each byte stored (a 0 byte shows as none, so after one a line sent
+  // may come a line early).
+  qsizetype from = 0;
+  for (const SentSentence& sent : sent_.Held(begin)) {
+    const auto to = static_cast<qsizetype>(
+        std::min<uint64_t>(sent.at - begin, static_cast<uint64_t>(text.size())));
+    if (to > from) ui_->Memo1->Append(text.mid(from, to - from));
+    from = std::max(from, to);
+    ui_->Memo1->AppendNote(SentLine(sent.wire));
+  }
+  if (from < text.size()) ui_->Memo1->Append(text.mid(from));
 }
 
 void CaptureWindow::ShowCounters(StoreCounters counters) {
@@ -412,6 +509,7 @@ CaptureReader::Hold CaptureWindow::HoldStore() {
   Arrived arrived = hold.TakeArrived();
   session_->Take(arrived);
   if (arrived.stored) analysis_->StoreChanged();
+  if (console_ != nullptr && !arrived.bytes.empty()) console_->Received(arrived.bytes);
   pacer_->ShowNow(std::move(arrived));  // what arrived before the hold, before anything changes
   return hold;
 }
@@ -419,8 +517,21 @@ CaptureReader::Hold CaptureWindow::HoldStore() {
 Arrived CaptureWindow::TakeArrived() {
   Arrived arrived = reader_->TakeArrived();
   session_->Take(arrived);
-  if (arrived.stored) analysis_->StoreChanged();
+  if (arrived.stored) {
+    analysis_->StoreChanged();
+    ShowReplayNotices();
+  }
+  if (console_ != nullptr && !arrived.bytes.empty()) console_->Received(arrived.bytes);
   return arrived;
+}
+
+void CaptureWindow::ShowReplayNotices() {
+  ReplaySource* replay = receiver_->Replay();
+  if (replay == nullptr) return;
+  const unsigned notices = replay->Position().notices;
+  if ((notices & ~replayNoticesShown_) == 0) return;
+  replayNoticesShown_ |= notices;
+  replayNoticeLine_->Show(QStringLiteral("Воспроизведение: ") + ReplayNoticeText(notices));
 }
 
 void CaptureWindow::RememberLoaded(const std::optional<FileIdentity>& file) {

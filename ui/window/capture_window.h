@@ -10,11 +10,14 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "core/capture_store.h"
+#include "core/sent_sentences.h"
 #include "sources/capture_reader.h"
 #include "sources/file_identity.h"
+#include "sources/port_list.h"
 #include "ui/support/error_box.h"
 #include "ui/window/display_pacer.h"
 
@@ -32,10 +35,11 @@ namespace gps::ui {
 class AnalysisHandOff;
 class CaptureExport;
 class LiveSession;
+class ReceiverConsole;
 class ReceiverSource;
 class ReplayControl;
 class SentenceSelection;
-class SourceFailureLine;
+class StatusLine;
 class ThreadWake;
 
 class CaptureWindow : public QMainWindow {
@@ -64,6 +68,8 @@ class CaptureWindow : public QMainWindow {
   void SetUrlOpener(UrlOpener opener) { openUrl_ = std::move(opener); }
   // The key the selection looks for, in place of the design's "$GPGGA".
   void SetSelectionKey(const QString& key);
+  // Where "Выбрать источник..." finds the machine's serial devices (the system's by default).
+  void SetPortListRoots(PortListRoots roots) { portRoots_ = std::move(roots); }
 
   // The capture reader of the current capture, created paused with it.
   CaptureReader& Reader() { return *reader_; }
@@ -71,8 +77,17 @@ class CaptureWindow : public QMainWindow {
   CaptureExport& Exporter() { return *exporter_; }
   // Continuous capture, the session log and the session's statistics.
   LiveSession& Session() { return *session_; }
+  // "Команды приёмнику", once opened; nullptr before.
+  ReceiverConsole* Console() { return console_; }
   // Why the device command's source did not open, as the window shows it; empty when it did.
   QString SourceFailureText() const;
+  // A sentence the user sent to the receiver, wire its bytes as they went (line end
+  // included; the program's code page): shown in the raw view in its place, on a line of its
+  // own marked as sent, and in the analysis window's list, never among the receiver's bytes:
+  // the store, its counters, the selection, save and export stay the receiver's.
+  void NoteSent(std::string_view wire);
+  // The sentences sent during the current capture.
+  const SentSentences& Sent() const { return sent_; }
 
   static constexpr int kClientWidth = 759;
   static constexpr int kClientHeight = 701;
@@ -96,6 +111,9 @@ class CaptureWindow : public QMainWindow {
   void AnalyseCurrentSentence();
   // "Работа с устройством GPS": a fresh capture from COM1, or from gpsd when given.
   void OpenDevice();
+  // "Выбрать источник...": the receiver the device command opens from now on, and the talker
+  // the selection looks for.
+  void ChooseSource();
   // "Запуск" and "Останов.": the reader runs or pauses.
   void StartCapture();
   void PauseCapture();
@@ -105,6 +123,8 @@ class CaptureWindow : public QMainWindow {
   void Quit();
   // "Анализ предложений...": the one analysis window over this window's store.
   void OpenAnalysis();
+  // "Команды приёмнику...": the one console over the device command's source.
+  void OpenConsole();
   // "Сравнить с записью...": the capture against a recorded file, in a window of its own.
   void CompareWithRecording();
   // "Непрерывный приём" (--continuous): a full store keeps the newest bytes.
@@ -123,6 +143,9 @@ class CaptureWindow : public QMainWindow {
   CaptureWindow(CaptureStore& store, SerialPort& port, GpsdSource* gpsd, NetSource* net,
                 QWidget* parent);
   void ConnectCommands();
+  // A new receiver: the capture so far and its reader end, change makes the new source, then
+  // a fresh capture waits for the device command, the title naming the source.
+  void ChangeReceiver(const std::function<void()>& change);
   // The device command's source did not open: the window says why, and nothing can start.
   void ShowSourceFailure(const QString& words);
   void LoadFile(const QString& path);  // an empty path is a cancelled choice
@@ -131,6 +154,9 @@ class CaptureWindow : public QMainWindow {
   // One frame of the live capture (see DisplayPacer).
   void ShowFrame(const DisplayPacer::Frame& frame);
   void ShowCounters(StoreCounters counters);
+  // The whole store's text, beginning at capture offset begin, in place of what the view
+  // shows, with the sentences sent since then in their places.
+  void ShowRebuilt(const QString& text, uint64_t begin);
   // The reader stopped at a full store: the selection may run, and the user is told.
   void ReportStoreFull();
   void ReportError(const QString& message);
@@ -138,6 +164,11 @@ class CaptureWindow : public QMainWindow {
   CaptureReader::Hold HoldStore();
   // What arrived since the pacer last asked; the analysis window hears of it.
   Arrived TakeArrived();
+  // Reopens the port at baud for the console's speed command; the words why not, or empty.
+  QString ReopenPortAt(uint32_t baud);
+  // Tells, in the status bar, each new kind of what a replay did instead of following the
+  // recording's times.
+  void ShowReplayNotices();
   // Notes a file loaded into the current capture, and gives those of the current capture.
   void RememberLoaded(const std::optional<FileIdentity>& file);
   std::vector<FileIdentity> LoadedFiles() const;
@@ -146,7 +177,12 @@ class CaptureWindow : public QMainWindow {
   CaptureStore& store_;
   // The device commands' receiver: COM1, gpsd or the network, and the port probe.
   std::unique_ptr<ReceiverSource> receiver_;
-  std::unique_ptr<SourceFailureLine> failureLine_;
+  // What the user sent to the receiver during the current capture (NoteSent).
+  SentSentences sent_;
+  std::unique_ptr<StatusLine> failureLine_;
+  // What a replay did where the recording's times could not be followed, told once a kind.
+  std::unique_ptr<StatusLine> replayNoticeLine_;
+  unsigned replayNoticesShown_ = 0;  // ReplayNotice bits told since the device command
   // Live text and counters reach the view and labels at most once a frame.
   DisplayPacer* pacer_ = nullptr;
   // The reader's wake of the pacer, through a descriptor; it outlives every reader.
@@ -168,7 +204,10 @@ class CaptureWindow : public QMainWindow {
   // The recording "Воспроизвести запись..." chose, and the window that steers a replay.
   std::unique_ptr<ReplaySource> ownReplay_;
   ReplayControl* replayControl_ = nullptr;
+  ReceiverConsole* console_ = nullptr;
   uint32_t replayBaud_ = 9600;
+  PortListRoots portRoots_;
+  QString designTitle_;  // the title without the source's name
 };
 
 }  // namespace gps::ui

@@ -47,6 +47,7 @@ DisplayPacer::Frame DisplayPacer::TakeFrame(Arrived arrived, bool all) {
   Frame frame;
   frame.text = QString::fromStdString(arrived.text);
   frame.rebuilt = arrived.rebuilt;
+  frame.textBegin = arrived.textBegin;
   frame.storeFull = arrived.storeFull;
   if (arrived.counters) counters_ = arrived.counters;
   if (!frame.text.isEmpty() || all) sinceText_.start();

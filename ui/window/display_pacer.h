@@ -22,8 +22,9 @@ class DisplayPacer : public QObject {
  public:
   // What one frame shows.
   struct Frame {
-    QString text;          // for the end of the raw-text view
-    bool rebuilt = false;  // text is the whole store's, in place of what the view shows
+    QString text;            // for the end of the raw-text view
+    bool rebuilt = false;    // text is the whole store's, in place of what the view shows
+    uint64_t textBegin = 0;  // with rebuilt: the capture offset of the text's first byte
     std::optional<StoreCounters> counters;
     bool storeFull = false;  // the reader paused itself: everything it stored is in this frame
   };

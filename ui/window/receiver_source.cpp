@@ -9,6 +9,7 @@
 #include "sources/net_source.h"
 #include "sources/port_failure_text.h"
 #include "sources/port_names.h"
+#include "sources/printable_text.h"
 #include "sources/replay_source.h"
 #include "sources/serial_port.h"
 #include "ui/support/thread_wake.h"
@@ -31,6 +32,49 @@ ReceiverSource::ReceiverSource(SerialPort& port, GpsdSource* gpsd, NetSource* ne
       wake_(std::make_unique<ThreadWake>([this] { Deliver(); })) {}
 
 ReceiverSource::~ReceiverSource() = default;
+
+void ReceiverSource::Choose(const SourceChoice& choice) {
+  replay_ = nullptr;
+  gpsd_ = nullptr;
+  net_ = nullptr;
+  chosenGpsd_.reset();
+  chosenNet_.reset();
+  if (!serialChosen_) startMap_ = port_.PathMap();
+  serialChosen_ = choice.kind == SourceChoice::Kind::kSerial;
+  switch (choice.kind) {
+    case SourceChoice::Kind::kSerial:
+      // COM1 is the chosen device; the probe's other names stay where they were.
+      port_.SetPathMap([path = choice.portPath, start = startMap_](int n) {
+        if (n == kReceiverComNumber) return path;
+        return start ? start(n) : std::string();
+      });
+      port_.SetSpeed(choice.baud);
+      break;
+    case SourceChoice::Kind::kGpsd:
+      chosenGpsd_ = std::make_unique<GpsdSource>(choice.gpsd);
+      gpsd_ = chosenGpsd_.get();
+      break;
+    case SourceChoice::Kind::kNet:
+      chosenNet_ = std::make_unique<NetSource>(choice.net);
+      net_ = chosenNet_.get();
+      break;
+  }
+}
+
+SourceChoice ReceiverSource::Current() const {
+  SourceChoice current;
+  current.portPath = port_.Path(kReceiverComNumber);
+  current.baud = port_.Speed();
+  if (replay_ != nullptr) return current;
+  if (gpsd_ != nullptr) {
+    current.kind = SourceChoice::Kind::kGpsd;
+    current.gpsd = gpsd_->Address();
+  } else if (net_ != nullptr) {
+    current.kind = SourceChoice::Kind::kNet;
+    current.net = net_->Address();
+  }
+  return current;
+}
 
 void ReceiverSource::Tell(uint64_t open, const QString& words) {
   {
@@ -93,6 +137,19 @@ void ReceiverSource::Close() {
   if (net_ != nullptr) net_->Close();
 }
 
+uint32_t ReceiverSource::PortSpeed() const {
+  return port_.Speed();
+}
+
+QString ReceiverSource::ReopenPort(uint32_t baud) {
+  ++opens_;  // a failure told for an Open before it is dropped
+  port_.SetSpeed(baud);
+  PortFailure why;
+  if (port_.Open(&why)) return {};
+  std::fprintf(stderr, "%s\n", PortFailureText(kReceiverComNumber, why).c_str());
+  return PortFailureWords(kReceiverComNumber, why);
+}
+
 std::vector<std::string> ReceiverSource::ProbePorts() {
   return port_.Probe();
 }
@@ -104,6 +161,11 @@ QString ReceiverSource::Name() const {
   if (gpsd_ != nullptr)
     return QStringLiteral("gpsd ") + FromUtf8(GpsdEndpointText(gpsd_->Address()));
   if (net_ != nullptr) return FromUtf8(NetSourceName(net_->Address()));
+  if (serialChosen_) {
+    return QStringLiteral("%1, %2 бод")
+        .arg(FromUtf8(Printable(port_.Path(kReceiverComNumber))))
+        .arg(port_.Speed());
+  }
   return {};
 }
 

@@ -12,6 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include "sources/port_names.h"
+#include "ui/window/source_choice.h"
+
 namespace gps {
 class ByteSource;
 class GpsdSource;
@@ -42,6 +45,12 @@ class ReceiverSource {
   void UseReplay(ReplaySource* replay) { replay_ = replay; }
   ReplaySource* Replay() const { return replay_; }
 
+  // From now on the device command opens choice instead of what the program was started with
+  // (a replay included). The source it replaces must be closed and no reader left on it.
+  void Choose(const SourceChoice& choice);
+  // What the device command opens, as "Выбрать источник..." shows it (a replay: the port).
+  SourceChoice Current() const;
+
   // What the reader reads.
   ByteSource& Source();
   // Opens the port or the UDP port, or starts connecting to gpsd or the TCP server without
@@ -49,10 +58,18 @@ class ReceiverSource {
   // failed from the UI thread's event loop, unless a later Open or Close came first.
   void Open(Failed failed);
   void Close();
+  // The program's own port is the receiver (not gpsd, the network or a recording).
+  bool OnPort() const { return replay_ == nullptr && gpsd_ == nullptr && net_ == nullptr; }
+  // The speed the port opens at.
+  uint32_t PortSpeed() const;
+  // Opens the port again at baud, as a speed command asks, the capture going on; the words
+  // why it did not open, empty when it did.
+  QString ReopenPort(uint32_t baud);
   // "Определить количество COM-портов": the ports that open.
   std::vector<std::string> ProbePorts();
   // The source other than COM1, as the window's title names it ("gpsd 127.0.0.1:2947", "TCP
-  // 127.0.0.1:10110"); empty for COM1.
+  // 127.0.0.1:10110", a serial device chosen: "/dev/ttyACM0, 4800 бод"); empty for COM1 as
+  // the program was started.
   QString Name() const;
 
  private:
@@ -66,6 +83,11 @@ class ReceiverSource {
   GpsdSource* gpsd_ = nullptr;
   NetSource* net_ = nullptr;
   ReplaySource* replay_ = nullptr;
+  // The sources a choice made, and the program's COM names before the first serial one.
+  std::unique_ptr<GpsdSource> chosenGpsd_;
+  std::unique_ptr<NetSource> chosenNet_;
+  bool serialChosen_ = false;
+  PortPathMap startMap_;
   uint64_t opens_ = 0;  // raised by every Open and Close; UI thread only
   Failed failed_;       // the last Open's; UI thread only
   // Told and not yet delivered, from any thread; the wake, through a descriptor, orders the

@@ -8,8 +8,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/replay_schedule.h"
 #include "sources/replay_source.h"
@@ -32,17 +34,25 @@ QString PositionText(const ReplayPosition& p) {
       .arg(percent);
 }
 
-QString NoticeText(unsigned notices) {
+// A value label reads as its caption and its value: a screen reader then says both, and the
+// name changes only with the value.
+void SetValue(QLabel& label, const QString& caption, const QString& value) {
+  const QString name = value.isEmpty() ? QString() : caption + value;
+  if (label.text() != value) label.setText(value);
+  if (label.accessibleName() != name) label.setAccessibleName(name);
+}
+
+}  // namespace
+
+QString ReplayNoticeText(unsigned notices) {
   QStringList parts;
   if (notices & unsigned(ReplayNotice::TimeWentBack)) parts << QStringLiteral("время шло назад");
   if (notices & unsigned(ReplayNotice::LongSilence)) parts << QStringLiteral("пропуск более 10 с");
   if (notices & unsigned(ReplayNotice::TimeStands)) parts << QStringLiteral("время стояло");
   if (parts.isEmpty()) return {};
-  return QStringLiteral("Где ") + parts.join(QStringLiteral(", ")) +
+  return QStringLiteral("где ") + parts.join(QStringLiteral(", ")) +
          QStringLiteral(", запись шла со скоростью линии.");
 }
-
-}  // namespace
 
 ReplayControl::ReplayControl(QWidget* parent)
     : QDialog(parent),
@@ -63,8 +73,6 @@ ReplayControl::ReplayControl(QWidget* parent)
   step_->setAccessibleName(QStringLiteral("Шаг: следующая секунда записи, затем пауза"));
   play_->setAccessibleName(QStringLiteral("Дальше: воспроизводить после паузы"));
   loop_->setAccessibleName(QStringLiteral("Воспроизводить по кругу"));
-  position_->setAccessibleName(QStringLiteral("Место в записи"));
-  notice_->setAccessibleName(QStringLiteral("Замечание о времени записи"));
   notice_->setWordWrap(true);
 
   auto* form = new QFormLayout;
@@ -100,8 +108,34 @@ ReplayControl::ReplayControl(QWidget* parent)
 
 void ReplayControl::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  if (!placed_) PlaceBesideParent();
   Refresh();
   timer_->start();
+}
+
+void ReplayControl::PlaceBesideParent() {
+  placed_ = true;
+  const QWidget* parent = parentWidget();
+  const QScreen* screen = this->screen();
+  if (parent == nullptr || screen == nullptr) return;
+  // Beside the main window, where it hides none of what is played, else below or above it;
+  // over it only when the screen leaves no room around it.
+  const QRect room = screen->availableGeometry();
+  const QRect main = parent->frameGeometry();
+  const QSize size = frameGeometry().size();
+  const int top =
+      std::clamp(main.top(), room.top(), std::max(room.top(), room.bottom() - size.height()));
+  const int left =
+      std::clamp(main.left(), room.left(), std::max(room.left(), room.right() - size.width()));
+  if (main.right() + size.width() <= room.right()) {
+    move(main.right() + 1, top);
+  } else if (main.left() - size.width() >= room.left()) {
+    move(main.left() - size.width(), top);
+  } else if (main.bottom() + size.height() <= room.bottom()) {
+    move(left, main.bottom() + 1);
+  } else if (main.top() - size.height() >= room.top()) {
+    move(left, main.top() - size.height());
+  }
 }
 
 void ReplayControl::hideEvent(QHideEvent* event) {
@@ -122,12 +156,15 @@ void ReplayControl::Refresh() {
                  QFileInfo(QString::fromStdString(replay_->Path())).fileName());
   const int index = speed_->findData(p.speed);
   if (index >= 0 && index != speed_->currentIndex()) speed_->setCurrentIndex(index);
-  position_->setText(PositionText(p) + (p.ended    ? QStringLiteral(", конец")
-                                        : p.paused ? QStringLiteral(", пауза")
-                                                   : QString()));
+  SetValue(*position_, QStringLiteral("Место в записи: "),
+           PositionText(p) + (p.ended    ? QStringLiteral(", конец")
+                              : p.paused ? QStringLiteral(", пауза")
+                                         : QString()));
   play_->setEnabled(p.paused);
   if (loop_->isChecked() != p.loop) loop_->setChecked(p.loop);
-  notice_->setText(NoticeText(p.notices));
+  const QString notice = ReplayNoticeText(p.notices);
+  SetValue(*notice_, QStringLiteral("Замечание о времени записи: "),
+           notice.isEmpty() ? notice : notice.left(1).toUpper() + notice.mid(1));
   notice_->setVisible(!notice_->text().isEmpty());
 }
 

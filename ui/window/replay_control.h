@@ -19,6 +19,11 @@ class ReplaySource;
 
 namespace gps::ui {
 
+// What a replay did where the recording's times could not be followed (ReplayNotice bits), in
+// words starting in lower case: "где время шло назад, запись шла со скоростью линии."; empty
+// for none.
+QString ReplayNoticeText(unsigned notices);
+
 class ReplayControl : public QDialog {
   Q_OBJECT
  public:
@@ -34,7 +39,11 @@ class ReplayControl : public QDialog {
   void hideEvent(QHideEvent* event) override;
 
  private:
+  // Once, when first shown: beside the main window if the screen has room.
+  void PlaceBesideParent();
+
   ReplaySource* replay_ = nullptr;
+  bool placed_ = false;
   QComboBox* speed_;
   QPushButton* step_;
   QPushButton* play_;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: BSD-2-Clause
-#include "ui/window/source_failure_line.h"
+#include "ui/window/status_line.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -10,14 +10,14 @@
 
 namespace gps::ui {
 
-void SourceFailureLine::Show(const QString& words) {
+void StatusLine::Show(const QString& words) {
   QStatusBar* bar = window_.statusBar();
   if (label_ == nullptr) {
     label_ = new QLabel(&window_);
-    label_->setObjectName(QStringLiteral("SourceFailure"));
-    label_->setAccessibleName(QStringLiteral("Ошибка приёмника"));
+    label_->setObjectName(objectName_);
+    label_->setAccessibleName(accessibleName_);
     label_->setWordWrap(true);
-    // Selectable, so that the command it suggests can be copied; reached with Tab.
+    // Selectable, so that a command it suggests can be copied; reached with Tab.
     label_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     label_->hide();
     bar->addWidget(label_, 1);
@@ -30,7 +30,7 @@ void SourceFailureLine::Show(const QString& words) {
   QAccessible::updateAccessibility(&alert);
 }
 
-void SourceFailureLine::Clear() {
+void StatusLine::Clear() {
   if (label_ == nullptr || label_->isHidden()) return;
   label_->clear();
   HideStatusItem(window_, *label_);
@@ -38,7 +38,7 @@ void SourceFailureLine::Clear() {
   grownBy_ = 0;
 }
 
-QString SourceFailureLine::Text() const {
+QString StatusLine::Text() const {
   return label_ != nullptr && !label_->isHidden() ? label_->text() : QString();
 }
 
