@@ -194,7 +194,7 @@ AnalysisWindow::~AnalysisWindow() = default;
 
 void AnalysisWindow::AddPicturePages() {
   // The sentences become the first page; Ctrl+Tab, or Alt+1 to Alt+4, goes from page to page.
-  auto* pages = new QTabWidget(this);
+  auto* pages = pages_ = new QTabWidget(this);
   pages->setObjectName(QStringLiteral("pages"));
   pages->setAccessibleName(QStringLiteral("Страницы анализа"));
   pages->tabBar()->setAccessibleName(QStringLiteral("Страницы анализа"));
@@ -222,7 +222,7 @@ void AnalysisWindow::AddPicturePages() {
   };
   turn(Qt::CTRL | Qt::Key_Tab, 1);
   turn(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab, -1);
-  connect(pages, &QTabWidget::currentChanged, this, &AnalysisWindow::ReadChecks);
+  connect(pages, &QTabWidget::currentChanged, this, &AnalysisWindow::ShowCurrentPage);
 }
 
 void AnalysisWindow::FitPanes() {
@@ -245,7 +245,7 @@ void AnalysisWindow::FitPanes() {
 
 void AnalysisWindow::SetSession(SessionAccess session) {
   session_ = std::move(session);
-  auto* pages = findChild<QTabWidget*>(QStringLiteral("pages"));
+  QTabWidget* pages = pages_;
   sessionPage_ = new SessionPage(session_.reference ? [this](std::optional<ReferencePoint> point) {
     session_.reference(point);
     ShowSession(true);
@@ -288,8 +288,7 @@ void AnalysisWindow::Refresh() {
   if (change == CaptureMirror::Change::kDropped) DropFront();
   mirror_.Apply();
   pictures_.Read(mirror_.Bytes(), mirror_.Complete());
-  pictures_.Show();
-  ReadChecks();
+  ShowCurrentPage();
   // Follow the end only when the user is there; otherwise rows arrive below the view.
   QScrollBar* bar = ui_->sentenceTable->verticalScrollBar();
   const bool atEnd = bar->value() == bar->maximum();
@@ -343,15 +342,21 @@ void AnalysisWindow::Restart() {
   kinds_->EndRestart();
   pictures_.Restart();
   pictures_.Read(mirror_.Bytes(), mirror_.Complete());
-  pictures_.Show();
   checks_.Stale();
-  ReadChecks();
+  ShowCurrentPage();
   // The kind numbers start over, so does the kind filter.
   ui_->kindFilter->setCurrentIndex(0);
   while (ui_->kindFilter->count() > 1) ui_->kindFilter->removeItem(1);
   kindsInFilter_ = 0;
   AddNewKinds();
   ShowSelected();
+}
+
+void AnalysisWindow::ShowCurrentPage() {
+  // A picture is worked out when its page is in view or comes into view: several times a
+  // second its series costs more than the sentences themselves.
+  pictures_.ShowPage(pages_->currentWidget());
+  ReadChecks();
 }
 
 void AnalysisWindow::RefillKindFilter() {
@@ -399,19 +404,21 @@ void AnalysisWindow::ShowSelected() {
   const QModelIndex current = filter_->mapToSource(ui_->sentenceTable->currentIndex());
   const auto& all = mirror_.Index().Sentences();
   const auto row = static_cast<std::size_t>(std::max(0, current.row()));
-  const std::optional<std::size_t> sentence =
-      current.isValid() ? mirror_.SentenceOfRow(row) : std::nullopt;
   if (const CaptureMirror::SentRow* sent = current.isValid() ? mirror_.SentOfRow(row) : nullptr) {
     return ShowSent(*sent);
   }
-  if (!sentence || *sentence >= all.size()) {
+  // No sentence reads as one past the end (value_or: GCC at -O1 takes an unset optional's value
+  // for uninitialized otherwise).
+  const std::size_t sentence =
+      (current.isValid() ? mirror_.SentenceOfRow(row) : std::nullopt).value_or(all.size());
+  if (sentence >= all.size()) {
     fields_->Clear();
     ui_->sentenceTitle->setText(QStringLiteral("Выберите предложение в списке."));
     ui_->checksumDetails->clear();
     checks_.ClearSentence();
     return;
   }
-  const nmea::IndexedSentence& indexed = all[*sentence];
+  const nmea::IndexedSentence& indexed = all[sentence];
   checks_.ShowSentenceAt(mirror_.Bytes(), static_cast<std::size_t>(indexed.offset),
                          static_cast<std::size_t>(indexed.line));
   const auto s = nmea::ParseSentence(mirror_.Text(indexed));
@@ -474,7 +481,7 @@ void AnalysisWindow::ChooseSentenceAt(std::size_t offset) {
     ui_->faultyOnly->setChecked(false);
     shown = filter_->mapFromSource(source);
   }
-  if (auto* pages = findChild<QTabWidget*>(QStringLiteral("pages"))) pages->setCurrentIndex(0);
+  pages_->setCurrentIndex(0);
   ui_->sentenceTable->setCurrentIndex(shown);
   ui_->sentenceTable->scrollTo(shown);
   ui_->sentenceTable->setFocus();
