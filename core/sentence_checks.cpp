@@ -417,6 +417,7 @@ struct SentenceChecker::State {
     SentenceRef first, last;
     std::vector<std::pair<GnssSystem, int>> listing;  // being read
     std::vector<std::pair<GnssSystem, int>> listed;   // of the latest whole set
+    uint32_t listedSystems = 0;                       // a bit for each system listed
     bool whole = false;                               // a whole set has come
     SentenceRef listedAt;                             // its first message
     std::optional<GnssSystem> system;
@@ -746,6 +747,9 @@ void SentenceChecker::State::Gsv(const nmea::Sentence& s, const SentenceRef& ref
            {g.first});
     }
     g.listed.swap(g.listing);
+    g.listedSystems = 0;
+    for (const auto& [system, prn] : g.listed)
+      g.listedSystems |= 1u << static_cast<unsigned>(system);
     g.listing.clear();
     g.whole = true;
     g.listedAt = g.first;
@@ -777,6 +781,8 @@ void SentenceChecker::State::AddDate(int32_t day, const nmea::Sentence& s, const
   auto compare = [&](const DateSeen& last, bool sameKind) {
     const int32_t diff = day - last.day;
     const int32_t away = diff < 0 ? -diff : diff;
+    // Nearly always the dates agree and no two kinds stand apart: then nothing is looked up.
+    if (away <= 1 && apart.empty()) return;
     auto known = std::find_if(apart.begin(), apart.end(), [&](const DatesApart& a) {
       return (a.first == seen.address && a.second == last.address) ||
              (a.first == last.address && a.second == seen.address);
@@ -950,8 +956,7 @@ void SentenceChecker::State::CloseEpoch() {
     for (const GsvSet& g : gsv) {
       if (!g.whole) continue;
       const bool speaks =
-          g.system == u.system || std::any_of(g.listed.begin(), g.listed.end(),
-                                              [&](const auto& l) { return l.first == u.system; });
+          g.system == u.system || (g.listedSystems >> static_cast<unsigned>(u.system) & 1u) != 0;
       if (!speaks) continue;
       covered = true;
       where = g.listedAt;
