@@ -126,6 +126,17 @@ class ReceiverSimulator {
     std::lock_guard lock(mutex_);
     return replies_;
   }
+  // Each command it answered, with when its line end came and when its answer was on the
+  // wire, in order (the benchmarks' measure of its own reply time).
+  struct Exchange {
+    std::string command;
+    std::chrono::steady_clock::time_point received;
+    std::chrono::steady_clock::time_point answered;
+  };
+  std::vector<Exchange> Exchanges() const {
+    std::lock_guard lock(mutex_);
+    return exchanges_;
+  }
   // From the last byte of each command it answered to its answer on the wire, in order.
   std::vector<std::chrono::nanoseconds> ReplyTimes() const {
     std::lock_guard lock(mutex_);
@@ -215,7 +226,6 @@ class ReceiverSimulator {
     const auto end = Clock::now() + s_.lifetime;
     auto nextEpoch = Clock::now();
     std::mt19937 noise(7);
-    std::string pending;  // the line being received
     while (Clock::now() < end) {
       {
         std::lock_guard lock(mutex_);
@@ -244,34 +254,39 @@ class ReceiverSimulator {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         continue;
       }
-      char buffer[512];
-      const ssize_t got = ::read(master_, buffer, sizeof buffer);
-      if (got <= 0) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        continue;
-      }
-      const auto at = Clock::now();
-      std::lock_guard lock(mutex_);
-      const bool agree = SpeedsAgree();
-      received_.append(buffer, static_cast<std::size_t>(got));
-      for (ssize_t i = 0; i < got; ++i) {
-        const char c = buffer[i];
-        if (c == '$') pending.clear();
-        pending += c;
-        if (pending.size() > 256) pending.clear();
-        if (c == '\n') {
-          if (agree) Understand(pending, at);
-          pending.clear();
-        }
-      }
-      changed_.notify_all();
+      if (!ReadIncoming()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+  }
+
+  // Reads what is queued for the receiver and understands its commands; false when nothing
+  // could be read.
+  bool ReadIncoming() {
+    char buffer[512];
+    const ssize_t got = ::read(master_, buffer, sizeof buffer);
+    if (got <= 0) return false;
+    const auto at = Clock::now();
+    std::lock_guard lock(mutex_);
+    const bool agree = SpeedsAgree();
+    received_.append(buffer, static_cast<std::size_t>(got));
+    for (ssize_t i = 0; i < got; ++i) {
+      const char c = buffer[i];
+      if (c == '$') pending_.clear();
+      pending_ += c;
+      if (pending_.size() > 256) pending_.clear();
+      if (c == '\n') {
+        if (agree) Understand(pending_, at);
+        pending_.clear();
+      }
+    }
+    changed_.notify_all();
+    return true;
   }
 
   struct Due {
     Clock::time_point at;
     Clock::time_point received;
     std::string line;
+    std::string command;
     std::optional<uint32_t> newBaud;  // takes effect once the answer is out
     bool restart = false;
   };
@@ -298,7 +313,7 @@ class ReceiverSimulator {
       if (comma == std::string::npos) break;
       start = comma + 1;
     }
-    Due due{at + s_.replyDelay, at, {}, std::nullopt, false};
+    Due due{at + s_.replyDelay, at, {}, line, std::nullopt, false};
     const std::string& cmd = fields[0];
     const bool numeric = cmd.size() == 3 && std::all_of(cmd.begin(), cmd.end(), [](char c) {
                            return c >= '0' && c <= '9';
@@ -411,7 +426,10 @@ class ReceiverSimulator {
       if (!d.line.empty()) Write(d.line);
       const auto sent = Clock::now();
       std::lock_guard lock(mutex_);
-      if (!d.line.empty()) replyTimes_.push_back(sent - d.received);
+      if (!d.line.empty()) {
+        replyTimes_.push_back(sent - d.received);
+        exchanges_.push_back({d.command, d.received, sent});
+      }
       changed_.notify_all();
     }
   }
@@ -495,8 +513,9 @@ class ReceiverSimulator {
   }
 
   // Writes everything, unless nobody holds the slave (a receiver with no listener) or the
-  // terminal stays full for a second.
-  void Write(const std::string& bytes) const {
+  // terminal stays full for a second. While it waits it keeps reading: a program that writes
+  // to the receiver and waits for its bytes to leave (tcdrain) is not kept waiting.
+  void Write(const std::string& bytes) {
     std::size_t done = 0;
     const auto limit = Clock::now() + std::chrono::seconds(1);
     while (done < bytes.size() && Clock::now() < limit) {
@@ -504,8 +523,8 @@ class ReceiverSimulator {
       if (n > 0) {
         done += static_cast<std::size_t>(n);
       } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
-        pollfd p{master_, POLLOUT, 0};
-        ::poll(&p, 1, 20);
+        pollfd p{master_, POLLOUT | POLLIN, 0};
+        if (::poll(&p, 1, 20) > 0 && (p.revents & POLLIN) != 0) ReadIncoming();
       } else {
         return;
       }
@@ -521,9 +540,11 @@ class ReceiverSimulator {
   mutable std::condition_variable changed_;
   bool stop_ = false;
   std::string received_;
+  std::string pending_;  // the line being received; the simulator's thread only
   std::vector<std::string> commands_;
   std::vector<std::string> replies_;
   std::vector<std::chrono::nanoseconds> replyTimes_;
+  std::vector<Exchange> exchanges_;
   std::vector<Due> due_;
   uint32_t baud_;
   bool speedChanged_ = false;

@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -238,6 +239,9 @@ TEST_F(AnalysisLoadTest, LastSentenceOfALoadedFileWithoutItsLineEnd) {
     if (!position) position = dynamic_cast<ui::PositionPlotView*>(w);
   }
   ASSERT_NE(position, nullptr);
+  auto* pages = window->findChild<QTabWidget*>(QStringLiteral("pages"));
+  ASSERT_NE(pages, nullptr);
+  pages->setCurrentIndex(pages->indexOf(position->parentWidget()));
   EXPECT_EQ(position->Shown().series.fixes.size(), fixes);
 }
 
@@ -639,7 +643,8 @@ TEST(AnalysisSent, SentRowsSurviveTheStoreDroppingItsFront) {
   ASSERT_EQ(texts.filter(QStringLiteral("PMTK")),
             QStringList{QStringLiteral("→ $PMTK220,1000*1F")});
   const auto row = static_cast<int>(texts.indexOf(QStringLiteral("→ $PMTK220,1000*1F")));
-  EXPECT_EQ(static_cast<uint64_t>(w.Cell(row, 0).toLongLong()), at - begin);
+  // Offsets are the capture's: they stay as the store's front goes.
+  EXPECT_EQ(static_cast<uint64_t>(w.Cell(row, 0).toLongLong()), at);
   // Every receiver's line before it began before it went; every one after, after.
   EXPECT_EQ(static_cast<std::size_t>(row), (at - begin) / line.size());
   EXPECT_EQ(w.Model()->rowCount(), static_cast<int>(w.store->Size() / line.size()) + 1);

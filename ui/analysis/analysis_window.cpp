@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
@@ -193,7 +194,7 @@ AnalysisWindow::~AnalysisWindow() = default;
 
 void AnalysisWindow::AddPicturePages() {
   // The sentences become the first page; Ctrl+Tab, or Alt+1 to Alt+4, goes from page to page.
-  auto* pages = new QTabWidget(this);
+  auto* pages = pages_ = new QTabWidget(this);
   pages->setObjectName(QStringLiteral("pages"));
   pages->setAccessibleName(QStringLiteral("Страницы анализа"));
   pages->tabBar()->setAccessibleName(QStringLiteral("Страницы анализа"));
@@ -221,6 +222,7 @@ void AnalysisWindow::AddPicturePages() {
   };
   turn(Qt::CTRL | Qt::Key_Tab, 1);
   turn(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab, -1);
+  connect(pages, &QTabWidget::currentChanged, this, &AnalysisWindow::ShowCurrentPage);
 }
 
 void AnalysisWindow::FitPanes() {
@@ -243,7 +245,7 @@ void AnalysisWindow::FitPanes() {
 
 void AnalysisWindow::SetSession(SessionAccess session) {
   session_ = std::move(session);
-  auto* pages = findChild<QTabWidget*>(QStringLiteral("pages"));
+  QTabWidget* pages = pages_;
   sessionPage_ = new SessionPage(session_.reference ? [this](std::optional<ReferencePoint> point) {
     session_.reference(point);
     ShowSession(true);
@@ -283,16 +285,43 @@ void AnalysisWindow::Refresh() {
     Restart();
     return;
   }
+  if (change == CaptureMirror::Change::kDropped) DropFront();
   mirror_.Apply();
   pictures_.Read(mirror_.Bytes(), mirror_.Complete());
-  pictures_.Show();
-  checks_.Read(mirror_.Bytes(), mirror_.Complete());
+  ShowCurrentPage();
   // Follow the end only when the user is there; otherwise rows arrive below the view.
   QScrollBar* bar = ui_->sentenceTable->verticalScrollBar();
   const bool atEnd = bar->value() == bar->maximum();
   kinds_->Sync();
   ui_->sentenceTable->Append([this] { sentences_->Sync(); }, atEnd);
   AddNewKinds();
+}
+
+void AnalysisWindow::DropFront() {
+  const CaptureMirror::FrontDrop drop = mirror_.WhatDropTakes();
+  const auto rows = static_cast<int>(drop.rows);
+  // A selected sentence that goes leaves nothing selected, as after a fresh capture.
+  const QModelIndex current = filter_->mapToSource(ui_->sentenceTable->currentIndex());
+  if (current.isValid() && current.row() < rows) ui_->sentenceTable->selectionModel()->clear();
+  ui_->sentenceTable->DropFront([&] {
+    // A kind none of whose sentences is left goes, and the kinds after it are numbered anew:
+    // the few kinds are shown afresh.
+    if (drop.kindsGo) kinds_->BeginRestart();
+    sentences_->BeginDropFront(rows);
+    mirror_.DropFront();
+    sentences_->EndDropFront();
+    if (drop.kindsGo) kinds_->EndRestart();
+  });
+  pictures_.DropFront(drop.bytes);
+  checks_.Stale();
+  if (drop.kindsGo) RefillKindFilter();
+  // The selected sentence's line is counted in what the window holds, which now begins later.
+  ShowSelected();
+}
+
+void AnalysisWindow::ReadChecks() {
+  // The checks and the passport read the whole copy: only while one of their pages is shown.
+  if (checks_.ReadPageShown()) checks_.Read(mirror_.Bytes(), mirror_.Complete());
 }
 
 void AnalysisWindow::showEvent(QShowEvent* event) {
@@ -313,14 +342,36 @@ void AnalysisWindow::Restart() {
   kinds_->EndRestart();
   pictures_.Restart();
   pictures_.Read(mirror_.Bytes(), mirror_.Complete());
-  pictures_.Show();
-  checks_.Read(mirror_.Bytes(), mirror_.Complete());
+  checks_.Stale();
+  ShowCurrentPage();
   // The kind numbers start over, so does the kind filter.
   ui_->kindFilter->setCurrentIndex(0);
   while (ui_->kindFilter->count() > 1) ui_->kindFilter->removeItem(1);
   kindsInFilter_ = 0;
   AddNewKinds();
   ShowSelected();
+}
+
+void AnalysisWindow::ShowCurrentPage() {
+  // A picture is worked out when its page is in view or comes into view: several times a
+  // second its series costs more than the sentences themselves.
+  pictures_.ShowPage(pages_->currentWidget());
+  ReadChecks();
+}
+
+void AnalysisWindow::RefillKindFilter() {
+  // The kind chosen stays chosen while some of its sentences are held.
+  const QString chosen =
+      ui_->kindFilter->currentIndex() > 0 ? ui_->kindFilter->currentText() : QString();
+  {
+    const QSignalBlocker quiet(ui_->kindFilter);
+    while (ui_->kindFilter->count() > 1) ui_->kindFilter->removeItem(1);
+    kindsInFilter_ = 0;
+    AddNewKinds();
+    ui_->kindFilter->setCurrentIndex(
+        chosen.isEmpty() ? 0 : std::max(0, ui_->kindFilter->findText(chosen)));
+  }
+  filter_->SetKind(ui_->kindFilter->currentData().toInt());
 }
 
 void AnalysisWindow::AddNewKinds() {
@@ -353,19 +404,21 @@ void AnalysisWindow::ShowSelected() {
   const QModelIndex current = filter_->mapToSource(ui_->sentenceTable->currentIndex());
   const auto& all = mirror_.Index().Sentences();
   const auto row = static_cast<std::size_t>(std::max(0, current.row()));
-  const std::optional<std::size_t> sentence =
-      current.isValid() ? mirror_.SentenceOfRow(row) : std::nullopt;
   if (const CaptureMirror::SentRow* sent = current.isValid() ? mirror_.SentOfRow(row) : nullptr) {
     return ShowSent(*sent);
   }
-  if (!sentence || *sentence >= all.size()) {
+  // No sentence reads as one past the end (value_or: GCC at -O1 takes an unset optional's value
+  // for uninitialized otherwise).
+  const std::size_t sentence =
+      (current.isValid() ? mirror_.SentenceOfRow(row) : std::nullopt).value_or(all.size());
+  if (sentence >= all.size()) {
     fields_->Clear();
     ui_->sentenceTitle->setText(QStringLiteral("Выберите предложение в списке."));
     ui_->checksumDetails->clear();
     checks_.ClearSentence();
     return;
   }
-  const nmea::IndexedSentence& indexed = all[*sentence];
+  const nmea::IndexedSentence& indexed = all[sentence];
   checks_.ShowSentenceAt(mirror_.Bytes(), static_cast<std::size_t>(indexed.offset),
                          static_cast<std::size_t>(indexed.line));
   const auto s = nmea::ParseSentence(mirror_.Text(indexed));
@@ -375,7 +428,7 @@ void AnalysisWindow::ShowSelected() {
   ui_->sentenceTitle->setText(QStringLiteral("%1 — строка %2, смещение %3")
                                   .arg(QString::fromStdString(decoded.title))
                                   .arg(indexed.line)
-                                  .arg(indexed.offset));
+                                  .arg(mirror_.Begin() + static_cast<uint64_t>(indexed.offset)));
   QString details = ChecksumDetails(*s);
   QStringList others;
   // The checksum's problem is worded in full above.
@@ -396,14 +449,14 @@ void AnalysisWindow::ShowSent(const CaptureMirror::SentRow& sent) {
   if (!s) {
     fields_->Clear();
     ui_->sentenceTitle->setText(
-        QStringLiteral("Отправлено приёмнику — смещение %1").arg(sent.offset));
+        QStringLiteral("Отправлено приёмнику — смещение %1").arg(mirror_.Begin() + sent.offset));
     return;
   }
   const nmea::DecodedSentence decoded = nmea::Decode(*s);
   fields_->Show(decoded);
   ui_->sentenceTitle->setText(QStringLiteral("Отправлено приёмнику: %1 — смещение %2")
                                   .arg(QString::fromStdString(decoded.title))
-                                  .arg(sent.offset));
+                                  .arg(mirror_.Begin() + sent.offset));
   ui_->checksumDetails->setText(ChecksumDetails(*s));
 }
 
@@ -428,7 +481,7 @@ void AnalysisWindow::ChooseSentenceAt(std::size_t offset) {
     ui_->faultyOnly->setChecked(false);
     shown = filter_->mapFromSource(source);
   }
-  if (auto* pages = findChild<QTabWidget*>(QStringLiteral("pages"))) pages->setCurrentIndex(0);
+  pages_->setCurrentIndex(0);
   ui_->sentenceTable->setCurrentIndex(shown);
   ui_->sentenceTable->scrollTo(shown);
   ui_->sentenceTable->setFocus();

@@ -6,6 +6,7 @@
 // nothing arriving it does nothing.
 
 #include <QElapsedTimer>
+#include <QTabWidget>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -72,10 +73,17 @@ class AnalysisWindow : public QWidget {
  private:
   // The mirror starts over, between the models' begin and end of their reset.
   void Restart();
+  // The mirror drops its oldest bytes, as the store did: their rows go from the models, the
+  // pictures forget their fixes; the selection and the kind chosen stay while held.
+  void DropFront();
+  void RefillKindFilter();
+  void ReadChecks();
   void AddPicturePages();
   // Opens at the size at which each pane shows its content, as far as the screen allows.
   void FitPanes();
   void AddNewKinds();
+  // Hands what the copy holds to the picture or check page in view, if one is.
+  void ShowCurrentPage();
   void ShowCount();
   void ShowSelected();
   // A sentence sent to the receiver, chosen in the list: its fields as the receiver reads them.
@@ -92,6 +100,7 @@ class AnalysisWindow : public QWidget {
   SentenceListModel* sentences_ = nullptr;
   SentenceFilter* filter_ = nullptr;
   DecodedFieldsModel* fields_ = nullptr;
+  QTabWidget* pages_ = nullptr;
   // "Спутники", "Положение" and "Во времени", pages beside the sentences, fed from the mirror.
   PicturePages pictures_;
   // "Контрольная сумма", "Проверки" and "Паспорт", after the pictures.

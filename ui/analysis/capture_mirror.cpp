@@ -13,12 +13,21 @@ CaptureMirror::Change CaptureMirror::TakeFrom(const CaptureStore& store,
   if (change.fresh) {
     restart_ = true;
     taken_.clear();
+    drop_ = 0;
   }
   if (change.dropped) {
-    // A capture that keeps the newest bytes dropped old ones: the copy starts again from what
+    // A capture that keeps the newest bytes dropped old ones: the copy drops the same from its
+    // front, or, when the store dropped all the copy holds and more, starts again from what
     // the store holds, so that it never grows past the store.
-    restart_ = true;
-    taken_.assign(store.Bytes().begin(), store.Bytes().end());
+    const uint64_t gone = change.begin - begin_;
+    if (restart_ || !taken_.empty() || gone >= bytes_.size()) {
+      restart_ = true;
+      drop_ = 0;
+      taken_.assign(store.Bytes().begin(), store.Bytes().end());
+    } else {
+      drop_ = static_cast<std::size_t>(gone);
+      taken_.assign(change.added.begin(), change.added.end());
+    }
   } else {
     taken_.insert(taken_.end(), change.added.begin(), change.added.end());
   }
@@ -28,10 +37,40 @@ CaptureMirror::Change CaptureMirror::TakeFrom(const CaptureStore& store,
     sentTaken_ = sent->Held(0);
   }
   if (change.Any()) {
-    begin_ = change.begin;
+    takenBegin_ = change.begin;
     loadedEnd_ = change.loadedEnd;
   }
-  return restart_ ? Change::kRestarted : Change::kAppended;
+  if (restart_) return Change::kRestarted;
+  return drop_ > 0 ? Change::kDropped : Change::kAppended;
+}
+
+CaptureMirror::FrontDrop CaptureMirror::WhatDropTakes() const {
+  const nmea::SentenceIndex::FrontDrop sentences = index_.WhatDropFrontTakes(drop_);
+  // A sentence sent before the first byte kept stands before every sentence kept.
+  const auto sent = static_cast<std::size_t>(
+      std::find_if(sentRows_.begin(), sentRows_.end(),
+                   [this](const SentRow& s) { return s.offset >= drop_; }) -
+      sentRows_.begin());
+  return {drop_, sentences.sentences + sent, sentences.kindsGo};
+}
+
+void CaptureMirror::DropFront() {
+  if (drop_ == 0) return;
+  const std::size_t rows = WhatDropTakes().rows;
+  const std::span<const uint8_t> dropped = std::span<const uint8_t>(bytes_).first(drop_);
+  index_.DropFront(dropped);
+  bytes_.erase(bytes_.begin(), bytes_.begin() + static_cast<std::ptrdiff_t>(drop_));
+  begin_ += drop_;
+  complete_ -= std::min(complete_, drop_);
+  const auto kept = std::find_if(sentRows_.begin(), sentRows_.end(),
+                                 [this](const SentRow& s) { return s.offset >= drop_; });
+  sentRows_.erase(sentRows_.begin(), kept);
+  for (SentRow& s : sentRows_) {
+    s.row -= rows;
+    s.offset -= drop_;
+  }
+  std::erase_if(sentWaiting_, [this](const SentSentence& s) { return s.at < begin_; });
+  drop_ = 0;
 }
 
 void CaptureMirror::Apply() {
@@ -44,6 +83,8 @@ void CaptureMirror::Apply() {
     lastSentNumber_ = 0;
     restart_ = false;
   }
+  DropFront();  // when the caller did not
+  begin_ = takenBegin_;
   bytes_.insert(bytes_.end(), taken_.begin(), taken_.end());
   taken_.clear();
   // The loaded bytes end at a capture offset; the copy starts where the store's bytes do.

@@ -21,7 +21,9 @@ namespace gps::ui {
 
 class CaptureMirror {
  public:
-  enum class Change { kNone, kAppended, kRestarted };
+  // kDropped: the store dropped old bytes that the copy holds (a capture that keeps the
+  // newest bytes), and may have gained new ones.
+  enum class Change { kNone, kAppended, kDropped, kRestarted };
 
   // A sentence sent to the receiver, in its place among the indexed sentences: after every
   // sentence that began before it went.
@@ -32,15 +34,26 @@ class CaptureMirror {
   };
 
   // Takes what the store gained since the last call, following it by its generation and
-  // offsets; a fresh capture restarts the copy, and so do old bytes dropped from the store. Run
-  // under the reader's hold. What it takes waits aside (the copy and its index, which the models
-  // read, stay as they are) until Apply.
+  // offsets; a fresh capture restarts the copy, and so do old bytes dropped from the store
+  // beyond what the copy holds. Run under the reader's hold. What it takes waits aside (the
+  // copy and its index, which the models read, stay as they are) until DropFront and Apply.
   // With sent, the sentences sent to the receiver are taken too, when they changed.
   Change TakeFrom(const CaptureStore& store, const SentSentences* sent = nullptr);
-  // Puts what TakeFrom took into the copy and indexes it; run outside the hold, and after a
-  // restart between the models' begin and end of their reset. The first complete bytes are
-  // whole (loaded files): their last sentence is indexed without waiting for a line end, as it
-  // ends with the file; one at the end of the bytes past them is still arriving and waits.
+  // After kDropped: how many bytes go from the copy's front, and what of its rows goes with
+  // them, the first ones (before DropFront, which drops them: the models tell their views in
+  // between). A kind goes when none of its sentences is left.
+  struct FrontDrop {
+    std::size_t bytes = 0;
+    std::size_t rows = 0;
+    bool kindsGo = false;
+  };
+  FrontDrop WhatDropTakes() const;
+  void DropFront();
+  // Puts what TakeFrom took into the copy and indexes it; run outside the hold, after
+  // DropFront, and after a restart between the models' begin and end of their reset. The
+  // first complete bytes are whole (loaded files): their last sentence is indexed without
+  // waiting for a line end, as it ends with the file; one at the end of the bytes past them is
+  // still arriving and waits.
   void Apply();
 
   const nmea::SentenceIndex& Index() const { return index_; }
@@ -54,7 +67,8 @@ class CaptureMirror {
 
   // The sentences sent that are still in the copy and whose place the index has reached (the
   // receiver's line in progress when one went has ended), in order. A list of rows that holds
-  // the indexed sentences and these only ever grows at its end, until a restart.
+  // the indexed sentences and these grows at its end and loses its first rows as the oldest
+  // bytes go, until a restart.
   const std::vector<SentRow>& SentRows() const { return sentRows_; }
   // Every indexed sentence and every sent row: the rows of the sentence list.
   std::size_t Rows() const { return index_.Sentences().size() + sentRows_.size(); }
@@ -71,11 +85,13 @@ class CaptureMirror {
   bool restart_ = false;
   std::vector<uint8_t> taken_;
   uint64_t loadedEnd_ = 0;
-  uint64_t begin_ = 0;  // the capture offset of the copy's first byte
+  uint64_t takenBegin_ = 0;  // the store's Begin at the last look
+  std::size_t drop_ = 0;     // bytes to drop from the copy's front
   uint64_t sentChanges_ = 0;
   std::optional<std::vector<SentSentence>> sentTaken_;
 
-  std::vector<uint8_t> bytes_;  // the capture from its first byte
+  std::vector<uint8_t> bytes_;  // the capture from the oldest byte the store held at the look
+  uint64_t begin_ = 0;          // the capture offset of bytes_.front()
   std::size_t complete_ = 0;
   nmea::SentenceIndex index_;
   // The sentences sent since the copy began, not yet in its rows; and those in its rows.

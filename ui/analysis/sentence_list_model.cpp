@@ -21,7 +21,8 @@ QString CaptureText(std::string_view text) {
       Cp1251ToUtf8({reinterpret_cast<const uint8_t*>(text.data()), text.size()}));
 }
 
-QVariant SentData(const CaptureMirror::SentRow& sent, int column, int role) {
+// begin: the capture offset of the mirror's first byte.
+QVariant SentData(const CaptureMirror::SentRow& sent, uint64_t begin, int column, int role) {
   if (role == SentenceListModel::KindRole) return SentenceListModel::kSentKind;
   if (role == SentenceListModel::FaultyRole) return false;
   if (role == SentenceListModel::SentRole) return true;
@@ -35,7 +36,7 @@ QVariant SentData(const CaptureMirror::SentRow& sent, int column, int role) {
   }
   switch (column) {
     case SentenceListModel::kOffset:
-      return static_cast<qulonglong>(sent.offset);
+      return static_cast<qulonglong>(begin + sent.offset);
     case SentenceListModel::kKind:
       return QStringLiteral("отправлено");
     case SentenceListModel::kText: {
@@ -60,7 +61,7 @@ QVariant SentenceListModel::data(const QModelIndex& index, int role) const {
   const std::optional<std::size_t> sentence = Mirror().SentenceOfRow(row);
   if (!sentence) {
     const CaptureMirror::SentRow* sent = Mirror().SentOfRow(row);
-    return sent != nullptr ? SentData(*sent, index.column(), role) : QVariant();
+    return sent != nullptr ? SentData(*sent, Mirror().Begin(), index.column(), role) : QVariant();
   }
   const auto& s = Mirror().Index().Sentences()[*sentence];
   const bool faulty = s.checksum != nmea::ChecksumState::Good;
@@ -75,8 +76,8 @@ QVariant SentenceListModel::data(const QModelIndex& index, int role) const {
     return {};
   }
   switch (index.column()) {
-    case kOffset:
-      return s.offset;
+    case kOffset:  // in the capture, so that it stays as older bytes go
+      return QVariant::fromValue<qulonglong>(Mirror().Begin() + static_cast<uint64_t>(s.offset));
     case kKind:
       return QString::fromStdString(
           Mirror().Index().Kinds()[static_cast<std::size_t>(s.kind)].kind);

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: BSD-2-Clause
 #pragma once
-// Every indexed sentence of the capture in order: offset, kind, checksum state, text; and in
-// their places the sentences sent to the receiver, of the kind "отправлено", in a colour of
-// their own. Reads the mirror's index on demand; rows are only ever appended, or all replaced
-// on a restart.
+// Every indexed sentence of the capture in order: capture offset, kind, checksum state, text;
+// and in their places the sentences sent to the receiver, of the kind "отправлено", in a colour
+// of their own. Reads the mirror's index on demand; rows are appended, the first ones removed
+// as the oldest bytes go, or all replaced on a restart.
 
 #include "ui/analysis/mirror_table_model.h"
 
