@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/recording_pieces.h"
+#include "core/sentence_feed.h"
 #include "core/session_report.h"
 #include "sources/printable_text.h"
 
@@ -11,20 +12,27 @@ namespace gps::app {
 
 namespace {
 
-// Feeds the file to builder in pieces, as the load command reads a recording. False with the
-// reason when it cannot be read.
 // The passport's line load is given at the design's speed.
 constexpr uint32_t kReportBaud = 9600;
 
+// Feeds the file to both in pieces, as the load command reads a recording, in one walk over
+// its sentences. False with the reason when it cannot be read.
 bool FeedFile(const std::string& name, SessionStatsBuilder& builder,
               ReceiverPassportBuilder& passport, std::string& error) {
-  return ReadRecordingPieces(
+  nmea::SentenceFeed feed;
+  const nmea::SentenceFeed::Visit both = [&](const nmea::Sentence& s) {
+    builder.Add(s);
+    passport.Add(s);
+  };
+  const bool read = ReadRecordingPieces(
       name,
       [&](std::span<const uint8_t> piece) {
-        builder.AddBytes({reinterpret_cast<const char*>(piece.data()), piece.size()});
-        passport.AddBytes(piece);
+        passport.CountBytes(piece.size());
+        feed.Add(piece, both);
       },
       error, stderr);
+  if (read) feed.Finish(both);
+  return read;
 }
 
 }  // namespace
@@ -42,7 +50,6 @@ ReportRun RunReport(const ReportJob& job, const QString& program) {
       continue;
     }
     const SessionStats stats = builder.Stats();
-    passportBuilder.Finish();
     const ReceiverPassport passport = passportBuilder.Passport();
     const std::string shownName = Printable(name);
     if (job.json) {

@@ -20,8 +20,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +33,7 @@
 #include "perf_verdict.h"
 #include "process_cpu.h"
 #include "pseudo_terminal.h"
+#include "repeated_recording.h"
 #include "source_capture.h"
 #include "sources/port_names.h"
 #include "sources/replay_source.h"
@@ -47,27 +46,6 @@ using gps::bench::Clock;
 using gps::bench::Fixed;
 
 constexpr int kBaud = 9600;
-
-// A corpus recording repeated to at least size bytes, in a file of the benchmark's own.
-class RecordingFile {
- public:
-  RecordingFile(const std::vector<uint8_t>& bytes, const std::string& name)
-      : path_(std::filesystem::temp_directory_path() / (name + "." + std::to_string(::getpid()))) {
-    std::ofstream out(path_, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-  }
-  ~RecordingFile() {
-    std::error_code ignored;
-    std::filesystem::remove(path_, ignored);
-  }
-  RecordingFile(const RecordingFile&) = delete;
-  RecordingFile& operator=(const RecordingFile&) = delete;
-  std::string Path() const { return path_.string(); }
-
- private:
-  std::filesystem::path path_;
-};
 
 std::vector<uint8_t> Repeated(const std::vector<uint8_t>& recording, std::size_t size) {
   std::vector<uint8_t> bytes;
@@ -184,7 +162,7 @@ struct CpuPair {
 // The same bytes replayed at x1 and written into the pty at the replay's own times.
 CpuPair CpuSideBySide(gps::SerialPort& port, gps::test::Pty& pty, const std::vector<uint8_t>& bytes,
                       int seconds) {
-  const RecordingFile file(bytes, "perf_replay");
+  const gps::bench::RepeatedRecording file("perf_replay", bytes, bytes.size());
   const auto due = DueTimes(bytes);
   gps::ReplaySource replay(file.Path(), kBaud, 1);
   if (!replay.Open()) return {};
@@ -218,7 +196,7 @@ int main(int argc, char** argv) {
 
   // R2: 100000 bytes as fast as the reader takes them, against the pty written flat out.
   const auto full = Repeated(telit, static_cast<std::size_t>(gps::kStoreSize));
-  const RecordingFile fullFile(full, "perf_replay_full");
+  const gps::bench::RepeatedRecording fullFile("perf_replay_full", full, full.size());
   std::vector<double> replayFills;
   std::vector<double> ptyFills;
   for (int i = 0; i < runs; ++i) {

@@ -27,9 +27,8 @@ CoarseningSeries::CoarseningSeries(std::size_t maxBuckets, double firstWidthS)
     : maxBuckets_(std::max<std::size_t>(2, maxBuckets & ~std::size_t{1})),
       width_(firstWidthS > 0 ? firstWidthS : 1.0) {}
 
-void CoarseningSeries::Add(double t, double value) {
-  // Past about 30 years a time is no session's: refused rather than folded into one bucket.
-  if (!(t >= 0) || t > 1e9 || !std::isfinite(value)) return;
+void CoarseningSeries::AddElsewhere(double t, double value) {
+  if (!(t >= 0) || t > kLatestS || !std::isfinite(value)) return;
   std::size_t index = buckets_.size() - 1;
   if (!(t >= lastStart_ && t < lastEnd_)) {
     index = static_cast<std::size_t>(t / width_);
@@ -43,16 +42,7 @@ void CoarseningSeries::Add(double t, double value) {
       lastEnd_ = lastStart_ + width_;
     }
   }
-  SeriesBucket& b = buckets_[index];
-  if (b.count == 0) {
-    b.min = b.max = value;
-  } else {
-    b.min = std::min(b.min, value);
-    b.max = std::max(b.max, value);
-  }
-  b.sum += value;
-  b.last = value;
-  ++b.count;
+  AddTo(buckets_[index], value);
 }
 
 void CoarseningSeries::Coarsen() {

@@ -5,6 +5,8 @@
 // outgrows the buckets, neighbours are merged pairwise and each bucket covers twice the time,
 // so an hour and a day take the same memory.
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -27,7 +29,14 @@ class CoarseningSeries {
   CoarseningSeries(std::size_t maxBuckets, double firstWidthS);
 
   // A value at t seconds since the session began (t >= 0).
-  void Add(double t, double value);
+  void Add(double t, double value) {
+    // Most values fall in the last bucket: taken here, without a call.
+    if (t >= lastStart_ && t < lastEnd_ && t <= kLatestS && std::isfinite(value)) {
+      AddTo(buckets_.back(), value);
+    } else {
+      AddElsewhere(t, value);
+    }
+  }
 
   // Seconds that each bucket covers; bucket i starts at i * WidthS().
   double WidthS() const { return width_; }
@@ -35,6 +44,20 @@ class CoarseningSeries {
   const std::vector<SeriesBucket>& Buckets() const { return buckets_; }
 
  private:
+  // Past about 30 years a time is no session's: refused rather than folded into one bucket.
+  static constexpr double kLatestS = 1e9;
+  static void AddTo(SeriesBucket& b, double value) {
+    if (b.count == 0) {
+      b.min = b.max = value;
+    } else {
+      b.min = std::min(b.min, value);
+      b.max = std::max(b.max, value);
+    }
+    b.sum += value;
+    b.last = value;
+    ++b.count;
+  }
+  void AddElsewhere(double t, double value);
   void Coarsen();
 
   std::size_t maxBuckets_;

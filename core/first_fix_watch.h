@@ -12,10 +12,16 @@
 
 namespace gps::nmea {
 
+// What a fix seen before the receiver has said it lost its fix (GGA quality 0, RMC status V,
+// GNS mode N) counts for. A receiver may send an epoch or two it computed before it took the
+// restart: for a cold or warm start, whose fix is always lost, such a fix is stale and is
+// skipped; a hot start may keep its fix throughout, so there every fix counts.
+enum class FixBeforeLoss : uint8_t { Counts, Skipped };
+
 class FirstFixWatch {
  public:
   // A run starts: the restart was sent at atMs (any steady clock, milliseconds).
-  void Start(int64_t atMs);
+  void Start(int64_t atMs, FixBeforeLoss beforeLoss = FixBeforeLoss::Counts);
   // A whole sentence the receiver sent (lead to checksum, line end left off) at atMs.
   void Feed(std::string_view line, int64_t atMs);
   // True from Start until both the first fix and the first 3D fix were seen (a receiver that
@@ -29,6 +35,7 @@ class FirstFixWatch {
   std::optional<int64_t> startMs_;
   std::optional<int64_t> fixMs_;
   std::optional<int64_t> fix3dMs_;
+  bool awaitingLoss_ = false;  // fixes are skipped until a sentence says there is none
 };
 
 struct FirstFixFigures {

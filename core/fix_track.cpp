@@ -213,7 +213,9 @@ void FixTrackBuilder::SettleSpilled(const DateAnchor* next) {
 void FixTrackBuilder::HandOver() {
   while (!waiting_.empty() && waiting_.front().settled &&
          !(epoch_ && epoch_->fix == fixesBefore_)) {
-    if (options_.settled) {
+    if (discard_ > 0) {
+      --discard_;
+    } else if (options_.settled) {
       options_.settled(std::move(waiting_.front().fix));
     } else {
       track_.fixes.push_back(std::move(waiting_.front().fix));
@@ -221,6 +223,14 @@ void FixTrackBuilder::HandOver() {
     waiting_.pop_front();
     ++fixesBefore_;
   }
+}
+
+void FixTrackBuilder::DropOldest(std::size_t fixes, int skipped) {
+  track_.skipped -= std::min(skipped, track_.skipped);
+  const std::size_t handed = std::min(fixes, track_.fixes.size());
+  track_.fixes.erase(track_.fixes.begin(),
+                     track_.fixes.begin() + static_cast<std::ptrdiff_t>(handed));
+  discard_ += fixes - handed;
 }
 
 void FixTrackBuilder::AddSentence(const nmea::Sentence& s) {

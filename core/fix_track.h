@@ -76,6 +76,19 @@ class FixTrackBuilder {
   // With options.settled, the fixes not yet handed over go there, and the track has none.
   FixTrack Finish();
 
+  // For a reader that follows a capture whose oldest bytes go: the fixes made and the GGA
+  // sentences skipped so far, and the oldest of them forgotten (fixes from the front of the
+  // track, skipped from the count), as if their sentences had never come. For a track kept
+  // here, without options.settled.
+  std::size_t FixesMade() const { return fixesBefore_ + waiting_.size(); }
+  int Skipped() const { return track_.skipped; }
+  // The timed sentences read so far, and the midnights passed and the stretch of time at the
+  // latest of them (Fix::midnightsBefore and Fix::stretch count from 0 at the first).
+  std::size_t TimedRead() const { return timed_; }
+  int32_t Midnights() const { return midnights_; }
+  int32_t Stretch() const { return stretch_; }
+  void DropOldest(std::size_t fixes, int skipped);
+
  private:
   struct Epoch {
     int64_t timeUs = 0;              // time of day of its timed sentences
@@ -129,7 +142,8 @@ class FixTrackBuilder {
   std::size_t spilledCount_ = 0;
   std::size_t fixesBefore_ = 0;  // fixes handed over or spilled: the number of waiting_.front()
   std::optional<DateAnchor> lastAnchor_;
-  bool undated_ = false;  // some fix's stretch of time has no date
+  bool undated_ = false;     // some fix's stretch of time has no date
+  std::size_t discard_ = 0;  // dropped fixes still waiting: forgotten as they are handed over
 };
 
 // The fixes of a whole capture.

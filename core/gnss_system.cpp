@@ -25,16 +25,6 @@ char SystemLetter(GnssSystem system) {
   return '?';
 }
 
-std::optional<GnssSystem> SystemOfTalker(std::string_view talker) {
-  if (talker == "GP") return GnssSystem::Gps;
-  if (talker == "GL") return GnssSystem::Glonass;
-  if (talker == "GA") return GnssSystem::Galileo;
-  if (talker == "GB" || talker == "BD") return GnssSystem::Beidou;
-  if (talker == "GQ" || talker == "QZ") return GnssSystem::Qzss;
-  if (talker == "GI") return GnssSystem::Navic;
-  return std::nullopt;
-}
-
 namespace {
 
 GnssSystem SystemOfNumber(int prn) {

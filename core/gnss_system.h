@@ -17,7 +17,28 @@ char SystemLetter(GnssSystem system);
 
 // The system a talker speaks for alone ("GL" is GLONASS); nothing for "GN" (several systems
 // combined) and talkers that name no system.
-std::optional<GnssSystem> SystemOfTalker(std::string_view talker);
+inline std::optional<GnssSystem> SystemOfTalker(std::string_view talker) {
+  // Asked of every sentence: the two letters as one number, not six compares.
+  if (talker.size() != 2) return std::nullopt;
+  switch (static_cast<unsigned char>(talker[0]) << 8 | static_cast<unsigned char>(talker[1])) {
+    case 'G' << 8 | 'P':
+      return GnssSystem::Gps;
+    case 'G' << 8 | 'L':
+      return GnssSystem::Glonass;
+    case 'G' << 8 | 'A':
+      return GnssSystem::Galileo;
+    case 'G' << 8 | 'B':
+    case 'B' << 8 | 'D':
+      return GnssSystem::Beidou;
+    case 'G' << 8 | 'Q':
+    case 'Q' << 8 | 'Z':
+      return GnssSystem::Qzss;
+    case 'G' << 8 | 'I':
+      return GnssSystem::Navic;
+    default:
+      return std::nullopt;
+  }
+}
 
 // The system of satellite number prn reported by talker. A system talker decides, except that
 // "GP" also reports SBAS (33 to 64) and QZSS (193 to 200) satellites; for "GN" and unknown

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/nmea_values.h"
+#include "core/sentence_kind.h"
 
 namespace gps {
 namespace {
@@ -91,44 +92,83 @@ std::string ReceiverPassport::Text(uint32_t baud) const {
 
 void ReceiverPassportBuilder::AddBytes(std::span<const uint8_t> bytes) {
   bytes_ += bytes.size();
-  pending_.insert(pending_.end(), bytes.begin(), bytes.end());
-  const nmea::WalkPoint stop =
-      nmea::ForEachParsedSentenceFrom(pending_, {}, false, nmea::Split::Fields, scratch_,
-                                      [this](const nmea::SentenceSpan&, const nmea::Sentence* s) {
-                                        if (s != nullptr) Add(*s);
-                                        return true;
-                                      });
-  pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(stop.offset));
+  feed_.Add(bytes, [this](const nmea::Sentence& s) { Add(s); });
 }
 
 void ReceiverPassportBuilder::Finish() {
-  nmea::ForEachParsedSentenceFrom(pending_, {}, true, nmea::Split::Fields, scratch_,
-                                  [this](const nmea::SentenceSpan&, const nmea::Sentence* s) {
-                                    if (s != nullptr) Add(*s);
-                                    return true;
-                                  });
-  pending_.clear();
+  feed_.Finish([this](const nmea::Sentence& s) { Add(s); });
 }
 
-void ReceiverPassportBuilder::Sign(std::string_view address, std::string what, std::string since) {
-  VersionSign sign{std::string(address), std::move(what), std::move(since)};
-  if (std::find(signs_.begin(), signs_.end(), sign) == signs_.end()) signs_.push_back(sign);
+ReceiverPassportBuilder::Counted& ReceiverPassportBuilder::Tally::Add(std::string_view name) {
+  // Addresses have at most 12 characters. The key is made in registers: bytes written to
+  // memory and read back as words stall the processor.
+  const std::size_t size = std::min<std::size_t>(name.size(), 12);
+  uint64_t key[2] = {0, size};
+  for (std::size_t i = 0; i < size; ++i) {
+    const uint64_t c = static_cast<uint8_t>(name[i]);
+    if (i < 8) {
+      key[0] |= c << (8 * i);
+    } else {
+      key[1] |= c << (8 * (i - 7));
+    }
+  }
+  const auto is = [&key](const Counted& c) { return c.key[0] == key[0] && c.key[1] == key[1]; };
+  const std::size_t slot = ((key[0] ^ key[1]) * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits);
+  uint32_t found = bySlot[slot];
+  if (found == 0 || !is(entries[found - 1])) {
+    found = 0;
+    for (uint32_t i = 0; i < entries.size() && found == 0; ++i) {
+      if (is(entries[i])) found = i + 1;
+    }
+    if (found == 0) {
+      Counted& fresh = entries.emplace_back();
+      fresh.key = {key[0], key[1]};
+      fresh.size = static_cast<uint8_t>(size);
+      std::copy_n(name.data(), size, fresh.name.data());
+      found = static_cast<uint32_t>(entries.size());
+    }
+    bySlot[slot] = found;
+  }
+  Counted& entry = entries[found - 1];
+  ++entry.count;
+  return entry;
+}
+
+std::vector<std::pair<std::string, uint64_t>> ReceiverPassportBuilder::Tally::Sorted() const {
+  std::vector<std::pair<std::string, uint64_t>> sorted;
+  sorted.reserve(entries.size());
+  for (const Counted& c : entries) sorted.emplace_back(std::string(c.View()), c.count);
+  std::sort(sorted.begin(), sorted.end());
+  return sorted;
+}
+
+void ReceiverPassportBuilder::Sign(Counted& kind, uint8_t bit, std::string_view what,
+                                   std::string_view since) {
+  // Shown again by nearly every sentence of its kind: a bit of the kind's tells.
+  if ((kind.signs & bit) != 0) return;
+  kind.signs = static_cast<uint8_t>(kind.signs | bit);
+  signs_.push_back({std::string(kind.View()), std::string(what), std::string(since)});
 }
 
 void ReceiverPassportBuilder::Add(const nmea::Sentence& s) {
   // A sentence with a wrong checksum is still what the receiver sends; what it says is not
   // trusted.
   ++sentences_;
-  ++talkers_[std::string(s.talker)];
-  ++kinds_[std::string(s.address)];
+  talkers_.Add(s.talker);
+  Counted& kind = kinds_.Add(s.address);
   if (s.checksum == nmea::ChecksumState::Bad || s.Proprietary()) return;
-  if (const auto system = SystemOfTalker(s.talker)) systems_.insert(*system);
-  const std::string_view type = s.type;
+  const auto system = [this](GnssSystem g) { systems_ |= 1u << static_cast<unsigned>(g); };
+  if (const auto own = SystemOfTalker(s.talker)) system(*own);
+  using nmea::SentenceKind;
+  const SentenceKind type = nmea::KindOfType(s.type);
   const std::size_t data = s.fields.empty() ? 0 : s.fields.size() - 1;
 
   std::size_t timeField = 0;
-  if (type == "GGA" || type == "RMC" || type == "GNS" || type == "ZDA") timeField = 1;
-  if (type == "GLL") timeField = 5;
+  if (type == SentenceKind::Gga || type == SentenceKind::Rmc || type == SentenceKind::Gns ||
+      type == SentenceKind::Zda) {
+    timeField = 1;
+  }
+  if (type == SentenceKind::Gll) timeField = 5;
   if (timeField != 0) {
     if (const auto t = TimeOfDayMs(s.Field(timeField))) {
       if (!firstMs_) firstMs_ = *t;
@@ -144,27 +184,32 @@ void ReceiverPassportBuilder::Add(const nmea::Sentence& s) {
     }
   }
 
-  if (type == "RMC") {
-    if (data >= 12) Sign(s.address, "mode indicator (field 12)", "2.3");
-    if (data >= 13) Sign(s.address, "navigational status (field 13)", "4.10");
-  } else if (type == "GLL" && data >= 7) {
-    Sign(s.address, "mode indicator (field 7)", "2.3");
-  } else if (type == "VTG" && data >= 9) {
-    Sign(s.address, "mode indicator (field 9)", "2.3");
-  } else if (type == "GNS" && data >= 13) {
-    Sign(s.address, "navigational status (field 13)", "4.10");
-  } else if (type == "GSA" && data >= 18) {
-    Sign(s.address, "system ID (field 18)", "4.10");
-  } else if (type == "GSV" && data >= 3) {
+  if (type == SentenceKind::Rmc) {
+    if (data >= 12) Sign(kind, 1, "mode indicator (field 12)", "2.3");
+    if (data >= 13) Sign(kind, 2, "navigational status (field 13)", "4.10");
+  } else if (type == SentenceKind::Gll && data >= 7) {
+    Sign(kind, 1, "mode indicator (field 7)", "2.3");
+  } else if (type == SentenceKind::Vtg && data >= 9) {
+    Sign(kind, 1, "mode indicator (field 9)", "2.3");
+  } else if (type == SentenceKind::Gns && data >= 13) {
+    Sign(kind, 2, "navigational status (field 13)", "4.10");
+  } else if (type == SentenceKind::Gsa && data >= 18) {
+    Sign(kind, 1, "system ID (field 18)", "4.10");
+  } else if (type == SentenceKind::Gsv && data >= 3) {
     std::size_t satelliteFields = data - 3;
     if (satelliteFields % 4 == 1) {
-      Sign(s.address, "signal ID (last field)", "4.10");
-      signals_.insert({std::string(s.talker), std::string(s.Field(data))});
+      Sign(kind, 1, "signal ID (last field)", "4.10");
+      const std::string_view signal = s.Field(data);
+      if (std::none_of(signals_.begin(), signals_.end(), [&](const auto& known) {
+            return known.first == s.talker && known.second == signal;
+          })) {
+        signals_.emplace_back(std::string(s.talker), std::string(signal));
+      }
       --satelliteFields;
     }
     for (std::size_t first = 4; first + 3 <= 3 + satelliteFields; first += 4) {
       const auto prn = nmea::ParseInt(s.Field(first));
-      if (prn && *prn > 0) systems_.insert(SystemOfSatellite(s.talker, *prn));
+      if (prn && *prn > 0) system(SystemOfSatellite(s.talker, *prn));
     }
   }
 }
@@ -173,11 +218,15 @@ ReceiverPassport ReceiverPassportBuilder::Passport() const {
   ReceiverPassport p;
   p.bytes = bytes_;
   p.sentences = sentences_;
-  p.talkers.assign(talkers_.begin(), talkers_.end());
-  p.systems.assign(systems_.begin(), systems_.end());
-  std::erase(p.systems, GnssSystem::Unknown);
+  p.talkers = talkers_.Sorted();
+  for (int g = 0; g < kGnssSystemCount; ++g) {
+    if (g != static_cast<int>(GnssSystem::Unknown) && (systems_ >> g & 1u) != 0) {
+      p.systems.push_back(static_cast<GnssSystem>(g));
+    }
+  }
   p.versionSigns = signs_;
-  p.signalIds.assign(signals_.begin(), signals_.end());
+  p.signalIds = signals_;
+  std::sort(p.signalIds.begin(), p.signalIds.end());
   // The most frequent step is the update interval; the shorter one wins a tie.
   int64_t step = 0;
   uint64_t most = 0;
@@ -193,7 +242,7 @@ ReceiverPassport ReceiverPassportBuilder::Passport() const {
   } else if (firstMs_) {
     p.seconds = 1.0;  // one second of UTC seen
   }
-  for (const auto& [address, count] : kinds_) {
+  for (const auto& [address, count] : kinds_.Sorted()) {
     KindRate k{address, count, 0};
     if (p.seconds) k.hz = static_cast<double>(count) / *p.seconds;
     p.kinds.push_back(k);

@@ -5,10 +5,10 @@
 // updates its fix, and how much of the line it fills. One pass; what is kept grows only with
 // the kinds, talkers and signals seen, not with the capture.
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
-#include <set>
 #include <span>
 #include <string>
 #include <utility>
@@ -16,6 +16,7 @@
 
 #include "core/gnss_system.h"
 #include "core/nmea_sentence.h"
+#include "core/sentence_feed.h"
 
 namespace gps {
 
@@ -60,24 +61,45 @@ class ReceiverPassportBuilder {
   void AddBytes(std::span<const uint8_t> bytes);
   // No more bytes: the last sentence counts without its line end.
   void Finish();
+  // For a walk over the capture shared with other readers: each sentence in order, and the
+  // capture's bytes counted apart (AddBytes does both).
+  void Add(const nmea::Sentence& s);
+  void CountBytes(uint64_t n) { bytes_ += n; }
   ReceiverPassport Passport() const;
 
  private:
-  void Add(const nmea::Sentence& s);
-  void Sign(std::string_view address, std::string what, std::string since);
+  // An address or a talker and how many sentences named it, by value; its key holds the
+  // name's bytes and its length as two words.
+  struct Counted {
+    std::array<uint64_t, 2> key{};
+    std::array<char, 12> name{};
+    uint8_t size = 0;
+    uint8_t signs = 0;  // of an address: the version signs its sentences showed, a bit each
+    uint64_t count = 0;
+    std::string_view View() const { return {name.data(), size}; }
+  };
+  // Every sentence asks: a name is found by its hash's slot, which remembers the entry that
+  // last had that hash, and only when that entry has another name by a look along all.
+  struct Tally {
+    static constexpr int kSlotBits = 8;
+    std::vector<Counted> entries;
+    std::array<uint32_t, 1u << kSlotBits> bySlot{};  // an entry's index + 1; 0 for none
+    Counted& Add(std::string_view name);
+    std::vector<std::pair<std::string, uint64_t>> Sorted() const;
+  };
+  void Sign(Counted& kind, uint8_t bit, std::string_view what, std::string_view since);
 
   uint64_t bytes_ = 0;
   uint64_t sentences_ = 0;
-  std::map<std::string, uint64_t> talkers_;
-  std::map<std::string, uint64_t> kinds_;
-  std::set<GnssSystem> systems_;
+  Tally talkers_;
+  Tally kinds_;
+  uint32_t systems_ = 0;  // a bit for each GnssSystem seen
   std::vector<VersionSign> signs_;
-  std::set<std::pair<std::string, std::string>> signals_;
+  std::vector<std::pair<std::string, std::string>> signals_;  // in order of first sight
   std::optional<int64_t> firstMs_, lastMs_;
   int64_t elapsedMs_ = 0;              // summed steps, past midnights
   std::map<int64_t, uint64_t> steps_;  // step in ms between seconds, and how often
-  std::vector<uint8_t> pending_;
-  nmea::Sentence scratch_;
+  nmea::SentenceFeed feed_;
 };
 
 ReceiverPassport PassportOf(std::span<const uint8_t> capture);

@@ -11,7 +11,7 @@ void SentSentences::Note(uint64_t at, std::chrono::steady_clock::time_point when
   // The store's End never goes back within a capture; a caller's mistake does not unsort.
   if (!kept_.empty()) at = std::max(at, kept_.back().at);
   if (kept_.size() == kMaxKept) kept_.pop_front();
-  kept_.push_back({at, when, std::string(wire.substr(0, kMaxWireBytes))});
+  kept_.push_back({at, when, std::string(wire.substr(0, kMaxWireBytes)), ++numbered_});
 }
 
 void SentSentences::DropBefore(uint64_t begin) {

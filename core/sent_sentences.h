@@ -19,7 +19,8 @@ namespace gps {
 struct SentSentence {
   uint64_t at = 0;  // the capture offset where it went: the store's End then
   std::chrono::steady_clock::time_point when;
-  std::string wire;  // the bytes sent, line end included, up to kMaxWireBytes of them
+  std::string wire;     // the bytes sent, line end included, up to kMaxWireBytes of them
+  uint64_t number = 0;  // 1 for the first sentence the program sent, and so on
 };
 
 class SentSentences {
@@ -44,6 +45,7 @@ class SentSentences {
  private:
   std::deque<SentSentence> kept_;  // in order of at
   uint64_t changes_ = 0;
+  uint64_t numbered_ = 0;
 };
 
 // The sentence's text without its line end, as a view shows it on a line of its own.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 
@@ -10,6 +11,7 @@
 #include <emmintrin.h>
 #endif
 #include <cstring>
+#include <iterator>
 #include <numbers>
 #include <optional>
 
@@ -17,6 +19,7 @@
 #include "core/gnss_system.h"
 #include "core/nmea_tables.h"
 #include "core/nmea_values.h"
+#include "core/sentence_kind.h"
 #include "core/utc_text.h"
 
 namespace gps::nmea {
@@ -58,26 +61,47 @@ constexpr int32_t kRolloverDays = 1024 * 7;
 constexpr double kEarthRadiusM = 6371008.8;
 
 // A short text kept by value (an address, a field), so that what the checks remember costs no
-// allocation; longer text is cut.
+// allocation; longer text is cut. Its 15 characters and their count (the last byte) are two
+// words, made in registers: bytes written one by one and read back as words stall the
+// processor, and every sentence makes a few.
 struct alignas(8) SmallText {
-  std::array<char, 15> c{};
-  uint8_t n = 0;
+  std::array<uint64_t, 2> w{};
   SmallText() = default;
-  explicit SmallText(std::string_view text) { Append(text); }
+  explicit SmallText(std::string_view text) {
+    const std::size_t k = std::min(text.size(), kMax);
+    uint64_t low = 0, high = Byte(15, k);
+    for (std::size_t i = 0; i < k; ++i) {
+      const uint64_t c = static_cast<uint8_t>(text[i]);
+      if (i < 8) {
+        low |= Byte(i, c);
+      } else {
+        high |= Byte(i, c);
+      }
+    }
+    w = {low, high};
+  }
   void Append(std::string_view text) {
-    const std::size_t k = std::min(text.size(), c.size() - n);
-    std::copy_n(text.data(), k, c.data() + n);
-    n = static_cast<uint8_t>(n + k);
+    std::size_t n = Size();
+    const std::size_t k = std::min(text.size(), kMax - n);
+    for (std::size_t i = 0; i < k; ++i, ++n) Put(n, static_cast<uint8_t>(text[i]));
+    w[1] = (w[1] & ~Byte(15, 0xFF)) | Byte(15, n);
   }
-  std::string_view View() const { return {c.data(), n}; }
+  std::size_t Size() const { return reinterpret_cast<const uint8_t*>(w.data())[15]; }
+  std::string_view View() const { return {reinterpret_cast<const char*>(w.data()), Size()}; }
   std::string Text() const { return std::string(View()); }
-  // Two words compared, not sixteen bytes.
   friend bool operator==(const SmallText& a, const SmallText& b) {
-    uint64_t x[2], y[2];
-    std::memcpy(x, &a, sizeof x);
-    std::memcpy(y, &b, sizeof y);
-    return x[0] == y[0] && x[1] == y[1];
+    return a.w[0] == b.w[0] && a.w[1] == b.w[1];
   }
+
+ private:
+  static constexpr std::size_t kMax = 15;
+  // Byte i of the sixteen as it lies in memory, holding value.
+  static uint64_t Byte(std::size_t i, uint64_t value) {
+    const std::size_t shift =
+        std::endian::native == std::endian::little ? 8 * (i % 8) : 56 - 8 * (i % 8);
+    return value << shift;
+  }
+  void Put(std::size_t i, uint64_t value) { w[i / 8] |= Byte(i, value); }
 };
 static_assert(sizeof(SmallText) == 16);
 
@@ -91,28 +115,7 @@ GnssSystem SatelliteSystem(std::string_view talker, std::optional<GnssSystem> ta
 }
 
 // The kinds the checks read, told apart once per sentence.
-enum class Kind : uint8_t { Other, Gga, Rmc, Gns, Gll, Zda, Vtg, Gsa, Gsv };
-
-Kind KindOf(std::string_view type) {
-  if (type.size() != 3) return Kind::Other;
-  switch (type[0]) {
-    case 'G':
-      if (type == "GGA") return Kind::Gga;
-      if (type == "GNS") return Kind::Gns;
-      if (type == "GLL") return Kind::Gll;
-      if (type == "GSA") return Kind::Gsa;
-      if (type == "GSV") return Kind::Gsv;
-      return Kind::Other;
-    case 'R':
-      return type == "RMC" ? Kind::Rmc : Kind::Other;
-    case 'Z':
-      return type == "ZDA" ? Kind::Zda : Kind::Other;
-    case 'V':
-      return type == "VTG" ? Kind::Vtg : Kind::Other;
-    default:
-      return Kind::Other;
-  }
-}
+using Kind = SentenceKind;
 
 // The characters NMEA 0183 allows inside a sentence, and "*", looked up.
 constexpr auto kAllowed = [] {
@@ -208,9 +211,37 @@ uint64_t Hash(std::string_view text) {
   return h;
 }
 
+// What a timed sentence said, to tell whether the next one of its second says the same: the
+// text itself when it is no longer than a sentence may be (a copy costs less than a hash),
+// else its hash.
+class SentenceContent {
+ public:
+  void Set(std::string_view text) {
+    if (text.size() <= text_.size()) {
+      size_ = static_cast<uint8_t>(text.size());
+      std::memcpy(text_.data(), text.data(), text.size());
+    } else {
+      size_ = kHashed;
+      hash_ = Hash(text);
+    }
+  }
+  bool Same(std::string_view text) const {
+    if (text.size() <= text_.size()) {
+      return size_ == text.size() && std::memcmp(text_.data(), text.data(), text.size()) == 0;
+    }
+    return size_ == kHashed && hash_ == Hash(text);
+  }
+
+ private:
+  static constexpr uint8_t kHashed = 0xFF;
+  std::array<char, 96> text_{};
+  uint8_t size_ = 0;
+  uint64_t hash_ = 0;
+};
+
 // A whole number field, read inline: the checks read tens of them a second.
 // Digits and an optional "-", at most nine of them (more are left to ParseIntTo).
-inline std::optional<int> Int(std::string_view field) {
+[[gnu::always_inline]] inline std::optional<int> Int(std::string_view field) {
   const std::size_t n = field.size();
   if (n == 0) return std::nullopt;
   const bool negative = field[0] == '-';
@@ -403,6 +434,8 @@ struct SentenceChecker::State {
             const SentenceRef& ref);
   void Content(const nmea::Sentence& s, const SentenceRef& ref);
   void Ranges(const nmea::Sentence& s, Kind kind, const SentenceRef& ref);
+  [[gnu::cold]] void OutOfRange(const nmea::Sentence& s, const RangeCheck& r,
+                                const SentenceRef& ref);
   void Gsv(const nmea::Sentence& s, const SentenceRef& ref);
   void Gsa(const nmea::Sentence& s, const SentenceRef& ref);
   void AddDate(int32_t day, const nmea::Sentence& s, const SentenceRef& ref);
@@ -417,7 +450,7 @@ struct SentenceChecker::State {
     SmallText address;
     int64_t timeUs = 0;
     int64_t interval = 0;
-    uint64_t content = 0;
+    SentenceContent content;
     SentenceRef ref;
   };
 
@@ -428,6 +461,7 @@ struct SentenceChecker::State {
   // The position of the sentence being read, as Ranges found it.
   std::optional<double> rangeLatitude, rangeLongitude;
   std::vector<std::pair<GnssSystem, int>> gsvRows;  // scratch: the satellites of one message
+  std::vector<Position> ordered;                    // scratch: an epoch's positions, GGA first
   std::vector<std::pair<GnssSystem, int>> reportedUnlisted;
   // Per talker: its last GGA, and the RMC, GNS and GLL that came after it.
   struct Timed2 {
@@ -505,52 +539,75 @@ void SentenceChecker::State::Ranges(const nmea::Sentence& s, Kind kind, const Se
     const RangeCheck& r = kRanges[i];
     const std::string_view v = s.Field(r.field);
     if (v.empty()) continue;
-    std::string problem;
+    // Only what is read here: the text of a finding is made once it is known to be one.
+    bool bad = false;
     switch (r.kind) {
       case RangeKind::Latitude:
         rangeLatitude = ParseLatitude(v, s.Field(r.field + 1));
-        if (!rangeLatitude) {
-          problem = Quoted(std::string(v) + "," + std::string(s.Field(r.field + 1))) +
-                    " is no latitude (0 to 90 degrees, N or S)";
-        }
+        bad = !rangeLatitude;
         break;
       case RangeKind::Longitude:
         rangeLongitude = ParseLongitude(v, s.Field(r.field + 1));
-        if (!rangeLongitude) {
-          problem = Quoted(std::string(v) + "," + std::string(s.Field(r.field + 1))) +
-                    " is no longitude (0 to 180 degrees, E or W)";
-        }
+        bad = !rangeLongitude;
         break;
       case RangeKind::Dop: {
         const auto d = ParseNumber(v);
-        if (!d || *d <= 0) problem = Quoted(v) + " is no dilution of precision (above 0)";
+        bad = !d || *d <= 0;
         break;
       }
       case RangeKind::FixQuality: {
         const auto q = Int(v);
-        if (!q || *q < 0 || *q > 8) problem = Quoted(v) + " is not 0 to 8";
+        bad = !q || *q < 0 || *q > 8;
         break;
       }
       case RangeKind::FixType: {
         const auto t = Int(v);
-        if (!t || *t < 1 || *t > 3) problem = Quoted(v) + " is not 1, 2 or 3";
+        bad = !t || *t < 1 || *t > 3;
         break;
       }
       case RangeKind::Status:
-        if (v != "A" && v != "V") problem = Quoted(v) + " is not A or V";
+        bad = v != "A" && v != "V";
         break;
       case RangeKind::Unit:
-        if (v.size() != 1 || v[0] != r.unit) {
-          problem = Quoted(v) + " where NMEA 0183 gives " + Quoted(std::string(1, r.unit));
-        }
+        bad = v.size() != 1 || v[0] != r.unit;
         break;
     }
-    if (!problem.empty()) {
-      Emit(RuleId::OutOfRange, ref,
-           std::string(s.address) + " field " + std::to_string(r.field) + " (" +
-               std::string(r.name) + "): " + problem);
-    }
+    if (bad) OutOfRange(s, r, ref);
   }
+}
+
+void SentenceChecker::State::OutOfRange(const nmea::Sentence& s, const RangeCheck& r,
+                                        const SentenceRef& ref) {
+  const std::string_view v = s.Field(r.field);
+  std::string problem;
+  switch (r.kind) {
+    case RangeKind::Latitude:
+      problem = Quoted(std::string(v) + "," + std::string(s.Field(r.field + 1))) +
+                " is no latitude (0 to 90 degrees, N or S)";
+      break;
+    case RangeKind::Longitude:
+      problem = Quoted(std::string(v) + "," + std::string(s.Field(r.field + 1))) +
+                " is no longitude (0 to 180 degrees, E or W)";
+      break;
+    case RangeKind::Dop:
+      problem = Quoted(v) + " is no dilution of precision (above 0)";
+      break;
+    case RangeKind::FixQuality:
+      problem = Quoted(v) + " is not 0 to 8";
+      break;
+    case RangeKind::FixType:
+      problem = Quoted(v) + " is not 1, 2 or 3";
+      break;
+    case RangeKind::Status:
+      problem = Quoted(v) + " is not A or V";
+      break;
+    case RangeKind::Unit:
+      problem = Quoted(v) + " where NMEA 0183 gives " + Quoted(std::string(1, r.unit));
+      break;
+  }
+  Emit(RuleId::OutOfRange, ref,
+       std::string(s.address) + " field " + std::to_string(r.field) + " (" + std::string(r.name) +
+           "): " + problem);
 }
 
 void SentenceChecker::State::Gsv(const nmea::Sentence& s, const SentenceRef& ref) {
@@ -768,11 +825,14 @@ void SentenceChecker::State::EnterTime(int64_t timeUs, const nmea::Sentence& s,
   // Each kind against its own last time: kinds may stand for different moments (a ZDA
   // names the coming second), a kind cannot go back.
   const SmallText address(s.address);
-  const uint64_t content = Hash(s.text);
   auto it = std::find_if(times.begin(), times.end(),
                          [&](const AddressTime& t) { return t.address == address; });
   if (it == times.end()) {
-    times.push_back({address, timeUs, 0, content, ref});
+    AddressTime& first = times.emplace_back();
+    first.address = address;
+    first.timeUs = timeUs;
+    first.content.Set(s.text);
+    first.ref = ref;
     return;
   }
   AddressTime& last = *it;
@@ -784,7 +844,7 @@ void SentenceChecker::State::EnterTime(int64_t timeUs, const nmea::Sentence& s,
     Emit(RuleId::TimeBackwards, ref,
          address.Text() + " UTC " + TimeText(timeUs) + " comes after its " + from(), {last.ref});
   } else if (step == 0) {
-    if (content != last.content) {
+    if (!last.content.Same(s.text)) {
       Emit(RuleId::TimeRepeat, ref,
            address.Text() + " repeats the " + from() + " with other content", {last.ref});
     }
@@ -799,16 +859,22 @@ void SentenceChecker::State::EnterTime(int64_t timeUs, const nmea::Sentence& s,
     if (last.interval == 0 || step < last.interval) last.interval = step;
   }
   last.timeUs = timeUs;
-  last.content = content;
+  last.content.Set(s.text);
   last.ref = ref;
 }
 
 void SentenceChecker::State::CloseEpoch() {
-  // Positions and fix states: each against the first of its talker (GGA first when there).
-  std::stable_sort(
-      epoch.positions.begin(), epoch.positions.end(), [](const Position& a, const Position& b) {
-        return (a.address.View().substr(2) == "GGA") > (b.address.View().substr(2) == "GGA");
-      });
+  // Positions and fix states: each against the first of its talker (GGA first when there),
+  // ordered in a vector kept for it rather than by a sort that takes memory each epoch.
+  const auto isGga = [](const Position& p) { return p.address.View().substr(2) == "GGA"; };
+  if (!std::is_partitioned(epoch.positions.begin(), epoch.positions.end(), isGga)) {
+    ordered.clear();
+    std::copy_if(epoch.positions.begin(), epoch.positions.end(), std::back_inserter(ordered),
+                 isGga);
+    std::remove_copy_if(epoch.positions.begin(), epoch.positions.end(), std::back_inserter(ordered),
+                        isGga);
+    epoch.positions.swap(ordered);
+  }
   for (std::size_t i = 0; i < epoch.positions.size(); ++i) {
     const Position& b = epoch.positions[i];
     const Position* a = nullptr;
@@ -901,7 +967,7 @@ void SentenceChecker::State::CloseEpoch() {
 
 void SentenceChecker::State::Content(const nmea::Sentence& s, const SentenceRef& ref) {
   if (s.Proprietary()) return;
-  const Kind kind = KindOf(s.type);
+  const Kind kind = KindOfType(s.type);
   if (kind == Kind::Other) return;
   Ranges(s, kind, ref);
   if (kind == Kind::Gsv) {
@@ -990,12 +1056,15 @@ void SentenceChecker::State::PairWithGga(int64_t timeUs, Kind kind, const nmea::
   // Sent before or after the GGA of their second, never with a time of neither. Times written
   // with other decimals agree to a hundredth; one between two GGA further apart than the GGA's
   // own step belongs to a GGA that was lost, not to neither; past midnight nothing is told.
+  if (!run->gga) {  // the talker's first GGA: nothing came after one before it
+    run->gga = here;
+    return;
+  }
   const int64_t before = run->gga->timeUs;
   constexpr int64_t kHundredthUs = 10000;
   auto same = [](int64_t a, int64_t b) { return (a > b ? a - b : b - a) <= kHundredthUs; };
-  const auto ggaTimes = std::find_if(times.begin(), times.end(), [&](const AddressTime& t) {
-    return t.address == SmallText(s.address);
-  });
+  const auto ggaTimes = std::find_if(
+      times.begin(), times.end(), [&](const AddressTime& t) { return t.address == here.address; });
   const int64_t step = ggaTimes == times.end() ? 0 : ggaTimes->interval;
   for (const Timed2& other : run->after) {
     if (timeUs < before || same(other.timeUs, before) || same(other.timeUs, timeUs)) continue;
@@ -1021,28 +1090,40 @@ SentenceChecker::SentenceChecker(Report report)
 SentenceChecker::~SentenceChecker() = default;
 
 void SentenceChecker::Add(std::span<const uint8_t> bytes) {
-  if (pending_.empty()) {
-    Walk(bytes, false);
-  } else {
-    pending_.insert(pending_.end(), bytes.begin(), bytes.end());
-    std::vector<uint8_t> text;
-    text.swap(pending_);
-    Walk(text, false);
+  WalkPoint from{0, pendingLine_};
+  std::size_t base = pendingOffset_;
+  if (!pending_.empty()) {
+    // The cut sentence takes this piece's bytes up to its line's end, so that it ends in the
+    // copy with every lead glued inside its line; the walk of the piece goes on after it.
+    const auto lineEnd =
+        std::find_if(bytes.begin(), bytes.end(), [](uint8_t b) { return b == '\r' || b == '\n'; });
+    const auto copied =
+        static_cast<std::size_t>(lineEnd - bytes.begin()) + (lineEnd == bytes.end() ? 0 : 1);
+    pending_.insert(pending_.end(), bytes.begin(),
+                    bytes.begin() + static_cast<std::ptrdiff_t>(copied));
+    cut_.swap(pending_);
+    const std::size_t cutBase = pendingOffset_;
+    from = Walk(cut_, {0, pendingLine_}, cutBase, false);
+    if (copied == bytes.size()) return;  // the piece is in the cut, and so is what it left
+    // The copy ends with a line end: nothing of it waits.
+    base = cutBase + cut_.size() - copied;
+    from.offset = copied;
   }
+  Walk(bytes, from, base, false);
 }
 
 void SentenceChecker::Finish() {
-  std::vector<uint8_t> text;
-  text.swap(pending_);
-  Walk(text, true);
+  cut_.swap(pending_);
+  Walk(cut_, {0, pendingLine_}, pendingOffset_, true);
+  pending_.clear();
   state_->Finish();
 }
 
-void SentenceChecker::Walk(std::span<const uint8_t> bytes, bool final) {
-  const std::size_t base = pendingOffset_;
+WalkPoint SentenceChecker::Walk(std::span<const uint8_t> bytes, WalkPoint from, std::size_t base,
+                                bool final) {
   const std::string_view all(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   const WalkPoint stop = ForEachParsedSentenceFrom(
-      bytes, {0, pendingLine_}, final, Split::Fields, scratch_,
+      bytes, from, final, Split::Fields, scratch_,
       [&](const SentenceSpan& span, const nmea::Sentence* s) {
         const SentenceRef ref{base + span.offset, span.line};
         // The line as far as its end, past a lead inside it.
@@ -1065,6 +1146,7 @@ void SentenceChecker::Walk(std::span<const uint8_t> bytes, bool final) {
     pendingOffset_ = base + stop.offset;
     pendingLine_ = stop.line;
   }
+  return stop;
 }
 
 std::vector<Finding> CheckCapture(std::span<const uint8_t> bytes) {

@@ -85,8 +85,11 @@ class SentenceChecker {
 
  private:
   struct State;
-  void Walk(std::span<const uint8_t> bytes, bool final);
+  // Walks bytes, whose first byte is at capture offset base, from the point from; keeps what
+  // waits for more bytes (unless final) and says where it stopped.
+  WalkPoint Walk(std::span<const uint8_t> bytes, WalkPoint from, std::size_t base, bool final);
   std::vector<uint8_t> pending_;  // the last sentence, not yet ended
+  std::vector<uint8_t> cut_;      // the one cut between two pieces, with the rest of its line
   std::size_t pendingOffset_ = 0;
   std::size_t pendingLine_ = 1;
   Sentence scratch_;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: BSD-2-Clause
 #include "core/sentence_index.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -61,7 +62,7 @@ void SentenceIndex::Update(std::span<const uint8_t> bytes, bool final) {
   next_ = ForEachParsedSentenceFrom(bytes, next_, final, Split::Head, scratch_,
                                     [this](const SentenceSpan& span, const Sentence* s) {
                                       if (s == nullptr) {
-                                        ++unrecognized_;
+                                        unrecognized_.push_back(static_cast<int32_t>(span.offset));
                                         return true;
                                       }
                                       IndexedSentence e;
@@ -78,6 +79,79 @@ void SentenceIndex::Update(std::span<const uint8_t> bytes, bool final) {
                                       sentences_.push_back(e);
                                       return true;
                                     });
+}
+
+SentenceIndex::FrontDrop SentenceIndex::WhatDropFrontTakes(std::size_t bytes) const {
+  FrontDrop drop;
+  drop.sentences = static_cast<std::size_t>(FirstAtOrAfter(bytes) - sentences_.begin());
+  std::vector<int32_t> left(kinds_.size());
+  for (std::size_t k = 0; k < kinds_.size(); ++k) left[k] = kinds_[k].count;
+  for (std::size_t i = 0; i < drop.sentences; ++i) {
+    if (--left[static_cast<std::size_t>(sentences_[i].kind)] == 0) drop.kindsGo = true;
+  }
+  return drop;
+}
+
+std::vector<IndexedSentence>::const_iterator SentenceIndex::FirstAtOrAfter(
+    std::size_t offset) const {
+  return std::lower_bound(sentences_.begin(), sentences_.end(), offset,
+                          [](const IndexedSentence& s, std::size_t o) {
+                            return static_cast<std::size_t>(s.offset) < o;
+                          });
+}
+
+void SentenceIndex::DropFront(std::span<const uint8_t> dropped) {
+  const std::size_t bytes = dropped.size();
+  if (bytes == 0) return;
+  const auto kept = FirstAtOrAfter(bytes);
+  for (auto s = sentences_.cbegin(); s != kept; ++s) {
+    KindCount& k = kinds_[static_cast<std::size_t>(s->kind)];
+    --k.count;
+    if (s->checksum == ChecksumState::Bad) --k.bad;
+    if (s->checksum == ChecksumState::Missing) --k.missing;
+  }
+  sentences_.erase(sentences_.cbegin(), kept);
+  unrecognized_.erase(
+      unrecognized_.begin(),
+      std::lower_bound(unrecognized_.begin(), unrecognized_.end(), static_cast<int32_t>(bytes)));
+  // Lines are counted by their line feeds, as the walk counts them.
+  const auto lines =
+      static_cast<int32_t>(std::count(dropped.begin(), dropped.end(), uint8_t{'\n'}));
+  const auto shift = static_cast<int32_t>(bytes);
+  for (IndexedSentence& s : sentences_) {
+    s.offset -= shift;
+    s.line -= lines;
+  }
+  for (int32_t& at : unrecognized_) at -= shift;
+  if (next_.offset >= bytes) {
+    next_.offset -= bytes;
+    next_.line -= static_cast<std::size_t>(lines);
+  } else {
+    next_ = WalkPoint{};  // the sentence it waited for began in the dropped bytes
+  }
+  DropEmptyKinds();
+}
+
+void SentenceIndex::DropEmptyKinds() {
+  for (std::size_t k = kinds_.size(); k-- > 0;) {
+    if (kinds_[k].count > 0) continue;
+    kinds_.erase(kinds_.begin() + static_cast<std::ptrdiff_t>(k));
+    keys_.erase(keys_.begin() + static_cast<std::ptrdiff_t>(k));
+    following_.erase(following_.begin() + static_cast<std::ptrdiff_t>(k));
+    const auto moved = [k](std::size_t& kind) {
+      if (kind == k) {
+        kind = kNoKind;
+      } else if (kind != kNoKind && kind > k) {
+        --kind;
+      }
+    };
+    for (std::size_t& f : following_) moved(f);
+    moved(lastKind_);
+    const auto gone = static_cast<int32_t>(k);
+    for (IndexedSentence& s : sentences_) {
+      if (s.kind > gone) --s.kind;
+    }
+  }
 }
 
 void SentenceIndex::Clear() {

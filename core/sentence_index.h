@@ -36,10 +36,23 @@ class SentenceIndex {
   void Update(std::span<const uint8_t> bytes, bool final);
   void Clear();
 
+  // What dropping the first bytes of those indexed takes: the sentences that begin in them,
+  // and whether a kind then has no sentence left.
+  struct FrontDrop {
+    std::size_t sentences = 0;
+    bool kindsGo = false;
+  };
+  FrontDrop WhatDropFrontTakes(std::size_t bytes) const;
+  // The bytes given so far lose their first dropped.size() bytes (dropped is them): the index
+  // then is what a fresh index of the bytes after them would be, but for the order of its
+  // kinds, which keep the order of their first sight. A kind with no sentence left goes, and
+  // the kinds after it move up by one. The next update takes the bytes without the dropped.
+  void DropFront(std::span<const uint8_t> dropped);
+
   const std::vector<IndexedSentence>& Sentences() const { return sentences_; }
   const std::vector<KindCount>& Kinds() const { return kinds_; }  // in order of first sight
   // Starts ("$" or "!") not followed by an address: no sentence.
-  int32_t Unrecognized() const { return unrecognized_; }
+  int32_t Unrecognized() const { return static_cast<int32_t>(unrecognized_.size()); }
   // Where the next update begins: the first byte not yet taken.
   WalkPoint Next() const { return next_; }
 
@@ -53,13 +66,15 @@ class SentenceIndex {
   };
   static AddressKey KeyOf(const Sentence& s);
   int32_t KindOf(const Sentence& s);
+  std::vector<IndexedSentence>::const_iterator FirstAtOrAfter(std::size_t offset) const;
+  void DropEmptyKinds();
 
   std::vector<IndexedSentence> sentences_;
   std::vector<KindCount> kinds_;
   std::vector<AddressKey> keys_;        // per kind
   std::vector<std::size_t> following_;  // per kind: the kind that came after it last time
   std::size_t lastKind_ = static_cast<std::size_t>(-1);  // none yet
-  int32_t unrecognized_ = 0;
+  std::vector<int32_t> unrecognized_;  // the offsets of starts that are no sentence
   WalkPoint next_;
   Sentence scratch_;  // reused so that parsing does not allocate per sentence
 };

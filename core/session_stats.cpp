@@ -9,6 +9,7 @@
 
 #include "core/nmea_values.h"
 #include "core/number_text.h"
+#include "core/sentence_kind.h"
 #include "core/sky_view.h"
 #include "core/utc_text.h"
 
@@ -67,26 +68,8 @@ SessionStatsBuilder::SessionStatsBuilder(std::optional<ReferencePoint> reference
     : referencePoint_(reference) {}
 
 void SessionStatsBuilder::AddBytes(std::string_view bytes) {
-  // Whole sentences are read where they lie; only the last one, not yet ended, waits.
-  if (!pending_.empty()) {
-    pending_.append(bytes);
-    const std::string text = std::move(pending_);
-    pending_.clear();
-    Walk(text, false);
-    return;
-  }
-  Walk(bytes, false);
-}
-
-void SessionStatsBuilder::Walk(std::string_view text, bool final) {
-  const std::span bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-  const nmea::WalkPoint stop =
-      nmea::ForEachParsedSentenceFrom(bytes, {}, final, nmea::Split::Fields, scratch_,
-                                      [this](const nmea::SentenceSpan&, const nmea::Sentence* s) {
-                                        if (s != nullptr) Add(*s);
-                                        return true;
-                                      });
-  if (!final && stop.offset < text.size()) pending_.assign(text.substr(stop.offset));
+  feed_.Add({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()},
+            [this](const nmea::Sentence& s) { Add(s); });
 }
 
 void SessionStatsBuilder::Add(const nmea::Sentence& s) {
@@ -96,9 +79,10 @@ void SessionStatsBuilder::Add(const nmea::Sentence& s) {
     return;
   }
   if (s.Proprietary()) return;
-  const std::string_view type = s.type;
-  if (type != "GSA") inCombinedGsaRun_ = false;
-  if (type == "GGA") {
+  using nmea::SentenceKind;
+  const SentenceKind type = nmea::KindOfType(s.type);
+  if (type != SentenceKind::Gsa) inCombinedGsaRun_ = false;
+  if (type == SentenceKind::Gga) {
     EnterTime(TimeMs(s.Field(1)), type);
     const auto quality = IntField(s, 6);
     const auto lat = nmea::ParseLatitude(s.Field(2), s.Field(3));
@@ -111,7 +95,7 @@ void SessionStatsBuilder::Add(const nmea::Sentence& s) {
       epoch_.ggaSatellites = IntField(s, 7);
       if (const auto hdop = nmea::ParseNumber(s.Field(8))) epoch_.hdop = hdop;
     }
-  } else if (type == "RMC") {
+  } else if (type == SentenceKind::Rmc) {
     EnterTime(TimeMs(s.Field(1)), type);
     if (s.Field(2) == "A") {
       AddPosition(nmea::ParseLatitude(s.Field(3), s.Field(4)),
@@ -120,27 +104,27 @@ void SessionStatsBuilder::Add(const nmea::Sentence& s) {
         if (const auto day = DayNumber(date->year, date->month, date->day)) NoteDate(*day);
       }
     }
-  } else if (type == "GNS") {
+  } else if (type == SentenceKind::Gns) {
     EnterTime(TimeMs(s.Field(1)), type);
     const std::string_view mode = s.Field(6);
     const bool fix = !mode.empty() && mode.find_first_not_of('N') != std::string_view::npos;
     AddPosition(nmea::ParseLatitude(s.Field(2), s.Field(3)),
                 nmea::ParseLongitude(s.Field(4), s.Field(5)), fix);
     if (fix && !epoch_.altitude) epoch_.altitude = nmea::ParseNumber(s.Field(9));
-  } else if (type == "GLL") {
+  } else if (type == SentenceKind::Gll) {
     EnterTime(TimeMs(s.Field(5)), type);
     AddPosition(nmea::ParseLatitude(s.Field(1), s.Field(2)),
                 nmea::ParseLongitude(s.Field(3), s.Field(4)), s.Field(6) == "A");
-  } else if (type == "ZDA") {
+  } else if (type == SentenceKind::Zda) {
     EnterTime(TimeMs(s.Field(1)), type);
     const auto day = IntField(s, 2), month = IntField(s, 3), year = IntField(s, 4);
     if (day && month && year && *year >= 1980 && *year <= 2200) {
       if (const auto n = DayNumber(*year, *month, *day)) NoteDate(*n);
     }
-  } else if (type == "GSV") {
+  } else if (type == SentenceKind::Gsv) {
     epoch_.any = true;
     AddGsv(s);
-  } else if (type == "GSA") {
+  } else if (type == SentenceKind::Gsa) {
     epoch_.any = true;
     AddGsa(s);
   } else {
@@ -159,11 +143,11 @@ void SessionStatsBuilder::NoteDate(int32_t day) {
   day_ = day;
 }
 
-void SessionStatsBuilder::EnterTime(std::optional<int64_t> timeMs, std::string_view type) {
-  bool* seen = type == "GGA"   ? &epoch_.gga
-               : type == "RMC" ? &epoch_.rmc
-               : type == "GNS" ? &epoch_.gns
-                               : nullptr;
+void SessionStatsBuilder::EnterTime(std::optional<int64_t> timeMs, nmea::SentenceKind type) {
+  bool* seen = type == nmea::SentenceKind::Gga   ? &epoch_.gga
+               : type == nmea::SentenceKind::Rmc ? &epoch_.rmc
+               : type == nmea::SentenceKind::Gns ? &epoch_.gns
+                                                 : nullptr;
   if (timeMs) {
     // A new time, or a second GGA (RMC, GNS) after an epoch of sentences without one.
     const bool later = epoch_.timeMs ? *epoch_.timeMs != *timeMs : seen != nullptr && *seen;
@@ -235,12 +219,23 @@ void SessionStatsBuilder::AddGsa(const nmea::Sentence& s) {
 }
 
 SessionStatsBuilder::Heard& SessionStatsBuilder::HeardOf(SatelliteKey id) {
-  // An epoch hears a few dozen satellites at most: a look along them beats a tree.
-  for (Heard& h : heard_) {
-    if (h.id == id) return h;
+  // Asked for every satellite of every report of the epoch: found by its number where the
+  // number is an ordinary one, else by a look along the few of the epoch.
+  const auto system = static_cast<std::size_t>(id.system);
+  HeardSlot* slot = nullptr;
+  if (id.prn > 0 && id.prn < kIndexedPrns) {
+    if (heardIndex_.empty()) heardIndex_.resize(kGnssSystemCount * kIndexedPrns);
+    slot = &heardIndex_[system * kIndexedPrns + static_cast<std::size_t>(id.prn)];
+    if (slot->epoch == heardEpoch_) return heard_[slot->at];
+  } else {
+    for (Heard& h : heard_) {
+      if (h.id == id) return h;
+    }
   }
+  if (slot != nullptr) *slot = {heardEpoch_, static_cast<uint32_t>(heard_.size())};
   Heard& fresh = heard_.emplace_back();
   fresh.id = id;
+  fresh.stats = &satellites_[id];
   return fresh;
 }
 
@@ -310,6 +305,10 @@ void SessionStatsBuilder::CloseEpoch() {
   // The sky of this epoch: every GSV group still fresh, each satellite with its strongest
   // signal.
   heard_.clear();
+  if (++heardEpoch_ == 0) {  // after 2^32 epochs: every stamp is from before
+    std::fill(heardIndex_.begin(), heardIndex_.end(), HeardSlot{});
+    heardEpoch_ = 1;
+  }
   for (auto it = sky_.begin(); it != sky_.end();) {
     if (clockS_ - it->second.atS > kReportLifeS) {
       it = sky_.erase(it);
@@ -322,7 +321,7 @@ void SessionStatsBuilder::CloseEpoch() {
       if (!h.azimuth) h.azimuth = signalHeard.azimuth;
       if (signalHeard.cnr && (!h.cnr || *signalHeard.cnr > *h.cnr)) h.cnr = signalHeard.cnr;
       if (signalHeard.cnr) {
-        SignalStats& sig = satellites_[id].bySignal[signal];
+        SignalStats& sig = h.stats->bySignal[signal];
         ++sig.epochsHeard;
         sig.cnrSum += *signalHeard.cnr;
       }
@@ -346,7 +345,7 @@ void SessionStatsBuilder::CloseEpoch() {
   strengths.clear();
   int inViewCount = 0;
   for (const Heard& h : heard_) {
-    SatelliteStats& sat = satellites_[h.id];
+    SatelliteStats& sat = *h.stats;
     sat.system = h.id.system;
     sat.prn = h.id.prn;
     const bool inView = h.elevation || h.azimuth || h.cnr;
@@ -385,11 +384,7 @@ void SessionStatsBuilder::CloseEpoch() {
 SessionStats SessionStatsBuilder::Stats() const {
   // The epoch under way and the sentence not yet ended count as if the session ended here.
   SessionStatsBuilder finished = *this;
-  if (!finished.pending_.empty()) {
-    const std::string rest = std::move(finished.pending_);
-    finished.pending_.clear();
-    finished.Walk(rest, true);
-  }
+  finished.feed_.Finish([&finished](const nmea::Sentence& s) { finished.Add(s); });
   finished.CloseEpoch();
 
   SessionStats stats = std::move(finished.stats_);

@@ -22,6 +22,8 @@
 #include "core/gnss_system.h"
 #include "core/nmea_sentence.h"
 #include "core/position_spread.h"
+#include "core/sentence_feed.h"
+#include "core/sentence_kind.h"
 #include "core/spread_grid.h"
 
 namespace gps {
@@ -147,7 +149,8 @@ class SessionStatsBuilder {
  public:
   explicit SessionStatsBuilder(std::optional<ReferencePoint> reference = std::nullopt);
 
-  // One sentence, in the order received; nothing of it is kept after the call.
+  // One sentence, in the order received; nothing of it is kept after the call. For a walk
+  // shared with other readers (AddBytes walks alone).
   void Add(const nmea::Sentence& sentence);
   // Every sentence of bytes, fed in any pieces (a line may be cut between two calls).
   void AddBytes(std::string_view bytes);
@@ -177,6 +180,7 @@ class SessionStatsBuilder {
   // One satellite of the epoch being closed, with its strongest signal.
   struct Heard {
     SatelliteKey id;
+    SatelliteStats* stats = nullptr;  // its entry in satellites_, found once an epoch
     std::optional<int> elevation, azimuth, cnr;
     bool used = false;
   };
@@ -197,8 +201,7 @@ class SessionStatsBuilder {
     std::optional<int> ggaSatellites;
   };
 
-  void Walk(std::string_view text, bool final);
-  void EnterTime(std::optional<int64_t> timeMs, std::string_view type);
+  void EnterTime(std::optional<int64_t> timeMs, nmea::SentenceKind type);
   void CloseEpoch();
   void AddPosition(std::optional<double> lat, std::optional<double> lon, bool fix);
   void AddGsv(const nmea::Sentence& s);
@@ -226,13 +229,21 @@ class SessionStatsBuilder {
   std::map<std::string, SkyReport> sky_;      // keyed by talker and signal
   std::map<std::string, UsedReport> usedBy_;  // keyed as the sky view keys GSA sets
   std::vector<Heard> heard_;                  // reused by every epoch
-  std::vector<double> strengths_;             // likewise
+  // Where each satellite of numbers 1 to kIndexedPrns - 1 stands in heard_, by system and
+  // number, valid when stamped with the epoch's count.
+  struct HeardSlot {
+    uint32_t epoch = 0;
+    uint32_t at = 0;
+  };
+  static constexpr int kIndexedPrns = 512;
+  std::vector<HeardSlot> heardIndex_;  // made at the first epoch's first satellite
+  uint32_t heardEpoch_ = 1;
+  std::vector<double> strengths_;  // likewise
   bool inCombinedGsaRun_ = false;
   std::optional<int> lastGsaMode_;
   double lastGsaModeAtS_ = 0;
 
-  std::string pending_;
-  nmea::Sentence scratch_;
+  nmea::SentenceFeed feed_;
 };
 
 // "LAT,LON" or "LAT,LON,ALT" in decimal degrees (north and east positive) and metres above

@@ -170,7 +170,9 @@ GsaSet GsaSetOf(const nmea::Sentence& s) {
   if (set.system != GnssSystem::Unknown) {
     set.key = "system " + std::to_string(static_cast<int>(set.system));
   } else if (SystemOfTalker(s.talker)) {
-    set.key = s.talker;
+    // Two letters, made anew: GCC 12 at -O3 warns, wrongly, of an overlapping copy when the
+    // view is assigned.
+    set.key = std::string(s.talker);
   } else {
     set.key = kCombinedRun;
     set.combined = true;

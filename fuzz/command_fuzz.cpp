@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   static_cast<void>(ExpectsReply(body));
 
   FirstFixWatch watch;
-  watch.Start(0);
+  watch.Start(0, size % 2 == 0 ? FixBeforeLoss::Counts : FixBeforeLoss::Skipped);
   int64_t at = 0;
   std::size_t from = firstEnd == std::string_view::npos ? text.size() : firstEnd + 1;
   while (from < text.size()) {

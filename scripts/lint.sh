@@ -4,8 +4,9 @@
 # - layout: every C++ file is laid out as clang-format does with the repository's .clang-format
 #   (fix with: clang-format -i FILE);
 # - floors: core/ < sources/ < ui/widgets, ui/support < ui/pictures, ui/export < ui/analysis
-#   < ui/window < app/; a file includes headers of its own folder and of lower floors only,
-#   each named with its folder ("ui/widgets/raw_text_view.h"), and core/ no Qt header.
+#   < ui/console < ui/window < app/; a file includes headers of its own folder and of lower
+#   floors only, each named with its folder ("ui/widgets/raw_text_view.h"), and core/ no Qt
+#   header.
 # Exits non-zero on any finding.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -29,8 +30,9 @@ floor_of() {
     ui/widgets | ui/support) echo 2 ;;
     ui/pictures | ui/export) echo 3 ;;
     ui/analysis) echo 4 ;;
-    ui/window) echo 5 ;;
-    app) echo 6 ;;
+    ui/console) echo 5 ;;
+    ui/window) echo 6 ;;
+    app) echo 7 ;;
     *) echo "" ;;
   esac
 }
@@ -81,7 +83,7 @@ self_check() {
   local bad
   for bad in 'ui/widgets/a.cpp "ui/window/capture_window.h"' 'ui/pictures/a.cpp "ui/export/b.h"' \
     'ui/analysis/a.h "sky_plot.h"' 'sources/a.cpp "ui/support/b.h"' 'core/a.h <QString>' \
-    'ui/support/a.h "app/main.h"'; do
+    'ui/support/a.h "app/main.h"' 'ui/console/a.cpp "ui/window/b.h"'; do
     if [ -z "$(include_finding ${bad% *} "${bad#* }")" ]; then
       echo "lint: the floor check lets $bad through"
       failed=1

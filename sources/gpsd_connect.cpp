@@ -20,14 +20,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The time allowed and the cancel, which every wait of one connect shares.
-struct Limits {
-  Clock::time_point deadline;
-  int cancelFd;
-};
+using Limits = GpsdWait;
 
-// Waits until fd has one of events (true), or the deadline passes or the cancel comes.
-bool WaitFor(int fd, short events, const Limits& limits) {
+}  // namespace
+
+bool GpsdWaitFor(int fd, short events, const GpsdWait& limits) {
   for (;;) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(limits.deadline - Clock::now());
     if (left.count() <= 0) return false;
@@ -37,6 +34,22 @@ bool WaitFor(int fd, short events, const Limits& limits) {
     if (ready != 0) return ready > 0 && p[0].revents == 0;
   }
 }
+
+bool GpsdSendAll(int fd, std::string_view text, const GpsdWait& limits) {
+  while (!text.empty()) {
+    const ssize_t sent = ::send(fd, text.data(), text.size(), MSG_NOSIGNAL);
+    if (sent > 0) {
+      text.remove_prefix(static_cast<std::size_t>(sent));
+    } else if (sent < 0 && errno == EAGAIN) {
+      if (!GpsdWaitFor(fd, POLLOUT, limits)) return false;
+    } else if (!(sent < 0 && errno == EINTR)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+namespace {
 
 GpsdFailure Failure(GpsdFailure::Reason reason, int error = 0, std::string detail = {}) {
   GpsdFailure f;
@@ -67,7 +80,7 @@ GpsdConnection Dial(const GpsdAddress& address, const Limits& limits) {
     if (::connect(fd, a->ai_addr, a->ai_addrlen) != 0) {
       error = errno;
       if (error == EINPROGRESS) {
-        if (!WaitFor(fd, POLLOUT, limits)) {
+        if (!GpsdWaitFor(fd, POLLOUT, limits)) {
           ::close(fd);
           result.failure = Failure(GpsdFailure::Reason::kNoAnswer);
           break;  // the time is up (or the connect cancelled) for every other address too
@@ -89,40 +102,17 @@ GpsdConnection Dial(const GpsdAddress& address, const Limits& limits) {
   return result;
 }
 
-// gpsd's reports name their class in a member of their own, wherever it stands.
-bool IsClass(std::string_view json, std::string_view name) {
-  return JsonStringMember(json, "class") == name;
-}
-
-// The text of gpsd's "message" member, or the whole report when it has none.
-std::string Message(std::string_view json) {
-  return JsonStringMember(json, "message").value_or(std::string(json));
-}
-
-bool SendAll(int fd, std::string_view text, const Limits& limits) {
-  while (!text.empty()) {
-    const ssize_t sent = ::send(fd, text.data(), text.size(), MSG_NOSIGNAL);
-    if (sent > 0) {
-      text.remove_prefix(static_cast<std::size_t>(sent));
-    } else if (sent < 0 && errno == EAGAIN) {
-      if (!WaitFor(fd, POLLOUT, limits)) return false;
-    } else if (!(sent < 0 && errno == EINTR)) {
-      return false;
-    }
-  }
-  return true;
-}
-
-// After the connect: gpsd's greeting, the watch request and gpsd's answer to it.
+// After the connect: gpsd's greeting, then, to watch, the watch request and gpsd's answer to
+// it.
 GpsdFailure Handshake(int fd, const GpsdAddress& address, const Limits& limits, GpsdLines& lines,
-                      std::vector<uint8_t>& nmea) {
+                      std::vector<uint8_t>& nmea, bool watch) {
   using R = GpsdFailure::Reason;
   bool greeted = false;
   bool firstByte = true;
   std::array<uint8_t, 4096> buffer{};
   std::vector<std::string> json;
   for (;;) {
-    if (!WaitFor(fd, POLLIN, limits)) return Failure(R::kNoAnswer);
+    if (!GpsdWaitFor(fd, POLLIN, limits)) return Failure(R::kNoAnswer);
     const ssize_t got = ::recv(fd, buffer.data(), buffer.size(), 0);
     if (got < 0 && (errno == EAGAIN || errno == EINTR)) continue;
     if (got < 0) return Failure(R::kOther, errno);
@@ -139,16 +129,17 @@ GpsdFailure Handshake(int fd, const GpsdAddress& address, const Limits& limits, 
       return Failure(R::kNotGpsd);
     for (const std::string& report : json) {
       if (!greeted) {
-        if (!IsClass(report, "VERSION")) return Failure(R::kNotGpsd);
+        if (!IsGpsdClass(report, "VERSION")) return Failure(R::kNotGpsd);
         greeted = true;
-        if (!SendAll(fd, GpsdWatchRequest(address), limits)) {
+        if (!watch) return {};
+        if (!GpsdSendAll(fd, GpsdWatchRequest(address), limits)) {
           return Failure(R::kOther, errno);
         }
-      } else if (IsClass(report, "ERROR")) {
-        const std::string message = Message(report);
+      } else if (IsGpsdClass(report, "ERROR")) {
+        const std::string message = GpsdMessage(report);
         const bool unknownDevice = !address.device.empty() && message.starts_with("No such device");
         return Failure(unknownDevice ? R::kUnknownDevice : R::kRefused, 0, message);
-      } else if (IsClass(report, "WATCH")) {
+      } else if (IsGpsdClass(report, "WATCH")) {
         return {};
       }
     }
@@ -164,7 +155,7 @@ GpsdDeviceList DeviceTalk(int fd, const Limits& limits) {
   std::array<uint8_t, 4096> buffer{};
   bool greeted = false;
   for (;;) {
-    if (!WaitFor(fd, POLLIN, limits)) return {{}, Failure(R::kNoAnswer)};
+    if (!GpsdWaitFor(fd, POLLIN, limits)) return {{}, Failure(R::kNoAnswer)};
     const ssize_t got = ::recv(fd, buffer.data(), buffer.size(), 0);
     if (got < 0 && (errno == EAGAIN || errno == EINTR)) continue;
     if (got < 0) return {{}, Failure(R::kOther, errno)};
@@ -177,12 +168,12 @@ GpsdDeviceList DeviceTalk(int fd, const Limits& limits) {
     lines.Feed({buffer.data(), static_cast<std::size_t>(got)}, nmea, &json);
     for (const std::string& report : json) {
       if (!greeted) {
-        if (!IsClass(report, "VERSION")) return {{}, Failure(R::kNotGpsd)};
+        if (!IsGpsdClass(report, "VERSION")) return {{}, Failure(R::kNotGpsd)};
         greeted = true;
-        if (!SendAll(fd, "?DEVICES;\n", limits)) return {{}, Failure(R::kOther, errno)};
-      } else if (IsClass(report, "ERROR")) {
-        return {{}, Failure(R::kRefused, 0, Message(report))};
-      } else if (IsClass(report, "DEVICES")) {
+        if (!GpsdSendAll(fd, "?DEVICES;\n", limits)) return {{}, Failure(R::kOther, errno)};
+      } else if (IsGpsdClass(report, "ERROR")) {
+        return {{}, Failure(R::kRefused, 0, GpsdMessage(report))};
+      } else if (IsGpsdClass(report, "DEVICES")) {
         GpsdDeviceList list;
         for (const std::string_view device : JsonObjectsOfMember(report, "devices")) {
           if (auto path = JsonStringMember(device, "path")) list.paths.push_back(std::move(*path));
@@ -212,17 +203,31 @@ std::string GpsdWatchRequest(const GpsdAddress& address) {
   return request + "}\n";
 }
 
-GpsdConnection ConnectGpsd(const GpsdAddress& address, int limitMs, int cancelFd, GpsdLines& lines,
-                           std::vector<uint8_t>& nmea) {
+namespace {
+
+GpsdConnection Connect(const GpsdAddress& address, int limitMs, int cancelFd, GpsdLines& lines,
+                       std::vector<uint8_t>& nmea, bool watch) {
   const Limits limits{Clock::now() + std::chrono::milliseconds(limitMs), cancelFd};
   GpsdConnection connection = Dial(address, limits);
   if (connection.fd < 0) return connection;
-  connection.failure = Handshake(connection.fd, address, limits, lines, nmea);
+  connection.failure = Handshake(connection.fd, address, limits, lines, nmea, watch);
   if (connection.failure) {
     ::close(connection.fd);
     connection.fd = -1;
   }
   return connection;
+}
+
+}  // namespace
+
+GpsdConnection ConnectGpsd(const GpsdAddress& address, int limitMs, int cancelFd, GpsdLines& lines,
+                           std::vector<uint8_t>& nmea) {
+  return Connect(address, limitMs, cancelFd, lines, nmea, true);
+}
+
+GpsdConnection GreetGpsd(const GpsdAddress& address, int limitMs, int cancelFd, GpsdLines& lines) {
+  std::vector<uint8_t> nmea;
+  return Connect(address, limitMs, cancelFd, lines, nmea, false);
 }
 
 }  // namespace gps

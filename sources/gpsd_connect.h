@@ -5,8 +5,10 @@
 // answered by gpsd's WATCH report; and asking gpsd for its devices. Bounded in time in all, and
 // ended at once by a cancel.
 
+#include <chrono>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sources/gpsd_address.h"
@@ -26,6 +28,21 @@ struct GpsdConnection {
 // failure nothing stays open.
 GpsdConnection ConnectGpsd(const GpsdAddress& address, int limitMs, int cancelFd, GpsdLines& lines,
                            std::vector<uint8_t>& nmea);
+
+// Connects within limitMs and reads gpsd's greeting only: a connection for requests, which
+// watches no device (gpsd lets a device's one watcher change it, and no other client).
+GpsdConnection GreetGpsd(const GpsdAddress& address, int limitMs, int cancelFd, GpsdLines& lines);
+
+// The time allowed and the cancel, which every wait of one exchange with gpsd shares.
+struct GpsdWait {
+  std::chrono::steady_clock::time_point deadline;
+  int cancelFd;
+};
+// Waits until fd has one of events (true), or the deadline passes or the cancel comes.
+bool GpsdWaitFor(int fd, short events, const GpsdWait& wait);
+// Sends all of text on the non-blocking socket fd; false when it fails, the time is up or the
+// cancel comes.
+bool GpsdSendAll(int fd, std::string_view text, const GpsdWait& wait);
 
 struct GpsdDeviceList {
   std::vector<std::string> paths;  // the devices gpsd reads, in the order it lists them

@@ -141,6 +141,14 @@ class Reader {
 
 }  // namespace
 
+bool IsGpsdClass(std::string_view json, std::string_view name) {
+  return JsonStringMember(json, "class") == name;
+}
+
+std::string GpsdMessage(std::string_view json) {
+  return JsonStringMember(json, "message").value_or(std::string(json));
+}
+
 std::optional<std::string> JsonStringMember(std::string_view json, std::string_view key) {
   Reader r(json);
   if (!r.Take('{')) return std::nullopt;

@@ -16,6 +16,11 @@ namespace gps {
 // missing or not a string, or the text breaks off.
 std::optional<std::string> JsonStringMember(std::string_view json, std::string_view key);
 
+// gpsd's reports name their class in a member of their own, wherever it stands.
+bool IsGpsdClass(std::string_view json, std::string_view name);
+// The text of gpsd's "message" member, or the whole report when it has none.
+std::string GpsdMessage(std::string_view json);
+
 // The objects of the top-level member key of json, when it is an array of objects (as gpsd's
 // DEVICES report lists its devices), each as its own text, which JsonStringMember reads. None
 // when json is not an object, the member is missing or not such an array, or the text breaks

@@ -16,6 +16,7 @@
 
 #include "sources/connect_attempt.h"
 #include "sources/gpsd_connect.h"
+#include "sources/gpsd_device_request.h"
 #include "sources/gpsd_lines.h"
 #include "sources/port_read.h"
 #include "sources/read_guard.h"
@@ -33,6 +34,8 @@ struct GpsdState {
 
   // The connect under way, if any (see ConnectAttempt).
   std::shared_ptr<GpsdAttempt> pending;
+  // The commands under way, each on its thread; cancelled with the connection.
+  std::vector<std::shared_ptr<GpsdAttempt>> sending;
   // Changed only under a ReadGuard::Change; read by the reader between changes.
   int fd = -1;
   // The reader's side of the connection: touched by reads, and by changes while none is
@@ -51,6 +54,8 @@ void CloseHeld(GpsdState& s) {
     s.pending->Cancel();
     s.pending.reset();
   }
+  for (const auto& command : s.sending) command->Cancel();
+  s.sending.clear();
   if (s.fd < 0) return;
   ::close(s.fd);
   s.fd = -1;
@@ -128,6 +133,41 @@ bool GpsdSource::IsOpen() const {
 bool GpsdSource::Connecting() const {
   std::lock_guard lock(s_->guard.StateMutex());
   return s_->pending != nullptr;
+}
+
+void GpsdSource::Send(std::string wire, Done done) {
+  GpsdState& s = *s_;
+  std::unique_lock lock(s.guard.StateMutex());
+  if (s.fd < 0 || s.gone) {
+    lock.unlock();
+    SendResult result;
+    result.kind = SendResult::Kind::kNoSource;
+    if (done) done(result);
+    return;
+  }
+  auto command = std::make_shared<GpsdAttempt>(GpsdSource::Failed{});
+  s.sending.push_back(command);
+  const auto run = [state = s_, command, wire = std::move(wire), done] {
+    ::pthread_setname_np(::pthread_self(), "gpsd command");
+    const SendResult result =
+        SendThroughGpsd(state->address, wire, kGpsdIdentifyMs, command->cancel);
+    {
+      std::lock_guard held(state->guard.StateMutex());
+      std::erase(state->sending, command);
+    }
+    if (done) done(result);
+  };
+  try {
+    // Detached, as a connect: a cancelled command ends by itself.
+    std::thread(run).detach();
+  } catch (const std::system_error& e) {
+    std::erase(s.sending, command);
+    lock.unlock();
+    SendResult result;
+    result.kind = SendResult::Kind::kGpsdGone;
+    result.error = e.code().value();
+    if (done) done(result);
+  }
 }
 
 int GpsdSource::ReadGathering(uint8_t* dest, uint16_t n, int /*gatherMs*/, uint64_t& generation) {

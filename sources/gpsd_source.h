@@ -15,6 +15,7 @@
 #include <string>
 
 #include "sources/byte_source.h"
+#include "sources/command_channel.h"
 #include "sources/gpsd_address.h"
 #include "sources/gpsd_failure.h"
 
@@ -22,7 +23,7 @@ namespace gps {
 
 struct GpsdState;
 
-class GpsdSource : public ByteSource {
+class GpsdSource : public ByteSource, public CommandChannel {
  public:
   // Where the source tells what happens after Open returned (the connect failed, gpsd gone,
   // lines dropped): one line, no line end, from any of its threads. The program writes it on
@@ -55,6 +56,14 @@ class GpsdSource : public ByteSource {
   bool IsOpen() const;
   // A connect started by Open has not yet succeeded or failed.
   bool Connecting() const;
+
+  // Sends wire to the receiver through gpsd's control request for the device (the one of the
+  // address, else gpsd's only one), once gpsd has identified it, on a connection and a thread
+  // of its own ("gpsd command": see gpsd_device_request.h); done is told from that thread with
+  // gpsd's answer, or kNoSource at once when no connection is open. Close, a later Open and
+  // the end of the source cancel a command under way (told as kNoSource unless gpsd already
+  // took it). The receiver's reply comes with the capture.
+  void Send(std::string wire, Done done) override;
 
   // The reader's read: waits without a time limit for whole NMEA lines from gpsd and copies up
   // to n bytes of them into dest; the rest of a line follows on the next read. Returns 0 only

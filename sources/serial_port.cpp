@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: BSD-2-Clause
 #include "sources/serial_port.h"
 
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <string_view>
 
 #include "sources/port_claim.h"
 #include "sources/port_device.h"
@@ -137,6 +141,78 @@ bool SerialPort::Open(PortFailure* why) {
   l.portFd = fd;
   l.portPath = path;
   return true;
+}
+
+bool SerialPort::Reopen(uint32_t baud, PortFailure* why) {
+  SetSpeed(baud);
+  return Open(why);
+}
+
+namespace {
+
+// Writes all of bytes to the non-blocking fd and waits until the terminal has sent them,
+// within limit; errno on failure, 0 when done.
+int WriteAndDrain(int fd, std::string_view bytes, std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  const auto left = [&end] {
+    return static_cast<int>(std::max<int64_t>(
+        0, std::chrono::duration_cast<std::chrono::milliseconds>(end -
+                                                                 std::chrono::steady_clock::now())
+               .count()));
+  };
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno != EAGAIN) return errno;
+    if (left() == 0) return ETIMEDOUT;
+    pollfd p{fd, POLLOUT, 0};
+    if (::poll(&p, 1, std::min(left(), 20)) < 0 && errno != EINTR) return errno;
+    if ((p.revents & (POLLERR | POLLHUP)) != 0) return EIO;
+  }
+  // tcdrain has no time limit: the output queue is watched instead.
+  for (;;) {
+    int queued = 0;
+    if (::ioctl(fd, TIOCOUTQ, &queued) != 0) return errno;
+    if (queued <= 0) return 0;
+    if (left() == 0) return ETIMEDOUT;
+    ::poll(nullptr, 0, std::min(left(), 2));
+  }
+}
+
+}  // namespace
+
+void SerialPort::Send(std::string wire, Done done) {
+  PortState& l = *s_;
+  SendResult result;
+  {
+    // No Open or Close while the bytes go out: the descriptor stays the one written to.
+    std::lock_guard control(l.guard.ControlMutex());
+    int fd = -1;
+    uint32_t speed = 0;
+    {
+      std::lock_guard lock(l.guard.StateMutex());
+      fd = l.portFd;
+      speed = l.speed;
+      result.device = l.portPath;
+    }
+    if (fd < 0) {
+      result.kind = SendResult::Kind::kNoSource;
+    } else {
+      // Ten bit times a byte, and a second to spare for the line's flow.
+      const auto takes =
+          std::chrono::milliseconds(1000 + wire.size() * 10000 / std::max(speed, 1u));
+      result.error = WriteAndDrain(fd, wire, takes);
+      if (result.error != 0) {
+        result.kind = SendResult::Kind::kWriteFailed;
+        result.detail = std::strerror(result.error);
+      }
+    }
+  }
+  if (done) done(result);
 }
 
 namespace {

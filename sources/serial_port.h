@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "sources/byte_source.h"
+#include "sources/command_channel.h"
 #include "sources/port_claim.h"
 #include "sources/port_names.h"
 #include "sources/port_speed.h"
@@ -22,7 +23,7 @@ namespace gps {
 
 struct PortState;
 
-class SerialPort : public ByteSource {
+class SerialPort : public ByteSource, public CommandChannel {
  public:
   // map says where each "COMn" lives; an empty map (the default) maps no name to a device.
   explicit SerialPort(PortPathMap map = {});
@@ -75,6 +76,15 @@ class SerialPort : public ByteSource {
   void Close();
 
   bool IsOpen() const;
+
+  // After a speed command the receiver took: closes the port and opens COM1 again at baud,
+  // as SetSpeed and Open do (the same checks; nothing written).
+  bool Reopen(uint32_t baud, PortFailure* why = nullptr);
+
+  // Writes wire to the port this object opened, and waits (a little longer than the bytes
+  // take at the port's speed, at most) until they have left it; done is told before it
+  // returns. Nothing is written with no port open. On the UI thread, as Open and Close.
+  void Send(std::string wire, Done done) override;
 
   // The names among COM1 to COM32, in ascending order, whose port could be opened
   // exclusively at this moment; each is opened non-blocking, its settings left untouched, and

@@ -101,6 +101,48 @@ TEST(FirstFixWatch, CountsFromItsStartAndOnlyWhatSaysFix) {
   EXPECT_EQ(watch.ToFix(), 700);
 }
 
+TEST(FirstFixWatch, AFixFromBeforeTheRestartIsSkippedWhenAsked) {
+  // The receiver sends one more epoch with its old fix, then none (a cold start), then a fix.
+  const std::vector<std::pair<std::string, int64_t>> lines = {
+      {test::WithChecksum("GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,"), 200},
+      {test::WithChecksum("GPGSA,A,3,04,05,09,12,24,,,,,,,,2.5,1.3,2.1"), 210},
+      {test::WithChecksum("GPGSA,A,1,,,,,,,,,,,,,,,"), 1'200},  // says nothing of the loss
+      {test::WithChecksum("GPRMC,123520,A,4807.038,N,01131.000,E,022.4,084.4,230394,,,A"), 1'210},
+      {"$GPGGA,,,,,,0,,,,,,,,*66", 2'200},
+      {test::WithChecksum("GPGGA,123605,4807.038,N,01131.000,E,1,05,1.9,545.4,M,46.9,M,,"), 35'000},
+      {test::WithChecksum("GPGSA,A,3,04,05,09,12,24,,,,,,,,2.5,1.9,2.1"), 35'010},
+  };
+  struct Case {
+    FixBeforeLoss beforeLoss;
+    int64_t toFix;
+    int64_t to3dFix;
+  };
+  for (const Case& c :
+       {Case{FixBeforeLoss::Counts, 200, 210}, Case{FixBeforeLoss::Skipped, 35'000, 35'010}}) {
+    SCOPED_TRACE(static_cast<int>(c.beforeLoss));
+    FirstFixWatch watch;
+    watch.Start(0, c.beforeLoss);
+    for (const auto& [line, at] : lines) watch.Feed(line, at);
+    EXPECT_EQ(watch.ToFix(), c.toFix);
+    EXPECT_EQ(watch.To3dFix(), c.to3dFix);
+  }
+  // A new run asks again.
+  FirstFixWatch watch;
+  watch.Start(0, FixBeforeLoss::Skipped);
+  watch.Feed("$GPGGA,,,,,,0,,,,,,,,*66", 100);
+  watch.Start(1'000, FixBeforeLoss::Skipped);
+  watch.Feed(lines[0].first, 1'500);
+  EXPECT_EQ(watch.ToFix(), std::nullopt);
+  // A recording that starts without a fix counts its first fix either way.
+  watch.Start(0, FixBeforeLoss::Skipped);
+  const std::vector<std::string> geos = CorpusLines("geos-1m.gps");
+  for (std::size_t n = 0; n < geos.size(); ++n) {
+    watch.Feed(geos[n], static_cast<int64_t>(n + 1) * 100);
+  }
+  EXPECT_EQ(watch.ToFix(), 2400);
+  EXPECT_EQ(watch.To3dFix(), 2500);
+}
+
 TEST(FiguresOf, MinMedianMax) {
   EXPECT_EQ(FiguresOf({}), std::nullopt);
   const auto one = FiguresOf({4200});

@@ -27,6 +27,7 @@ TEST(SentSentences, KeepsPlaceTimeAndWireInOrder) {
   EXPECT_EQ(held[0].wire, "$PMTK605*31\r\n");
   EXPECT_EQ(held[0].when, t);
   EXPECT_EQ(held[2].wire, "$PMTK314,0,1*35\r\n");
+  EXPECT_EQ(held[2].number, 3u);
   EXPECT_EQ(Places(sent.Held(41)), (std::vector<uint64_t>{90, 90}));
 
   const uint64_t before = sent.Changes();
@@ -35,6 +36,8 @@ TEST(SentSentences, KeepsPlaceTimeAndWireInOrder) {
   sent.Clear();  // a fresh capture
   EXPECT_TRUE(sent.Held(0).empty());
   EXPECT_GT(sent.Changes(), before);
+  sent.Note(0, t, "$PMTK605*31\r\n");
+  EXPECT_EQ(sent.Held(0)[0].number, 4u);  // numbers go on across captures
 }
 
 TEST(SentSentences, StaysBoundedAndDropsWhatTheStoreDropped) {

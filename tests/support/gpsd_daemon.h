@@ -90,9 +90,12 @@ class GpsdDaemon {
   pid_t pid() const { return pid_; }
   uint16_t port() const { return port_; }
 
-  // Polls gpsd's ?DEVICES; answer until it lists the device as activated; false after 10 s.
+  // Polls gpsd's ?DEVICES; answer until it lists the device as activated; false after 10 s, or
+  // 30 s for a writable gpsd, which first runs its probes of every receiver type (a limit
+  // against hangs only).
   bool WaitUntilActive() const {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(readOnly_ ? 10 : 30);
     const std::string path = "\"path\":\"" + device_ + "\",\"activated\"";
     while (std::chrono::steady_clock::now() < deadline) {
       const int fd = ConnectLoopback(port_);

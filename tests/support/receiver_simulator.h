@@ -215,7 +215,6 @@ class ReceiverSimulator {
     const auto end = Clock::now() + s_.lifetime;
     auto nextEpoch = Clock::now();
     std::mt19937 noise(7);
-    std::string pending;  // the line being received
     while (Clock::now() < end) {
       {
         std::lock_guard lock(mutex_);
@@ -244,28 +243,32 @@ class ReceiverSimulator {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         continue;
       }
-      char buffer[512];
-      const ssize_t got = ::read(master_, buffer, sizeof buffer);
-      if (got <= 0) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        continue;
-      }
-      const auto at = Clock::now();
-      std::lock_guard lock(mutex_);
-      const bool agree = SpeedsAgree();
-      received_.append(buffer, static_cast<std::size_t>(got));
-      for (ssize_t i = 0; i < got; ++i) {
-        const char c = buffer[i];
-        if (c == '$') pending.clear();
-        pending += c;
-        if (pending.size() > 256) pending.clear();
-        if (c == '\n') {
-          if (agree) Understand(pending, at);
-          pending.clear();
-        }
-      }
-      changed_.notify_all();
+      if (!ReadIncoming()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+  }
+
+  // Reads what is queued for the receiver and understands its commands; false when nothing
+  // could be read.
+  bool ReadIncoming() {
+    char buffer[512];
+    const ssize_t got = ::read(master_, buffer, sizeof buffer);
+    if (got <= 0) return false;
+    const auto at = Clock::now();
+    std::lock_guard lock(mutex_);
+    const bool agree = SpeedsAgree();
+    received_.append(buffer, static_cast<std::size_t>(got));
+    for (ssize_t i = 0; i < got; ++i) {
+      const char c = buffer[i];
+      if (c == '$') pending_.clear();
+      pending_ += c;
+      if (pending_.size() > 256) pending_.clear();
+      if (c == '\n') {
+        if (agree) Understand(pending_, at);
+        pending_.clear();
+      }
+    }
+    changed_.notify_all();
+    return true;
   }
 
   struct Due {
@@ -495,8 +498,9 @@ class ReceiverSimulator {
   }
 
   // Writes everything, unless nobody holds the slave (a receiver with no listener) or the
-  // terminal stays full for a second.
-  void Write(const std::string& bytes) const {
+  // terminal stays full for a second. While it waits it keeps reading: a program that writes
+  // to the receiver and waits for its bytes to leave (tcdrain) is not kept waiting.
+  void Write(const std::string& bytes) {
     std::size_t done = 0;
     const auto limit = Clock::now() + std::chrono::seconds(1);
     while (done < bytes.size() && Clock::now() < limit) {
@@ -504,8 +508,8 @@ class ReceiverSimulator {
       if (n > 0) {
         done += static_cast<std::size_t>(n);
       } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
-        pollfd p{master_, POLLOUT, 0};
-        ::poll(&p, 1, 20);
+        pollfd p{master_, POLLOUT | POLLIN, 0};
+        if (::poll(&p, 1, 20) > 0 && (p.revents & POLLIN) != 0) ReadIncoming();
       } else {
         return;
       }
@@ -521,6 +525,7 @@ class ReceiverSimulator {
   mutable std::condition_variable changed_;
   bool stop_ = false;
   std::string received_;
+  std::string pending_;  // the line being received; the simulator's thread only
   std::vector<std::string> commands_;
   std::vector<std::string> replies_;
   std::vector<std::chrono::nanoseconds> replyTimes_;

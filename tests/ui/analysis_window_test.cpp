@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTabBar>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -21,12 +22,15 @@
 
 #include "core/capture_summary.h"
 #include "core/picture_feed.h"
+#include "core/sent_sentences.h"
 #include "core/sentence_index.h"
 #include "live_fixture.h"
 #include "model_testers.h"
 #include "ui/analysis/sentence_list_model.h"
 #include "ui/pictures/picture_view.h"
 #include "ui/support/window_palette.h"
+#include "ui/widgets/char_looks.h"
+#include "ui/widgets/colour_contrast.h"
 #include "ui/widgets/string_grid.h"
 
 namespace gps::test {
@@ -524,6 +528,137 @@ TEST(AnalysisWake, AFreshCaptureResetsTheModelsBeforeTheirRowsChange) {
   ASSERT_EQ(model->rowCount(), 1);
   EXPECT_EQ(model->index(0, ui::SentenceListModel::kText).data().toString(),
             QStringLiteral("$GPGSA,3*00"));
+}
+
+// The sentence list of a window over store, reading what sent holds.
+struct SentListWindow {
+  SentListWindow() : window([this](const ui::AnalysisWindow::StoreLook& look) { look(*store); }) {
+    window.SetSent(&sent);
+    testers = std::make_unique<ModelTesters>(window);
+    list = window.findChild<QTableView*>(QStringLiteral("sentenceTable"));
+    EXPECT_NE(list, nullptr);
+  }
+  void Append(std::string_view text) { store->AppendKeepingNewest(AsBytes(text), '\n'); }
+  void Send(std::string_view wire) {
+    sent.Note(store->End(), std::chrono::steady_clock::now(), wire);
+  }
+  QAbstractItemModel* Model() const { return list->model(); }
+  QString Cell(int row, int column, int role = Qt::DisplayRole) const {
+    return Model()->index(row, column).data(role).toString();
+  }
+  QStringList Texts() const {
+    QStringList texts;
+    for (int row = 0; row < Model()->rowCount(); ++row) {
+      texts << Cell(row, ui::SentenceListModel::kText);
+    }
+    return texts;
+  }
+  // Selects row of the list and gives the title shown for it.
+  QString Choose(int row) const {
+    list->setCurrentIndex(Model()->index(row, 0));
+    return window.findChild<QLabel*>(QStringLiteral("sentenceTitle"))->text();
+  }
+  std::unique_ptr<CaptureStore> store = std::make_unique<CaptureStore>();
+  SentSentences sent;
+  ui::AnalysisWindow window;
+  std::unique_ptr<ModelTesters> testers;
+  QTableView* list = nullptr;
+};
+
+// A sentence sent goes in after the receiver's line in progress when it went, marked as sent,
+// and counts as none of the receiver's: not in the kinds, the count or a kind's filter.
+TEST(AnalysisSent, SentRowsStandInTheirPlacesAndCountNowhere) {
+  SentListWindow w;
+  w.Append("$GPRMC,1*00\r\n$GPGGA,2*0");
+  w.Send("$PMTK220,1000*1F\r\n");
+  w.window.Refresh();
+  EXPECT_EQ(w.Texts(), QStringList{QStringLiteral("$GPRMC,1*00")});  // waits for the GGA's end
+  w.Append("0\r\n$GPGSA,3*00\r\n");
+  w.Send("$PMTK605*31\r\n");  // after a line end: at once
+  w.window.Refresh();
+  const QStringList all{QStringLiteral("$GPRMC,1*00"), QStringLiteral("$GPGGA,2*00"),
+                        QStringLiteral("→ $PMTK220,1000*1F"), QStringLiteral("$GPGSA,3*00"),
+                        QStringLiteral("→ $PMTK605*31")};
+  EXPECT_EQ(w.Texts(), all);
+  using M = ui::SentenceListModel;
+  EXPECT_EQ(w.Cell(2, M::kKind), QStringLiteral("отправлено"));
+  EXPECT_EQ(w.Cell(2, M::kText, Qt::AccessibleTextRole),
+            QStringLiteral("отправлено приёмнику: $PMTK220,1000*1F"));
+  EXPECT_EQ(w.Cell(2, M::kOffset).toInt(), 23);  // where the capture stood
+  EXPECT_TRUE(w.Model()->index(2, 0).data(M::SentRole).toBool());
+  // The word whole, as the list's delegate draws it glyph by glyph within its margins.
+  const ui::CharLooks looks(w.list->font());
+  double drawn = 0;
+  for (const QChar c : w.Cell(2, M::kKind)) drawn += looks.Of(c).advance;
+  const int margin =
+      w.list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w.list) + 1;
+  EXPECT_LE(drawn + 2 * margin + 1, w.list->columnWidth(M::kKind));
+  EXPECT_FALSE(w.Model()->index(3, 0).data(M::SentRole).toBool());
+  EXPECT_GE(
+      ui::ContrastRatio(w.Model()->index(2, M::kText).data(Qt::ForegroundRole).value<QColor>(),
+                        ui::WindowPalette().color(QPalette::Base)),
+      4.5);
+
+  // The receiver's sentences alone are counted and kinds.
+  QAbstractItemModel* kinds = w.window.findChild<QTableView*>(QStringLiteral("kindTable"))->model();
+  ASSERT_EQ(kinds->rowCount(), 3);
+  for (int r = 0; r < 3; ++r) EXPECT_EQ(kinds->index(r, 2).data().toInt(), 1);
+  auto* count = w.window.findChild<QLabel*>(QStringLiteral("sentenceCount"));
+  EXPECT_EQ(count->text(), QStringLiteral("Предложений: 3"));
+  auto* kindFilter = w.window.findChild<QComboBox*>(QStringLiteral("kindFilter"));
+  kindFilter->setCurrentIndex(kindFilter->findText(QStringLiteral("GPGGA")));
+  EXPECT_EQ(w.Texts(), QStringList{QStringLiteral("$GPGGA,2*00")});
+  EXPECT_EQ(count->text(), QStringLiteral("Показано 1 из 3"));
+  kindFilter->setCurrentIndex(0);
+
+  // Chosen, a sent row tells it was sent; the receiver's rows after it decode as before.
+  EXPECT_TRUE(w.Choose(2).startsWith(QStringLiteral("Отправлено приёмнику")))
+      << w.Choose(2).toStdString();
+  EXPECT_TRUE(w.Choose(3).contains(QStringLiteral("смещение 26"))) << w.Choose(3).toStdString();
+}
+
+// The store drops its front: the list starts again with the sentences sent still held.
+TEST(AnalysisSent, SentRowsSurviveTheStoreDroppingItsFront) {
+  SentListWindow w;
+  const std::string line = "$GPGGA,123456.00,5530.0000,N,03730.0000,E,1,08,1.0,150.0,M,,M,,*00\r\n";
+  auto fill = [&](std::size_t upTo) {
+    while (w.store->End() < upTo) w.Append(line);
+  };
+  fill(10000);
+  w.Send("$PMTK101*32\r\n");
+  fill(60000);
+  const uint64_t at = w.store->End();
+  w.Send("$PMTK220,1000*1F\r\n");
+  w.window.Refresh();
+  ASSERT_EQ(w.Texts().filter(QStringLiteral("PMTK")).size(), 2);
+  fill(120000);
+  w.window.Refresh();
+  const uint64_t begin = w.store->Begin();
+  ASSERT_GT(begin, 10000u);
+  const QStringList texts = w.Texts();
+  ASSERT_EQ(texts.filter(QStringLiteral("PMTK")),
+            QStringList{QStringLiteral("→ $PMTK220,1000*1F")});
+  const auto row = static_cast<int>(texts.indexOf(QStringLiteral("→ $PMTK220,1000*1F")));
+  // Offsets are the capture's: they stay as the store's front goes.
+  EXPECT_EQ(static_cast<uint64_t>(w.Cell(row, 0).toLongLong()), at);
+  // Every receiver's line before it began before it went; every one after, after.
+  EXPECT_EQ(static_cast<std::size_t>(row), (at - begin) / line.size());
+  EXPECT_EQ(w.Model()->rowCount(), static_cast<int>(w.store->Size() / line.size()) + 1);
+}
+
+// Sent through the capture window, a sentence shows in the list of its analysis window.
+TEST_F(AnalysisLoadTest, ASentenceSentShowsInTheListAfterWhatWasLoaded) {
+  const auto first = CorpusDir() / "GPSmap-76S.gps";
+  const auto second = CorpusDir() / "bu353-glonass.gps";
+  LoadByButton(first);
+  form->NoteSent("$PMTK605*31\r\n");
+  LoadByButton(second);
+  Open();
+  const int receiver = ReadGolden(first).sentences + ReadGolden(second).sentences;
+  ASSERT_TRUE(WaitRows(receiver + 1));
+  EXPECT_EQ(Cell(ReadGolden(first).sentences, 1), QStringLiteral("отправлено"));
+  EXPECT_EQ(Named<QLabel>(window, "sentenceCount")->text(),
+            QStringLiteral("Предложений: %1").arg(receiver));
 }
 
 }  // namespace

@@ -229,5 +229,15 @@ TEST(ExportDateDialog, EmptyFieldAndOnlyRealDates) {
   EXPECT_EQ(answer, DayNumber(2024, 2, 29));
 }
 
+// A fix sent to the receiver is not one the receiver gave: the export leaves it out.
+TEST_F(CaptureExportTest, SentencesSentToTheReceiverStayOutOfTheExport) {
+  LoadByButton(CorpusDir() / "telit-he910.gps");
+  form->NoteSent("$GPRMC,120000.00,A,5530.0000,N,03730.0000,E,0.0,0.0,040127,,,A*59\r\n");
+  form->NoteSent("$GPGGA,120000.00,5530.0000,N,03730.0000,E,1,08,1.0,150.0,M,14.0,M,,*63\r\n");
+  const fs::path file = dir / "track.csv";
+  Export(file, ExportFormat::kCsv);
+  EXPECT_EQ(Read(file), ExportText(ExportFormat::kCsv, BuildFixTrack(Capture("telit-he910.gps"))));
+}
+
 }  // namespace
 }  // namespace gps::test

@@ -56,6 +56,14 @@ struct Window {
   T* Find(const char* name) {
     return window.findChild<T*>(QString::fromLatin1(name));
   }
+  // Turns to the page that holds the control named: the checks run while their page is shown.
+  void TurnTo(const char* name) {
+    auto* pages = Find<QTabWidget>("pages");
+    auto* control = Find<QWidget>(name);
+    ASSERT_NE(pages, nullptr);
+    ASSERT_NE(control, nullptr);
+    pages->setCurrentIndex(pages->indexOf(control->parentWidget()));
+  }
 };
 
 TEST(CheckPages, FindingsAreTheChecksOwnAndLeadToTheirSentences) {
@@ -64,6 +72,8 @@ TEST(CheckPages, FindingsAreTheChecksOwnAndLeadToTheirSentences) {
   const std::string capture = Capture();
   w.store->Append(AsBytes(capture), '\n');
   w.window.Refresh();
+  // Checked when their page comes into view.
+  w.TurnTo("checkFindings");
 
   auto* findings = w.Find<QTableView>("checkFindings");
   ASSERT_NE(findings, nullptr);
@@ -113,6 +123,8 @@ TEST(CheckPages, FindingsAreTheChecksOwnAndLeadToTheirSentences) {
   // More of a live capture: the rows already shown stay, new ones come below.
   const std::string more = Line("GPGGA,123519,4807.038,N,01131.000,E,1,08,0.0,545.4,M,46.9,M,,");
   w.store->Append(AsBytes(more), '\n');
+  w.TurnTo("checkFindings");
+  // While their page is shown, the checks follow what arrives.
   w.window.Refresh();
   EXPECT_EQ(model->rowCount(),
             static_cast<int>(nmea::CheckCapture(AsBytes(capture + more)).size()));
@@ -130,6 +142,7 @@ TEST(CheckPages, PassportTellsTheReceiver) {
                     ",A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W,A");
   }
   w.store->Append(AsBytes(capture), '\n');
+  w.TurnTo("passport");
   w.window.Refresh();
   auto* passport = w.Find<QTableView>("passport");
   ASSERT_NE(passport, nullptr);

@@ -2,6 +2,7 @@
 // Sentences sent to the receiver through the window: shown in the raw view in their places,
 // marked as sent, and never among the receiver's bytes, counters, selection or saved file.
 
+#include <QAccessible>
 #include <QAction>
 #include <filesystem>
 #include <fstream>
@@ -90,6 +91,13 @@ TEST_F(SentMarksTest, SentLinesShowInPlaceAndLeaveTheCaptureAsTheReceiverSaidIt)
   const std::vector<uint8_t> both = Concat(first, second);
 
   ExpectViewShows(ViewWithSent(both, {{first.size(), kSentGga}, {first.size(), kSentRate}}));
+  // A screen reader hears the line as sent.
+  QAccessibleInterface* memo = QAccessible::queryAccessibleInterface(Get<RawTextView>("Memo1"));
+  ASSERT_NE(memo, nullptr);
+  ASSERT_NE(memo->textInterface(), nullptr);
+  EXPECT_TRUE(memo->textInterface()
+                  ->text(0, memo->textInterface()->characterCount())
+                  .contains(QStringLiteral("\n→ отправлено: $PMTK220,1000*1F\n")));
   // The receiver's bytes alone, in the store, its counters, the selection and the saved file.
   EXPECT_TRUE(StoredBytes() == both);
   EXPECT_EQ(TextOf("Label1"), Q(StoreSizeText(static_cast<int32_t>(both.size()))));

@@ -177,7 +177,7 @@ TEST_F(FormTest, MenuTexts) {
   EXPECT_EQ(top[3], receiver->menuAction());
   EXPECT_EQ(receiver->title(), QStringLiteral("Приёмник"));
   const QList<QAction*> live = receiver->actions();
-  ASSERT_EQ(live.size(), 3);
+  ASSERT_EQ(live.size(), 5);
   EXPECT_EQ(live[0], Get<QAction>("Istochnik1"));
   EXPECT_EQ(live[0]->text(), QStringLiteral("Выбрать источник..."));
   EXPECT_FALSE(live[0]->isCheckable());
@@ -189,6 +189,11 @@ TEST_F(FormTest, MenuTexts) {
     EXPECT_TRUE(item->isCheckable());
     EXPECT_FALSE(item->isChecked());
   }
+  EXPECT_TRUE(live[3]->isSeparator());
+  EXPECT_EQ(live[4], Get<QAction>("Komandy1"));
+  EXPECT_EQ(live[4]->text(), QStringLiteral("Команды приёмнику..."));
+  EXPECT_EQ(live[4]->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+K")));
+  EXPECT_FALSE(live[4]->isCheckable());
   const auto* status = form->findChild<QStatusBar*>();
   EXPECT_TRUE(status == nullptr || !status->isVisible());
   const QString text = port->text();

@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
@@ -143,12 +144,18 @@ AnalysisWindow::AnalysisWindow(StoreAccess access, QWidget* parent)
   // The header shows none of the counts, but with its last column stretched it lays itself out
   // and repaints on every change of them.
   disconnect(kinds_, &QAbstractItemModel::dataChanged, ui_->kindTable->horizontalHeader(), nullptr);
+  // The kind's column also holds the word that marks a sentence sent to the receiver, with the
+  // delegate's margins either side of it and the grid line.
+  const QFontMetrics metrics = ui_->sentenceTable->fontMetrics();
+  const int sentWord =
+      metrics.horizontalAdvance(QStringLiteral("отправлено")) + 1 +
+      2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, ui_->sentenceTable) + 1);
   for (int column :
        {SentenceListModel::kOffset, SentenceListModel::kKind, SentenceListModel::kChecksum}) {
     // Wide enough for the header, and for an icon beside the checksum's word.
     QHeaderView* header = ui_->sentenceTable->horizontalHeader();
-    const int widest =
-        ui_->sentenceTable->fontMetrics().horizontalAdvance(QStringLiteral("PGRMEW"));
+    int widest = metrics.horizontalAdvance(QStringLiteral("PGRMEW"));
+    if (column == SentenceListModel::kKind) widest = std::max(widest, sentWord);
     header->resizeSection(column, std::max(header->sectionSizeHint(column), widest) +
                                       ui_->sentenceTable->iconSize().width() + 8);
   }
@@ -215,6 +222,7 @@ void AnalysisWindow::AddPicturePages() {
   };
   turn(Qt::CTRL | Qt::Key_Tab, 1);
   turn(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab, -1);
+  connect(pages, &QTabWidget::currentChanged, this, &AnalysisWindow::ReadChecks);
 }
 
 void AnalysisWindow::FitPanes() {
@@ -248,6 +256,11 @@ void AnalysisWindow::SetSession(SessionAccess session) {
   connect(pages, &QTabWidget::currentChanged, this, [this] { ShowSession(true); });
 }
 
+void AnalysisWindow::SetSent(const SentSentences* sent) {
+  sent_ = sent;
+  if (isVisible()) Refresh();
+}
+
 void AnalysisWindow::ShowSession(bool now) {
   if (sessionPage_ == nullptr || !session_.stats || !sessionPage_->isVisible()) return;
   if (!now && sinceSession_.isValid() && sinceSession_.elapsed() < kSessionIntervalMs) return;
@@ -265,23 +278,51 @@ void AnalysisWindow::Refresh() {
   refreshDue_->stop();
   sinceRefresh_.start();
   CaptureMirror::Change change = CaptureMirror::Change::kNone;
-  access_([&](const CaptureStore& store) { change = mirror_.TakeFrom(store); });
+  access_([&](const CaptureStore& store) { change = mirror_.TakeFrom(store, sent_); });
   if (change == CaptureMirror::Change::kNone) return;
   ShowSession(false);
   if (change == CaptureMirror::Change::kRestarted) {
     Restart();
     return;
   }
+  if (change == CaptureMirror::Change::kDropped) DropFront();
   mirror_.Apply();
   pictures_.Read(mirror_.Bytes(), mirror_.Complete());
   pictures_.Show();
-  checks_.Read(mirror_.Bytes(), mirror_.Complete());
+  ReadChecks();
   // Follow the end only when the user is there; otherwise rows arrive below the view.
   QScrollBar* bar = ui_->sentenceTable->verticalScrollBar();
   const bool atEnd = bar->value() == bar->maximum();
   kinds_->Sync();
   ui_->sentenceTable->Append([this] { sentences_->Sync(); }, atEnd);
   AddNewKinds();
+}
+
+void AnalysisWindow::DropFront() {
+  const CaptureMirror::FrontDrop drop = mirror_.WhatDropTakes();
+  const auto rows = static_cast<int>(drop.rows);
+  // A selected sentence that goes leaves nothing selected, as after a fresh capture.
+  const QModelIndex current = filter_->mapToSource(ui_->sentenceTable->currentIndex());
+  if (current.isValid() && current.row() < rows) ui_->sentenceTable->selectionModel()->clear();
+  ui_->sentenceTable->DropFront([&] {
+    // A kind none of whose sentences is left goes, and the kinds after it are numbered anew:
+    // the few kinds are shown afresh.
+    if (drop.kindsGo) kinds_->BeginRestart();
+    sentences_->BeginDropFront(rows);
+    mirror_.DropFront();
+    sentences_->EndDropFront();
+    if (drop.kindsGo) kinds_->EndRestart();
+  });
+  pictures_.DropFront(drop.bytes);
+  checks_.Stale();
+  if (drop.kindsGo) RefillKindFilter();
+  // The selected sentence's line is counted in what the window holds, which now begins later.
+  ShowSelected();
+}
+
+void AnalysisWindow::ReadChecks() {
+  // The checks and the passport read the whole copy: only while one of their pages is shown.
+  if (checks_.ReadPageShown()) checks_.Read(mirror_.Bytes(), mirror_.Complete());
 }
 
 void AnalysisWindow::showEvent(QShowEvent* event) {
@@ -303,13 +344,29 @@ void AnalysisWindow::Restart() {
   pictures_.Restart();
   pictures_.Read(mirror_.Bytes(), mirror_.Complete());
   pictures_.Show();
-  checks_.Read(mirror_.Bytes(), mirror_.Complete());
+  checks_.Stale();
+  ReadChecks();
   // The kind numbers start over, so does the kind filter.
   ui_->kindFilter->setCurrentIndex(0);
   while (ui_->kindFilter->count() > 1) ui_->kindFilter->removeItem(1);
   kindsInFilter_ = 0;
   AddNewKinds();
   ShowSelected();
+}
+
+void AnalysisWindow::RefillKindFilter() {
+  // The kind chosen stays chosen while some of its sentences are held.
+  const QString chosen =
+      ui_->kindFilter->currentIndex() > 0 ? ui_->kindFilter->currentText() : QString();
+  {
+    const QSignalBlocker quiet(ui_->kindFilter);
+    while (ui_->kindFilter->count() > 1) ui_->kindFilter->removeItem(1);
+    kindsInFilter_ = 0;
+    AddNewKinds();
+    ui_->kindFilter->setCurrentIndex(
+        chosen.isEmpty() ? 0 : std::max(0, ui_->kindFilter->findText(chosen)));
+  }
+  filter_->SetKind(ui_->kindFilter->currentData().toInt());
 }
 
 void AnalysisWindow::AddNewKinds() {
@@ -324,8 +381,10 @@ void AnalysisWindow::AddNewKinds() {
 }
 
 void AnalysisWindow::ShowCount() {
-  const int shown = filter_->rowCount();
-  const int all = sentences_->rowCount();
+  // The receiver's sentences: those sent pass only a filter that lets every kind through.
+  const int sent = static_cast<int>(mirror_.SentRows().size());
+  const int all = sentences_->rowCount() - sent;
+  const int shown = filter_->rowCount() - (filter_->PassesEveryKind() ? sent : 0);
   ui_->sentenceCount->setText(shown == all
                                   ? QStringLiteral("Предложений: %1").arg(all)
                                   : QStringLiteral("Показано %1 из %2").arg(shown).arg(all));
@@ -339,14 +398,22 @@ void AnalysisWindow::FilterByKindRow(const QModelIndex& index) {
 void AnalysisWindow::ShowSelected() {
   const QModelIndex current = filter_->mapToSource(ui_->sentenceTable->currentIndex());
   const auto& all = mirror_.Index().Sentences();
-  if (!current.isValid() || current.row() >= static_cast<int>(all.size())) {
+  const auto row = static_cast<std::size_t>(std::max(0, current.row()));
+  if (const CaptureMirror::SentRow* sent = current.isValid() ? mirror_.SentOfRow(row) : nullptr) {
+    return ShowSent(*sent);
+  }
+  // No sentence reads as one past the end (value_or: GCC at -O1 takes an unset optional's value
+  // for uninitialized otherwise).
+  const std::size_t sentence =
+      (current.isValid() ? mirror_.SentenceOfRow(row) : std::nullopt).value_or(all.size());
+  if (sentence >= all.size()) {
     fields_->Clear();
     ui_->sentenceTitle->setText(QStringLiteral("Выберите предложение в списке."));
     ui_->checksumDetails->clear();
     checks_.ClearSentence();
     return;
   }
-  const nmea::IndexedSentence& indexed = all[static_cast<std::size_t>(current.row())];
+  const nmea::IndexedSentence& indexed = all[sentence];
   checks_.ShowSentenceAt(mirror_.Bytes(), static_cast<std::size_t>(indexed.offset),
                          static_cast<std::size_t>(indexed.line));
   const auto s = nmea::ParseSentence(mirror_.Text(indexed));
@@ -356,7 +423,7 @@ void AnalysisWindow::ShowSelected() {
   ui_->sentenceTitle->setText(QStringLiteral("%1 — строка %2, смещение %3")
                                   .arg(QString::fromStdString(decoded.title))
                                   .arg(indexed.line)
-                                  .arg(indexed.offset));
+                                  .arg(mirror_.Begin() + static_cast<uint64_t>(indexed.offset)));
   QString details = ChecksumDetails(*s);
   QStringList others;
   // The checksum's problem is worded in full above.
@@ -367,6 +434,25 @@ void AnalysisWindow::ShowSelected() {
     details +=
         QStringLiteral(" Замечания: ") + others.join(QStringLiteral("; ")) + QLatin1Char('.');
   ui_->checksumDetails->setText(details + checks_.Why());
+}
+
+void AnalysisWindow::ShowSent(const CaptureMirror::SentRow& sent) {
+  checks_.ClearSentence();
+  ui_->checksumDetails->clear();
+  const std::string_view line = SentLineText(sent.wire);
+  const auto s = nmea::ParseSentence(line);
+  if (!s) {
+    fields_->Clear();
+    ui_->sentenceTitle->setText(
+        QStringLiteral("Отправлено приёмнику — смещение %1").arg(mirror_.Begin() + sent.offset));
+    return;
+  }
+  const nmea::DecodedSentence decoded = nmea::Decode(*s);
+  fields_->Show(decoded);
+  ui_->sentenceTitle->setText(QStringLiteral("Отправлено приёмнику: %1 — смещение %2")
+                                  .arg(QString::fromStdString(decoded.title))
+                                  .arg(mirror_.Begin() + sent.offset));
+  ui_->checksumDetails->setText(ChecksumDetails(*s));
 }
 
 void AnalysisWindow::ShowSentenceAt(uint64_t captureOffset) {
@@ -382,7 +468,8 @@ void AnalysisWindow::ChooseSentenceAt(std::size_t offset) {
                                      return static_cast<std::size_t>(s.offset) < o;
                                    });
   if (at == all.end() || static_cast<std::size_t>(at->offset) != offset) return;
-  const QModelIndex source = sentences_->index(static_cast<int>(at - all.begin()), 0);
+  const QModelIndex source = sentences_->index(
+      static_cast<int>(mirror_.RowOfSentence(static_cast<std::size_t>(at - all.begin()))), 0);
   QModelIndex shown = filter_->mapFromSource(source);
   if (!shown.isValid()) {  // hidden by the filters: show every sentence
     ui_->kindFilter->setCurrentIndex(0);

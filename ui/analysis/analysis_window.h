@@ -50,6 +50,9 @@ class AnalysisWindow : public QWidget {
   ~AnalysisWindow() override;
   // Adds the page "Наблюдение" over the session.
   void SetSession(SessionAccess session);
+  // The sentences sent to the receiver, shown in their places on "Предложения" and counted
+  // nowhere; read with the store's looks (sent outlives the window).
+  void SetSent(const SentSentences* sent);
 
  public slots:
   // The store changed (bytes arrived, a file was loaded, a fresh capture began): while shown,
@@ -69,18 +72,26 @@ class AnalysisWindow : public QWidget {
  private:
   // The mirror starts over, between the models' begin and end of their reset.
   void Restart();
+  // The mirror drops its oldest bytes, as the store did: their rows go from the models, the
+  // pictures forget their fixes; the selection and the kind chosen stay while held.
+  void DropFront();
+  void RefillKindFilter();
+  void ReadChecks();
   void AddPicturePages();
   // Opens at the size at which each pane shows its content, as far as the screen allows.
   void FitPanes();
   void AddNewKinds();
   void ShowCount();
   void ShowSelected();
+  // A sentence sent to the receiver, chosen in the list: its fields as the receiver reads them.
+  void ShowSent(const CaptureMirror::SentRow& sent);
   void FilterByKindRow(const QModelIndex& index);
   // A finding chosen on "Проверки": its sentence selected on "Предложения".
   void ChooseSentenceAt(std::size_t offset);
 
   std::unique_ptr<Ui::AnalysisWindow> ui_;
   StoreAccess access_;
+  const SentSentences* sent_ = nullptr;
   CaptureMirror mirror_;
   KindSummaryModel* kinds_ = nullptr;
   SentenceListModel* sentences_ = nullptr;

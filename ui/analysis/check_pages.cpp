@@ -146,6 +146,11 @@ void CheckPages::Read(std::span<const uint8_t> bytes, std::size_t complete) {
   passport_->Show(PassportOf(checked));
 }
 
+bool CheckPages::ReadPageShown() const {
+  // A tab widget hides every page but its current one, also while its window is hidden.
+  return !pages_[1].widget->isHidden() || !pages_[2].widget->isHidden();
+}
+
 void CheckPages::ShowSentenceAt(std::span<const uint8_t> bytes, std::size_t offset,
                                 std::size_t line) {
   if (offset >= bytes.size()) {

@@ -39,6 +39,12 @@ class CheckPages {
   // Checks the capture anew: bytes, of which the first complete are whole (a loaded file's
   // last sentence needs no line end); after them only sentences with their line end count.
   void Read(std::span<const uint8_t> bytes, std::size_t complete);
+  // The bytes read last changed other than by growing (their front went, a fresh capture): the
+  // next Read checks them anew whatever their size.
+  void Stale() { readBytes_ = static_cast<std::size_t>(-1); }
+  // Whether a page that Read fills is the one its tab widget shows: the checks over the whole
+  // capture are worth running only then.
+  bool ReadPageShown() const;
   // The checksum of the sentence whose lead is at offset in bytes, worked out.
   void ShowSentenceAt(std::span<const uint8_t> bytes, std::size_t offset, std::size_t line);
   void ClearSentence();

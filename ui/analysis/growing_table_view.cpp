@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: BSD-2-Clause
 #include "ui/analysis/growing_table_view.h"
 
+#include <QHeaderView>
 #include <QScrollBar>
 #include <algorithm>
 
@@ -43,6 +44,23 @@ void GrowingTableView::Append(const std::function<void()>& append, bool follow) 
     if (follow) scrollToBottom();
     appendedFrom_ = -1;
   });
+}
+
+void GrowingTableView::DropFront(const std::function<void()>& drop) {
+  executeDelayedItemsLayout();
+  QScrollBar* bar = verticalScrollBar();
+  const bool atEnd = bar->value() == bar->maximum();
+  const int value = bar->value();
+  const int rows = model()->rowCount(rootIndex());
+  drop();
+  executeDelayedItemsLayout();
+  if (atEnd) {
+    scrollToBottom();
+  } else {
+    // The rows above moved up by what went; so does the view.
+    const int gone = rows - model()->rowCount(rootIndex());
+    bar->setValue(std::max(0, value - gone * verticalHeader()->defaultSectionSize()));
+  }
 }
 
 void GrowingTableView::doItemsLayout() {

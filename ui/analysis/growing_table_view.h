@@ -21,6 +21,9 @@ class GrowingTableView : public QTableView {
   // Runs append, which only appends rows to the model, and lays the table out; then, when
   // follow, scrolls to its end.
   void Append(const std::function<void()>& append, bool follow);
+  // Runs drop, which only removes rows from the model's front, and keeps in view the rows
+  // that were (at the end, the end).
+  void DropFront(const std::function<void()>& drop);
 
   void doItemsLayout() override;
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: BSD-2-Clause
 #include "ui/analysis/mirror_table_model.h"
 
+#include <algorithm>
+
 namespace gps::ui {
 
 MirrorTableModel::MirrorTableModel(const CaptureMirror& mirror, int columns, QObject* parent)
@@ -24,6 +26,18 @@ void MirrorTableModel::EndRestart() {
   endResetModel();
 }
 
+void MirrorTableModel::BeginDropFront(int rows) {
+  dropping_ = std::min(rows, rows_);
+  if (dropping_ > 0) beginRemoveRows({}, 0, dropping_ - 1);
+}
+
+void MirrorTableModel::EndDropFront() {
+  if (dropping_ == 0) return;
+  rows_ -= dropping_;
+  dropping_ = 0;
+  endRemoveRows();
+}
+
 int MirrorTableModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : rows_;
 }
@@ -33,7 +47,8 @@ int MirrorTableModel::columnCount(const QModelIndex& parent) const {
 }
 
 bool MirrorTableModel::Shows(const QModelIndex& index) const {
-  return index.isValid() && index.row() < rows_;
+  // While a drop is under way the mirror may already hold fewer rows than are shown.
+  return index.isValid() && index.row() < std::min(rows_, MirrorRows());
 }
 
 }  // namespace gps::ui

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: BSD-2-Clause
 #pragma once
-// A table of what the capture mirror indexed, read from the mirror on demand: rows are only
-// ever appended as the mirror indexes more, or all replaced when it starts over.
+// A table of what the capture mirror indexed, read from the mirror on demand: rows are
+// appended as the mirror indexes more, the first ones removed when it drops its oldest bytes,
+// or all replaced when it starts over.
 
 #include <QAbstractTableModel>
 
@@ -18,6 +19,9 @@ class MirrorTableModel : public QAbstractTableModel {
   // (BeginRestart) and show it afresh after (EndRestart).
   void BeginRestart();
   void EndRestart();
+  // Around the mirror's dropping its oldest bytes, which takes the first `rows` rows.
+  void BeginDropFront(int rows);
+  void EndDropFront();
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -39,6 +43,7 @@ class MirrorTableModel : public QAbstractTableModel {
   const CaptureMirror& mirror_;
   const int columns_;
   int rows_ = 0;
+  int dropping_ = 0;  // between BeginDropFront and EndDropFront
 };
 
 }  // namespace gps::ui

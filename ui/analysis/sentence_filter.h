@@ -14,6 +14,8 @@ class SentenceFilter : public QSortFilterProxyModel {
   static constexpr int kAnyKind = -1;
   void SetKind(int kind);  // an index into the capture's kinds, or kAnyKind
   void SetFaultyOnly(bool on);
+  // No kind and no checksum narrows the list: the sentences sent show too.
+  bool PassesEveryKind() const { return kind_ == kAnyKind && !faultyOnly_; }
 
  protected:
   bool filterAcceptsRow(int row, const QModelIndex& parent) const override;

@@ -79,6 +79,12 @@ void PicturePages::Show() {
   }
 }
 
+void PicturePages::DropFront(std::size_t bytes) {
+  feed_.DropFront(bytes);
+  complete_ -= std::min(complete_, bytes);
+  changed_ = true;
+}
+
 void PicturePages::Restart() {
   feed_.Restart();
   complete_ = 0;

@@ -45,6 +45,9 @@ class PicturePages {
   void Show();
   // A fresh capture: the pictures empty until new sentences come.
   void Restart();
+  // The first bytes of those read went (a capture that keeps its newest bytes): their fixes
+  // leave the pictures; the next Read gets the bytes without them.
+  void DropFront(std::size_t bytes);
 
   SkyPlotView& Sky() const { return *sky_; }
   SkyPage& SkyGlance() const { return *skyPage_; }

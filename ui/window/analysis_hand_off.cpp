@@ -7,6 +7,7 @@ void AnalysisHandOff::Open() {
   if (window_ == nullptr) {
     window_ = new AnalysisWindow(access_, owner_);
     if (session_.stats) window_->SetSession(session_);
+    window_->SetSent(sent_);
   }
   window_->show();
   window_->raise();

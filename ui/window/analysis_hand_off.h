@@ -21,6 +21,8 @@ class AnalysisHandOff {
   void OpenAt(uint64_t captureOffset);
   // What the page "Наблюдение" shows; given to the window when it is made.
   void SetSession(AnalysisWindow::SessionAccess session) { session_ = std::move(session); }
+  // The sentences sent to the receiver; given to the window when it is made.
+  void SetSent(const SentSentences* sent) { sent_ = sent; }
   // The store changed; a window not yet made learns everything when it is.
   void StoreChanged();
 
@@ -28,6 +30,7 @@ class AnalysisHandOff {
   QWidget* owner_;
   AnalysisWindow::StoreAccess access_;
   AnalysisWindow::SessionAccess session_;
+  const SentSentences* sent_ = nullptr;
   AnalysisWindow* window_ = nullptr;
 };
 

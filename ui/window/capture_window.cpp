@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <optional>
@@ -21,6 +22,7 @@
 #include "sources/gps_file.h"
 #include "sources/replay_source.h"
 #include "ui/analysis/compare_window.h"
+#include "ui/console/receiver_console.h"
 #include "ui/export/capture_export.h"
 #include "ui/support/gps_file_dialog.h"
 #include "ui/support/thread_wake.h"
@@ -106,6 +108,7 @@ CaptureWindow::CaptureWindow(CaptureStore& store, SerialPort& port, GpsdSource* 
       });
   session_ =
       new LiveSession(*this, store_, [this](const QString& message) { ReportError(message); });
+  analysis_->SetSent(&sent_);
   analysis_->SetSession(
       {[this] { return session_->Stats(); },
        [this](std::optional<ReferencePoint> point) { session_->SetReference(point); }});
@@ -144,6 +147,7 @@ void CaptureWindow::ConnectCommands() {
   connect(ui.N6, &QAction::triggered, this, &CaptureWindow::ExportCapture);
   connect(ui.Analiz2, &QAction::triggered, this, &CaptureWindow::OpenAnalysis);
   connect(ui.Sravnit1, &QAction::triggered, this, &CaptureWindow::CompareWithRecording);
+  connect(ui.Komandy1, &QAction::triggered, this, &CaptureWindow::OpenConsole);
   connect(ui.Vybor1, &QPushButton::clicked, this, &CaptureWindow::SelectSentences);
   connect(ui.N4, &QAction::triggered, this, &CaptureWindow::SelectSentences);
   connect(ui.N2, &QAction::triggered, this, &CaptureWindow::Quit);
@@ -285,6 +289,33 @@ void CaptureWindow::OpenDevice() {
   receiver_->Open([this](const QString& words) { ShowSourceFailure(words); });
   // Bytes of the source just replaced, read but not yet stored, stay out of the fresh capture.
   hold.DiscardOlderThan(receiver_->Source().Generation());
+  if (console_ != nullptr) console_->SourceChanged();
+}
+
+void CaptureWindow::OpenConsole() {
+  if (console_ == nullptr) {
+    ConsoleLink link;
+    link.send = [this](std::string, ConsoleLink::Done done) {
+      // Told from the event loop, as a send's outcome always is.
+      QTimer::singleShot(0, this, [done = std::move(done)] { done({SendOutcome::NoSource, {}}); });
+    };
+    link.receiving = [this] { return reader_->Running(); };
+    link.portSpeed = [this]() -> std::optional<uint32_t> {
+      if (!receiver_->OnPort()) return std::nullopt;
+      return receiver_->PortSpeed();
+    };
+    link.reopenAt = [this](uint32_t baud) { return ReopenPortAt(baud); };
+    console_ = new ReceiverConsole(std::move(link), this);
+  }
+  console_->show();
+  console_->raise();
+  console_->activateWindow();
+}
+
+QString CaptureWindow::ReopenPortAt(uint32_t baud) {
+  // What came at the old speed is taken (and shown) first; the capture goes on.
+  const auto hold = HoldStore();
+  return receiver_->ReopenPort(baud);
 }
 
 void CaptureWindow::ShowSourceFailure(const QString& words) {
@@ -478,6 +509,7 @@ CaptureReader::Hold CaptureWindow::HoldStore() {
   Arrived arrived = hold.TakeArrived();
   session_->Take(arrived);
   if (arrived.stored) analysis_->StoreChanged();
+  if (console_ != nullptr && !arrived.bytes.empty()) console_->Received(arrived.bytes);
   pacer_->ShowNow(std::move(arrived));  // what arrived before the hold, before anything changes
   return hold;
 }
@@ -489,6 +521,7 @@ Arrived CaptureWindow::TakeArrived() {
     analysis_->StoreChanged();
     ShowReplayNotices();
   }
+  if (console_ != nullptr && !arrived.bytes.empty()) console_->Received(arrived.bytes);
   return arrived;
 }
 

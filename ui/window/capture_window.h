@@ -35,6 +35,7 @@ namespace gps::ui {
 class AnalysisHandOff;
 class CaptureExport;
 class LiveSession;
+class ReceiverConsole;
 class ReceiverSource;
 class ReplayControl;
 class SentenceSelection;
@@ -76,6 +77,8 @@ class CaptureWindow : public QMainWindow {
   CaptureExport& Exporter() { return *exporter_; }
   // Continuous capture, the session log and the session's statistics.
   LiveSession& Session() { return *session_; }
+  // "Команды приёмнику", once opened; nullptr before.
+  ReceiverConsole* Console() { return console_; }
   // Why the device command's source did not open, as the window shows it; empty when it did.
   QString SourceFailureText() const;
   // A sentence the user sent to the receiver, wire its bytes as they went (line end
@@ -120,6 +123,8 @@ class CaptureWindow : public QMainWindow {
   void Quit();
   // "Анализ предложений...": the one analysis window over this window's store.
   void OpenAnalysis();
+  // "Команды приёмнику...": the one console over the device command's source.
+  void OpenConsole();
   // "Сравнить с записью...": the capture against a recorded file, in a window of its own.
   void CompareWithRecording();
   // "Непрерывный приём" (--continuous): a full store keeps the newest bytes.
@@ -159,6 +164,8 @@ class CaptureWindow : public QMainWindow {
   CaptureReader::Hold HoldStore();
   // What arrived since the pacer last asked; the analysis window hears of it.
   Arrived TakeArrived();
+  // Reopens the port at baud for the console's speed command; the words why not, or empty.
+  QString ReopenPortAt(uint32_t baud);
   // Tells, in the status bar, each new kind of what a replay did instead of following the
   // recording's times.
   void ShowReplayNotices();
@@ -197,6 +204,7 @@ class CaptureWindow : public QMainWindow {
   // The recording "Воспроизвести запись..." chose, and the window that steers a replay.
   std::unique_ptr<ReplaySource> ownReplay_;
   ReplayControl* replayControl_ = nullptr;
+  ReceiverConsole* console_ = nullptr;
   uint32_t replayBaud_ = 9600;
   PortListRoots portRoots_;
   QString designTitle_;  // the title without the source's name

@@ -137,6 +137,19 @@ void ReceiverSource::Close() {
   if (net_ != nullptr) net_->Close();
 }
 
+uint32_t ReceiverSource::PortSpeed() const {
+  return port_.Speed();
+}
+
+QString ReceiverSource::ReopenPort(uint32_t baud) {
+  ++opens_;  // a failure told for an Open before it is dropped
+  port_.SetSpeed(baud);
+  PortFailure why;
+  if (port_.Open(&why)) return {};
+  std::fprintf(stderr, "%s\n", PortFailureText(kReceiverComNumber, why).c_str());
+  return PortFailureWords(kReceiverComNumber, why);
+}
+
 std::vector<std::string> ReceiverSource::ProbePorts() {
   return port_.Probe();
 }

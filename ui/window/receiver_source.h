@@ -58,6 +58,13 @@ class ReceiverSource {
   // failed from the UI thread's event loop, unless a later Open or Close came first.
   void Open(Failed failed);
   void Close();
+  // The program's own port is the receiver (not gpsd, the network or a recording).
+  bool OnPort() const { return replay_ == nullptr && gpsd_ == nullptr && net_ == nullptr; }
+  // The speed the port opens at.
+  uint32_t PortSpeed() const;
+  // Opens the port again at baud, as a speed command asks, the capture going on; the words
+  // why it did not open, empty when it did.
+  QString ReopenPort(uint32_t baud);
   // "Определить количество COM-портов": the ports that open.
   std::vector<std::string> ProbePorts();
   // The source other than COM1, as the window's title names it ("gpsd 127.0.0.1:2947", "TCP
