@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "sources/connect_attempt.h"
@@ -150,7 +152,7 @@ void GpsdSource::Send(std::string wire, Done done) {
   const auto run = [state = s_, command, wire = std::move(wire), done] {
     ::pthread_setname_np(::pthread_self(), "gpsd command");
     const SendResult result =
-        SendThroughGpsd(state->address, wire, kGpsdIdentifyMs, command->cancel);
+        SendThroughGpsd(state->address, wire, kGpsdIdentifyMs, command->CancelFd());
     {
       std::lock_guard held(state->guard.StateMutex());
       std::erase(state->sending, command);
