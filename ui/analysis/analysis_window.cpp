@@ -399,19 +399,20 @@ void AnalysisWindow::ShowSelected() {
   const QModelIndex current = filter_->mapToSource(ui_->sentenceTable->currentIndex());
   const auto& all = mirror_.Index().Sentences();
   const auto row = static_cast<std::size_t>(std::max(0, current.row()));
-  const std::optional<std::size_t> sentence =
-      current.isValid() ? mirror_.SentenceOfRow(row) : std::nullopt;
   if (const CaptureMirror::SentRow* sent = current.isValid() ? mirror_.SentOfRow(row) : nullptr) {
     return ShowSent(*sent);
   }
-  if (!sentence || *sentence >= all.size()) {
+  // all.size(): no sentence.
+  const std::size_t sentence =
+      current.isValid() ? mirror_.SentenceOfRow(row).value_or(all.size()) : all.size();
+  if (sentence >= all.size()) {
     fields_->Clear();
     ui_->sentenceTitle->setText(QStringLiteral("Выберите предложение в списке."));
     ui_->checksumDetails->clear();
     checks_.ClearSentence();
     return;
   }
-  const nmea::IndexedSentence& indexed = all[*sentence];
+  const nmea::IndexedSentence& indexed = all[sentence];
   checks_.ShowSentenceAt(mirror_.Bytes(), static_cast<std::size_t>(indexed.offset),
                          static_cast<std::size_t>(indexed.line));
   const auto s = nmea::ParseSentence(mirror_.Text(indexed));
