@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -277,9 +278,23 @@ CommandLine Parse(const QStringList& arguments, const RawArguments& raw) {
       QStringLiteral("With --replay: play N times as fast (1, 2, 5, 10 or 20; default 1), or "
                      "max, as fast as the capture takes it."),
       QStringLiteral("N|max"));
-  parser.addOptions({help,   version,   com1,      baud,       gpsd,    tcp,    udp,
-                     talker, listPorts, exportAs,  date,       summary, check,  compare,
-                     report, json,      reference, continuous, record,  replay, speed});
+  const QCommandLineOption send(
+      QStringLiteral("send"),
+      QStringLiteral("Send SENTENCE to the receiver on the port of --com1 (at --baud) or through "
+                     "gpsd (--gpsd, which must not run with -b), print its reply and exit: 0 on "
+                     "an acknowledgement, 1 on a refusal or no reply within --timeout, 2 when "
+                     "the sentence cannot be sent as typed or the port or gpsd cannot be "
+                     "used. \"$\", the checksum and CR LF are added when left out, e.g. "
+                     "--send PMTK220,200. A port another program holds is left untouched."),
+      QStringLiteral("SENTENCE"));
+  const QCommandLineOption timeout(
+      QStringLiteral("timeout"),
+      QStringLiteral("With --send: how long the reply may take, in seconds (up to 600; "
+                     "default 3)."),
+      QStringLiteral("SECONDS"));
+  parser.addOptions({help,      version,    com1,   baud,    gpsd,  tcp,     udp,    talker,
+                     listPorts, exportAs,   date,   summary, check, compare, report, json,
+                     reference, continuous, record, replay,  speed, send,    timeout});
   parser.addPositionalArgument(
       QStringLiteral("FILE"),
       QStringLiteral("With --summary, --check, --compare or --report: the recorded files. "
@@ -324,6 +339,36 @@ CommandLine Parse(const QStringList& arguments, const RawArguments& raw) {
   }
   if (parser.isSet(reference) && !parser.isSet(report)) {
     return Refused(program, QStringLiteral("--reference goes with --report"));
+  }
+  if (parser.isSet(timeout) && !parser.isSet(send)) {
+    return Refused(program, QStringLiteral("--timeout goes with --send"));
+  }
+  if (parser.isSet(send)) {
+    if (parser.isSet(compare) || parser.isSet(check) || parser.isSet(summary) ||
+        parser.isSet(report) || parser.isSet(exportAs) || parser.isSet(listPorts) ||
+        parser.isSet(tcp) || parser.isSet(udp) || parser.isSet(replay) || parser.isSet(record) ||
+        !parser.positionalArguments().isEmpty()) {
+      return Refused(program, QStringLiteral("--send goes on a line of its own, with --com1 "
+                                             "(and --baud) or --gpsd, and --timeout"));
+    }
+    SendJob& job = line.sendJob;
+    job.sentence = parser.value(send).toStdString();
+    if (parser.isSet(timeout)) {
+      bool number = false;
+      const double seconds = parser.value(timeout).toDouble(&number);
+      if (!number || !(seconds > 0) || seconds > 600) {
+        return Refused(program, QStringLiteral("--timeout '%1' is not a number of seconds "
+                                               "from 0.1 to 600, e.g. 3")
+                                    .arg(parser.value(timeout)));
+      }
+      job.timeoutMs = std::max(100, static_cast<int>(seconds * 1000 + 0.5));
+    }
+    if (parser.isSet(gpsd) == parser.isSet(com1)) {
+      return Refused(program, QStringLiteral("--send needs the receiver named: --com1 PATH (and "
+                                             "--baud) or --gpsd, not both"));
+    }
+    // The port, its speed and gpsd's address are checked below, as for the window.
+    line.action = CommandLine::Action::kSend;
   }
   if (parser.isSet(compare)) {
     if (parser.isSet(check) || parser.isSet(summary) || parser.isSet(report) ||
@@ -523,6 +568,11 @@ CommandLine Parse(const QStringList& arguments, const RawArguments& raw) {
     return ExportLine(program, parser, exportAs, talker, date, raw);
   }
   if (parser.isSet(listPorts)) line.action = CommandLine::Action::kListPorts;
+  if (line.action == CommandLine::Action::kSend) {
+    line.sendJob.com1Path = BytesOf(options.com1Path, raw);
+    line.sendJob.baud = options.baud;
+    line.sendJob.gpsd = options.gpsd;
+  }
   return line;
 }
 
@@ -546,6 +596,9 @@ CommandLine ParseCommandLine(int argc, const char* const argv[]) {
   }
   CommandLine line = Parse(arguments, raw);
   line.options.com1Bytes = RawOptionValue(argc, argv, "com1").value_or("");
+  if (line.action == CommandLine::Action::kSend && !line.options.com1Bytes.empty()) {
+    line.sendJob.com1Path = line.options.com1Bytes;
+  }
   return line;
 }
 

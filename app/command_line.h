@@ -14,6 +14,7 @@
 
 #include "app/export_command.h"
 #include "app/report_command.h"
+#include "app/send_command.h"
 #include "sources/gpsd_address.h"
 #include "sources/net_address.h"
 
@@ -57,6 +58,7 @@ struct CommandLine {
     kCheck,
     kCompare,
     kReport,
+    kSend,
     kRefuse
   };
   Action action = Action::kRun;
@@ -67,6 +69,7 @@ struct CommandLine {
   std::vector<std::string> files;
   bool json = false;    // kCheck, kCompare: the result as JSON
   ReportJob reportJob;  // kReport: the recordings and how to report them
+  SendJob sendJob;      // kSend: the sentence, where it goes and how long the reply may take
   // kHelp, kVersion: the text for standard output; kRefuse: the message for standard error.
   QString text;
   // The exit status for every action but kRun: 0, or 2 for a refused command line.

@@ -13,6 +13,7 @@
 #include "app/program_application.h"
 #include "app/program_options.h"
 #include "app/quit_signals.h"
+#include "app/send_command.h"
 #include "app/summary_command.h"
 #include "core/capture_store.h"
 #include "sources/gpsd_source.h"
@@ -59,6 +60,10 @@ int main(int argc, char* argv[]) {
       std::fputs(run.err.c_str(), stderr);
       if (!gps::app::WriteAll(stdout, run.out)) return gps::app::OutputFailed(stderr);
       return run.exitStatus;
+    }
+    case Action::kSend: {
+      const int status = gps::app::RunSend(line.sendJob, stdout, stderr);
+      return gps::app::Flushed(stdout) ? status : gps::app::OutputFailed(stderr);
     }
     case Action::kHelp:
     case Action::kVersion:

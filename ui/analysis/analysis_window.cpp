@@ -402,9 +402,10 @@ void AnalysisWindow::ShowSelected() {
   if (const CaptureMirror::SentRow* sent = current.isValid() ? mirror_.SentOfRow(row) : nullptr) {
     return ShowSent(*sent);
   }
-  // all.size(): no sentence.
+  // No sentence reads as one past the end (value_or: GCC at -O1 takes an unset optional's value
+  // for uninitialized otherwise).
   const std::size_t sentence =
-      current.isValid() ? mirror_.SentenceOfRow(row).value_or(all.size()) : all.size();
+      (current.isValid() ? mirror_.SentenceOfRow(row) : std::nullopt).value_or(all.size());
   if (sentence >= all.size()) {
     fields_->Clear();
     ui_->sentenceTitle->setText(QStringLiteral("Выберите предложение в списке."));
