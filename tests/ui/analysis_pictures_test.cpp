@@ -42,8 +42,11 @@ TEST(AnalysisPictures, PagesBesideTheSentencesFollowTheStore) {
   const std::vector<uint8_t> bytes = test::ReadBytes(test::CorpusDir() / "skytraq-dgps.gps");
   store->Append(bytes, '\n');
   window.Refresh();
+  // A picture is brought up to date when its page comes into view, and while it is in view.
+  pages->setCurrentIndex(1);
   EXPECT_FALSE(sky->Shown().Empty());
   EXPECT_NE(sky->accessibleDescription().indexOf(QStringLiteral("BeiDou: 3 в обзоре")), -1);
+  pages->setCurrentIndex(0);
 
   // Alt+2 shows the sky, Alt+1 the sentences again.
   QTest::keyClick(&window, Qt::Key_2, Qt::AltModifier);

@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -238,6 +239,9 @@ TEST_F(AnalysisLoadTest, LastSentenceOfALoadedFileWithoutItsLineEnd) {
     if (!position) position = dynamic_cast<ui::PositionPlotView*>(w);
   }
   ASSERT_NE(position, nullptr);
+  auto* pages = window->findChild<QTabWidget*>(QStringLiteral("pages"));
+  ASSERT_NE(pages, nullptr);
+  pages->setCurrentIndex(pages->indexOf(position->parentWidget()));
   EXPECT_EQ(position->Shown().series.fixes.size(), fixes);
 }
 

@@ -10,12 +10,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QToolTip>
 #include <cmath>
 #include <fstream>
+#include <map>
 
 #include "core/gga_fields.h"
 #include "core/status_texts.h"
@@ -219,6 +221,56 @@ TEST_F(FormTest, FullStoreSizeStaysClearOfTheKeyField) {
   EXPECT_EQ(size->pos(), QPoint(8, 240));
   EXPECT_EQ(size->font().family(), designFont.family());
   EXPECT_EQ(size->font().pixelSize(), designFont.pixelSize());
+}
+
+// Counts the paints and layout requests each watched widget gets.
+class PaintCount : public QObject {
+ public:
+  void Watch(QWidget* widget) {
+    widget->installEventFilter(this);
+    paints[widget] = layouts[widget] = 0;
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints[watched];
+    if (event->type() == QEvent::LayoutRequest) ++layouts[watched];
+    return false;
+  }
+  std::map<QObject*, int> paints;
+  std::map<QObject*, int> layouts;
+};
+
+// The counters and the raw view's scroll bar change several times a second while capturing:
+// each repaints alone, without the window beneath it, and asks the window for no new layout.
+TEST_F(FormTest, LiveCountersAndScrollBarRepaintAlone) {
+  QWidget* client = form->centralWidget();
+  auto* view = Get<RawTextView>("Memo1");
+  QWidget* bar = view->verticalScrollBar();
+  QCoreApplication::processEvents();  // the first paint and layout, before anything is counted
+  QCoreApplication::processEvents();
+  PaintCount count;
+  for (QWidget* w : {static_cast<QWidget*>(form.get()), client, static_cast<QWidget*>(view), bar,
+                     static_cast<QWidget*>(Get<QLabel>("Label1")),
+                     static_cast<QWidget*>(Get<QLabel>("Label3"))}) {
+    count.Watch(w);
+  }
+  for (const char* name : {"Label1", "Label3"}) {
+    QLabel* label = Get<QLabel>(name);
+    QString text = label->text();
+    for (QChar& c : text) {
+      if (c.isDigit()) c = c == QLatin1Char('7') ? QLatin1Char('8') : QLatin1Char('7');
+    }
+    ui::SetLabelText(label, text);
+  }
+  bar->update();
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  EXPECT_GE(count.paints[Get<QLabel>("Label1")], 1);
+  EXPECT_GE(count.paints[Get<QLabel>("Label3")], 1);
+  EXPECT_GE(count.paints[bar], 1);
+  EXPECT_EQ(count.paints[form.get()], 0);
+  EXPECT_EQ(count.paints[client], 0);
+  EXPECT_EQ(count.paints[view], 0);
+  EXPECT_EQ(count.layouts[client], 0);
 }
 
 // The fit itself: tightened only while a text would run under the neighbour.

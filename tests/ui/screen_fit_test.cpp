@@ -18,6 +18,7 @@
 #include "form_fixture.h"
 #include "ui/analysis/analysis_window.h"
 #include "ui/analysis/compare_window.h"
+#include "ui/console/receiver_console.h"
 #include "ui/export/export_dialogs.h"
 #include "ui/support/gps_file_dialog.h"
 
@@ -115,6 +116,14 @@ TEST_F(FormTest, AnalysisAndCompareWindowsOpenWithinTheScreen) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(comparison));
   ExpectButtonsOnScreen(*comparison, "comparison");
   comparison->close();
+}
+
+TEST_F(FormTest, TheConsoleOpensWithinTheScreen) {
+  QTest::keyClick(form.get(), Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+  ui::ReceiverConsole* console = form->Console();
+  ASSERT_NE(console, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(console));
+  ExpectButtonsOnScreen(*console, "console");
 }
 
 // The dialogs, each looked at while it runs, then cancelled.

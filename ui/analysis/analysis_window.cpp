@@ -194,7 +194,7 @@ AnalysisWindow::~AnalysisWindow() = default;
 
 void AnalysisWindow::AddPicturePages() {
   // The sentences become the first page; Ctrl+Tab, or Alt+1 to Alt+4, goes from page to page.
-  auto* pages = new QTabWidget(this);
+  auto* pages = pages_ = new QTabWidget(this);
   pages->setObjectName(QStringLiteral("pages"));
   pages->setAccessibleName(QStringLiteral("Страницы анализа"));
   pages->tabBar()->setAccessibleName(QStringLiteral("Страницы анализа"));
@@ -222,7 +222,7 @@ void AnalysisWindow::AddPicturePages() {
   };
   turn(Qt::CTRL | Qt::Key_Tab, 1);
   turn(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab, -1);
-  connect(pages, &QTabWidget::currentChanged, this, &AnalysisWindow::ReadChecks);
+  connect(pages, &QTabWidget::currentChanged, this, &AnalysisWindow::ShowCurrentPage);
 }
 
 void AnalysisWindow::FitPanes() {
@@ -245,7 +245,7 @@ void AnalysisWindow::FitPanes() {
 
 void AnalysisWindow::SetSession(SessionAccess session) {
   session_ = std::move(session);
-  auto* pages = findChild<QTabWidget*>(QStringLiteral("pages"));
+  QTabWidget* pages = pages_;
   sessionPage_ = new SessionPage(session_.reference ? [this](std::optional<ReferencePoint> point) {
     session_.reference(point);
     ShowSession(true);
@@ -288,8 +288,7 @@ void AnalysisWindow::Refresh() {
   if (change == CaptureMirror::Change::kDropped) DropFront();
   mirror_.Apply();
   pictures_.Read(mirror_.Bytes(), mirror_.Complete());
-  pictures_.Show();
-  ReadChecks();
+  ShowCurrentPage();
   // Follow the end only when the user is there; otherwise rows arrive below the view.
   QScrollBar* bar = ui_->sentenceTable->verticalScrollBar();
   const bool atEnd = bar->value() == bar->maximum();
@@ -343,15 +342,21 @@ void AnalysisWindow::Restart() {
   kinds_->EndRestart();
   pictures_.Restart();
   pictures_.Read(mirror_.Bytes(), mirror_.Complete());
-  pictures_.Show();
   checks_.Stale();
-  ReadChecks();
+  ShowCurrentPage();
   // The kind numbers start over, so does the kind filter.
   ui_->kindFilter->setCurrentIndex(0);
   while (ui_->kindFilter->count() > 1) ui_->kindFilter->removeItem(1);
   kindsInFilter_ = 0;
   AddNewKinds();
   ShowSelected();
+}
+
+void AnalysisWindow::ShowCurrentPage() {
+  // A picture is worked out when its page is in view or comes into view: several times a
+  // second its series costs more than the sentences themselves.
+  pictures_.ShowPage(pages_->currentWidget());
+  ReadChecks();
 }
 
 void AnalysisWindow::RefillKindFilter() {
@@ -476,7 +481,7 @@ void AnalysisWindow::ChooseSentenceAt(std::size_t offset) {
     ui_->faultyOnly->setChecked(false);
     shown = filter_->mapFromSource(source);
   }
-  if (auto* pages = findChild<QTabWidget*>(QStringLiteral("pages"))) pages->setCurrentIndex(0);
+  pages_->setCurrentIndex(0);
   ui_->sentenceTable->setCurrentIndex(shown);
   ui_->sentenceTable->scrollTo(shown);
   ui_->sentenceTable->setFocus();

@@ -6,6 +6,7 @@
 // nothing arriving it does nothing.
 
 #include <QElapsedTimer>
+#include <QTabWidget>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -81,6 +82,8 @@ class AnalysisWindow : public QWidget {
   // Opens at the size at which each pane shows its content, as far as the screen allows.
   void FitPanes();
   void AddNewKinds();
+  // Hands what the copy holds to the picture or check page in view, if one is.
+  void ShowCurrentPage();
   void ShowCount();
   void ShowSelected();
   // A sentence sent to the receiver, chosen in the list: its fields as the receiver reads them.
@@ -97,6 +100,7 @@ class AnalysisWindow : public QWidget {
   SentenceListModel* sentences_ = nullptr;
   SentenceFilter* filter_ = nullptr;
   DecodedFieldsModel* fields_ = nullptr;
+  QTabWidget* pages_ = nullptr;
   // "Спутники", "Положение" and "Во времени", pages beside the sentences, fed from the mirror.
   PicturePages pictures_;
   // "Контрольная сумма", "Проверки" and "Паспорт", after the pictures.

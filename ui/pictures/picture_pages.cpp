@@ -57,38 +57,47 @@ bool PicturePages::Read(std::span<const uint8_t> stored, std::size_t complete) {
     complete_ = complete;
   }
   fresh = feed_.Follow(stored, false) || fresh;
-  changed_ = changed_ || fresh;
+  if (fresh) skyChanged_ = positionChanged_ = timeChanged_ = true;
   return fresh;
 }
 
 void PicturePages::Show() {
-  if (!changed_) return;
-  changed_ = false;
-  // Most sentences change neither picture (a GSV group is drawn once it is complete, a fix
-  // once its GGA came): an unchanged picture is neither worked out again nor repainted.
-  skyPage_->ShowEpoch(feed_.SkyEpoch());
-  SkyView sky = feed_.Sky();
-  if (sky != sky_->Shown()) {
-    skyPage_->ShowSatellites(sky);
-    sky_->Set(std::move(sky));
-  }
-  FixSeries fixes = feed_.Fixes();
-  if (fixes != time_->Shown()) {
-    position_->SetSeries(fixes);
-    time_->Set(std::move(fixes));
+  for (const Page& page : pages_) ShowPage(page.widget);
+}
+
+void PicturePages::ShowPage(const QWidget* page) {
+  // Most sentences change no picture (a GSV group is drawn once it is complete, a fix once its
+  // GGA came), and only the page in view is worked out: an unchanged or hidden picture is
+  // neither worked out again nor repainted, and is brought up to date when its page is shown.
+  if (page == skyPage_ && skyChanged_) {
+    skyChanged_ = false;
+    skyPage_->ShowEpoch(feed_.SkyEpoch());
+    SkyView sky = feed_.Sky();
+    if (sky != sky_->Shown()) {
+      skyPage_->ShowSatellites(sky);
+      sky_->Set(std::move(sky));
+    }
+  } else if (page == pages_[1].widget && positionChanged_) {
+    positionChanged_ = false;
+    FixSeries fixes = feed_.Fixes();
+    if (fixes != position_->Shown().series) position_->SetSeries(std::move(fixes));
+  } else if (page == pages_[2].widget && timeChanged_) {
+    timeChanged_ = false;
+    FixSeries fixes = feed_.Fixes();
+    if (fixes != time_->Shown()) time_->Set(std::move(fixes));
   }
 }
 
 void PicturePages::DropFront(std::size_t bytes) {
   feed_.DropFront(bytes);
   complete_ -= std::min(complete_, bytes);
-  changed_ = true;
+  skyChanged_ = positionChanged_ = timeChanged_ = true;
 }
 
 void PicturePages::Restart() {
   feed_.Restart();
   complete_ = 0;
-  changed_ = true;
+  skyChanged_ = positionChanged_ = timeChanged_ = true;
   Show();
 }
 

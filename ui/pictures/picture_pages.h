@@ -43,6 +43,8 @@ class PicturePages {
   bool Read(std::span<const uint8_t> stored, std::size_t complete);
   // Hands what Read found to the pictures, repainting only those that changed.
   void Show();
+  // The same for the picture of page alone (one of Pages(); another widget shows nothing).
+  void ShowPage(const QWidget* page);
   // A fresh capture: the pictures empty until new sentences come.
   void Restart();
   // The first bytes of those read went (a capture that keeps its newest bytes): their fixes
@@ -58,7 +60,10 @@ class PicturePages {
   SaveFailureReport report_;
   PictureFeed feed_;
   std::size_t complete_ = 0;  // complete bytes the feed has read as such
-  bool changed_ = false;
+  // What Read found that each picture has not yet been shown.
+  bool skyChanged_ = false;
+  bool positionChanged_ = false;
+  bool timeChanged_ = false;
   SkyPlotView* sky_;
   SkyPage* skyPage_;
   PositionPlotView* position_;

@@ -48,7 +48,12 @@ void LabelFit::Fit() {
   }
   if (font != label_->font()) {
     label_->setFont(font);
-    label_->resize(label_->sizeHint().width(), label_->height());
+    const QSize size(label_->sizeHint().width(), label_->height());
+    if (label_->minimumSize() == label_->maximumSize()) {
+      label_->setFixedSize(size);
+    } else {
+      label_->resize(size);
+    }
   }
   fitting_ = false;
 }

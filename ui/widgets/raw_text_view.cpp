@@ -45,6 +45,10 @@ RawTextView::RawTextView(QWidget* parent)
   setFocusPolicy(Qt::StrongFocus);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBar(bar_);
+  // The bar changes with nearly every append while the view follows a capture. Its style
+  // paints all of it; filling its own background, it repaints without the view's frame and
+  // the window beneath it.
+  bar_->setAutoFillBackground(true);
   viewport()->setCursor(Qt::IBeamCursor);
   viewport()->setBackgroundRole(QPalette::Base);
   viewport()->setAutoFillBackground(true);

@@ -8,7 +8,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QShortcut>
-#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <optional>
@@ -31,6 +30,7 @@
 #include "ui/widgets/label_fit.h"
 #include "ui/widgets/link_label.h"
 #include "ui/window/analysis_hand_off.h"
+#include "ui/window/console_channel.h"
 #include "ui/window/file_drop.h"
 #include "ui/window/form_look.h"
 #include "ui/window/live_session.h"
@@ -295,9 +295,14 @@ void CaptureWindow::OpenDevice() {
 void CaptureWindow::OpenConsole() {
   if (console_ == nullptr) {
     ConsoleLink link;
-    link.send = [this](std::string, ConsoleLink::Done done) {
-      // Told from the event loop, as a send's outcome always is.
-      QTimer::singleShot(0, this, [done = std::move(done)] { done({SendOutcome::NoSource, {}}); });
+    if (consoleChannel_ == nullptr) consoleChannel_ = new ConsoleChannel(this);
+    link.send = [this](std::string wire, ConsoleLink::Done done) {
+      // What went out is marked in the raw view; what did not, only in the console.
+      consoleChannel_->Send(receiver_->Channel(), wire,
+                            [this, wire, done = std::move(done)](const SendResult& result) {
+                              if (result.outcome == SendOutcome::Sent) NoteSent(wire);
+                              done(result);
+                            });
     };
     link.receiving = [this] { return reader_->Running(); };
     link.portSpeed = [this]() -> std::optional<uint32_t> {
@@ -509,7 +514,7 @@ CaptureReader::Hold CaptureWindow::HoldStore() {
   Arrived arrived = hold.TakeArrived();
   session_->Take(arrived);
   if (arrived.stored) analysis_->StoreChanged();
-  if (console_ != nullptr && !arrived.bytes.empty()) console_->Received(arrived.bytes);
+  if (console_ != nullptr && !arrived.bytes.empty()) console_->ReceivedInHold(arrived.bytes);
   pacer_->ShowNow(std::move(arrived));  // what arrived before the hold, before anything changes
   return hold;
 }

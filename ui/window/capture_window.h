@@ -35,6 +35,7 @@ namespace gps::ui {
 class AnalysisHandOff;
 class CaptureExport;
 class LiveSession;
+class ConsoleChannel;
 class ReceiverConsole;
 class ReceiverSource;
 class ReplayControl;
@@ -207,6 +208,7 @@ class CaptureWindow : public QMainWindow {
   std::unique_ptr<ReplaySource> ownReplay_;
   ReplayControl* replayControl_ = nullptr;
   ReceiverConsole* console_ = nullptr;
+  ConsoleChannel* consoleChannel_ = nullptr;  // the console's sends, told on the UI thread
   uint32_t replayBaud_ = 9600;
   PortListRoots portRoots_;
   QString designTitle_;  // the title without the source's name

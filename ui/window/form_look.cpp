@@ -27,9 +27,14 @@ namespace gps::ui {
 
 namespace {
 
-// A label as wide as its text, as the design's auto-sized labels are.
+// A label as wide as its text, as the design's auto-sized labels are. Fixed at that size, a
+// new text of the same width asks the window for no new layout. The label is let free for the
+// resize, which a LabelFit watching it may answer with a width of its own.
 void FitLabelWidth(QLabel* label) {
+  label->setMinimumSize(0, 0);
+  label->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   label->resize(label->sizeHint().width(), label->height());
+  label->setFixedSize(label->size());
 }
 
 bool IsDigit(QChar c) {
@@ -127,6 +132,10 @@ void ApplyFormLook(const Ui::CaptureWindow& ui, QMainWindow& window) {
                                                       ui.Label5, ui.Label6, ui.Label7}) {
     FitLabelWidth(label);
   }
+  // The counters change several times a second while capturing. Filling their background
+  // with the window's colour, as around them, they repaint alone; a label that leaves its
+  // background to the window has the window beneath it repainted first.
+  for (QLabel* label : {ui.Label1, ui.Label3}) label->setAutoFillBackground(true);
 }
 
 void SetLabelText(QLabel* label, const QString& text) {
