@@ -85,7 +85,9 @@ class CaptureWindow : public QMainWindow {
   // A sentence the user sent to the receiver, wire its bytes as they went (line end
   // included; the program's code page): shown in the raw view in its place, on a line of its
   // own marked as sent, and in the analysis window's list, never among the receiver's bytes:
-  // the store, its counters, the selection, save and export stay the receiver's.
+  // the store, its counters, the selection, save and export stay the receiver's. Its place is
+  // where the capture stands at the call: call it as the bytes go out, before the receiver
+  // can answer, and not from inside a hold of the store.
   void NoteSent(std::string_view wire);
   // The sentences sent during the current capture.
   const SentSentences& Sent() const { return sent_; }
