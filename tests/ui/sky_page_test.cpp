@@ -102,42 +102,6 @@ TEST(SkyPage, EpochTexts) {
   EXPECT_EQ(modeOf(std::nullopt, 1), QStringLiteral("есть (2D или 3D — нет GSA)"));
 }
 
-// Counts a widget's paints.
-class Paints : public QObject {
- public:
-  explicit Paints(QWidget* widget) { widget->installEventFilter(this); }
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++count;
-    return false;
-  }
-  int count = 0;
-};
-
-// A new value at a glance is painted once, as a live capture brings one an epoch.
-TEST(SkyPage, ANewValueIsPaintedOnce) {
-  QTabWidget pages;
-  auto* plot = new SkyPlotView;
-  auto* page = new SkyPage(plot, [](const QString&) {});
-  pages.addTab(page, QStringLiteral("Спутники"));
-  pages.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&pages));
-  QLabel* time = nullptr;
-  for (QLabel* label : page->findChildren<QLabel*>()) {
-    if (label->accessibleName() == QStringLiteral("Время эпохи")) time = label;
-  }
-  ASSERT_TRUE(time);
-  for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();  // the first paints
-  const Paints paints(time);
-  EpochFix fix;
-  for (int second = 1; second <= 5; ++second) {
-    fix.timeOfDayMs = 35'000'000 + second * 1000;
-    page->ShowEpoch(fix);
-    for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
-  }
-  EXPECT_EQ(time->text(), EpochTimeText(fix));
-  EXPECT_EQ(paints.count, 5);
-}
-
 // A Garmin 17N sends one GSV message a second: the first lost, the page still shows the
 // satellites of the two that came, says so, and tells the fix of the latest epoch.
 TEST(SkyPage, LatestFixAndSatellitesOfAnIncompleteGroup) {

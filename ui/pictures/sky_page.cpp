@@ -161,13 +161,9 @@ SkyPage::SkyPage(SkyPlotView* plot, const SaveFailureReport& report, QWidget* pa
 }
 
 void SkyPage::ShowEpoch(const EpochFix& fix) {
-  // Unchanged texts are not set again: a new text lays the page out anew. A selectable label
-  // lays its new text out while it paints and then asks to be painted again; asked for its
-  // size now, it lays the text out at once and one paint shows it.
+  // Unchanged texts are not set again: a new text lays the page out anew.
   const auto set = [](QLabel* label, const QString& text) {
-    if (label->text() == text) return;
-    label->setText(text);
-    label->sizeHint();
+    if (label->text() != text) label->setText(text);
   };
   set(mode_, FixModeText(fix));
   set(time_, EpochTimeText(fix));
