@@ -16,6 +16,8 @@
 #include <QTest>
 #include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "core/capture_store.h"
 #include "corpus.h"
@@ -62,8 +64,19 @@ TEST(SkySatelliteModel, OneRowASatelliteKeptWhileTheSameOnesMove) {
   model.Show(
       {Satellite(GnssSystem::Gps, 5, 41, false), Satellite(GnssSystem::Glonass, 70, 30, true)});
   EXPECT_EQ(resets.count(), 1);
-  EXPECT_EQ(changes.count(), 1);
+  // Each changed value alone: the signals and whether they are used.
+  std::vector<std::pair<int, int>> cells;
+  for (const QList<QVariant>& change : changes) {
+    const auto from = change[0].value<QModelIndex>();
+    EXPECT_EQ(from, change[1].value<QModelIndex>());
+    cells.emplace_back(from.row(), from.column());
+  }
+  EXPECT_EQ(cells, (std::vector<std::pair<int, int>>{{0, SkySatelliteModel::kSignal},
+                                                     {0, SkySatelliteModel::kUsed},
+                                                     {1, SkySatelliteModel::kSignal},
+                                                     {1, SkySatelliteModel::kUsed}}));
   EXPECT_EQ(Row(model, 0), (QStringList{"GPS", "5", "45", "270", "41", "нет"}));
+  EXPECT_EQ(Row(model, 1), (QStringList{"ГЛОНАСС", "70", "45", "270", "30", "да"}));
   model.Show({Satellite(GnssSystem::Gps, 5, 41, false)});
   EXPECT_EQ(resets.count(), 2);
   EXPECT_EQ(model.rowCount(), 1);

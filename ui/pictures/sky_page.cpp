@@ -113,8 +113,10 @@ SkyPage::SkyPage(SkyPlotView* plot, const SaveFailureReport& report, QWidget* pa
   table_->verticalHeader()->hide();
   table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
-  // The headers set the widths: every value is narrower than its column's title.
-  table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  // The headers set the widths: every value is narrower than its column's title but for the
+  // system's name and the number, which stay with their satellite. So the columns are fitted
+  // when other satellites come, not measured again with every new value.
+  table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   table_->horizontalHeader()->setStretchLastSection(true);
 
   // Wide enough for every column with its title and its widest values, measured on a row of
@@ -136,6 +138,8 @@ SkyPage::SkyPage(SkyPlotView* plot, const SaveFailureReport& report, QWidget* pa
   model_->Show({});
   table_->setMinimumWidth(columns + 2 * table_->frameWidth() +
                           table_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2);
+  table_->resizeColumnsToContents();
+  connect(model_, &QAbstractItemModel::modelReset, table_, &QTableView::resizeColumnsToContents);
 
   auto* split = new QSplitter(Qt::Horizontal, this);
   split->setChildrenCollapsible(false);
