@@ -207,6 +207,7 @@ class SessionStatsBuilder {
   void AddGsv(const nmea::Sentence& s);
   void AddGsa(const nmea::Sentence& s);
   Heard& HeardOf(SatelliteKey id);
+  SatelliteStats& StatsOf(SatelliteKey id);
   void NoteDate(int32_t day);
   SessionUtc UtcNow() const;
 
@@ -238,6 +239,18 @@ class SessionStatsBuilder {
   static constexpr int kIndexedPrns = 512;
   std::vector<HeardSlot> heardIndex_;  // made at the first epoch's first satellite
   uint32_t heardEpoch_ = 1;
+  // The entries of satellites_ of numbers 1 to kIndexedPrns - 1, by system and number. They
+  // point into this builder's own map: a copy starts without them.
+  struct StatsIndex {
+    std::vector<SatelliteStats*> at;
+    StatsIndex() = default;
+    StatsIndex(const StatsIndex&) {}
+    StatsIndex& operator=(const StatsIndex&) {
+      at.clear();
+      return *this;
+    }
+  };
+  StatsIndex statsIndex_;
   std::vector<double> strengths_;  // likewise
   bool inCombinedGsaRun_ = false;
   std::optional<int> lastGsaMode_;
