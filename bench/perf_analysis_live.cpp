@@ -2,14 +2,16 @@
 // Live capture at 9600 baud (960 bytes/s, byte by byte) through the window for a minute, with
 // the analysis window open against the same capture with it closed:
 //   A1. the analysis window showing its sentence list: process CPU, open / closed;
-//   A2. the same with its "Спутники" page showing.
-// The three captures of a round run at once, each in a process of its own started from this
+//   A2. the same with its "Спутники" page showing;
+//   C1. "Команды приёмнику" open and idle (no command awaiting an answer): open / closed.
+// The four captures of a round run at once, each in a process of its own started from this
 // one, so that all three see the same load of the machine; the receiver of each is a child of
 // its own, not counted. The figure is the CPU of all rounds open against all rounds closed
 // (rounds are equally long); each round's ratio is printed too.
 //
 // Usage: perf_analysis_live [seconds [rounds]]            (default 60 and 3)
-//        perf_analysis_live --one closed|list|sky SECONDS  (one capture; prints "RESULT ...")
+//        perf_analysis_live --one closed|list|sky|console SECONDS
+//                                      (one capture; prints "RESULT ...")
 
 #include <QApplication>
 #include <QTabWidget>
@@ -29,6 +31,7 @@
 #include "perf_recording.h"
 #include "perf_verdict.h"
 #include "ui/analysis/analysis_window.h"
+#include "ui/console/receiver_console.h"
 #include "ui/pictures/picture_view.h"
 #include "ui/support/form_style.h"
 
@@ -36,7 +39,7 @@ namespace {
 
 using gps::bench::Fixed;
 
-constexpr std::array<const char*, 3> kPages = {"closed", "list", "sky"};
+constexpr std::array<const char*, 4> kPages = {"closed", "list", "sky", "console"};
 
 // The analysis window's sky view among its children (it has no meta-object of its own).
 const gps::ui::SkyPlotView* SkyOf(const QWidget& window) {
@@ -53,7 +56,10 @@ int RunOne(const std::string& page, int seconds) {
   gps::bench::LiveWindow w;
   if (!w.shown || !w.Start()) return 1;
   gps::ui::AnalysisWindow* analysis = nullptr;
-  if (page != "closed") {
+  if (page == "console") {
+    w.form->OpenConsole();
+    if (w.form->Console() == nullptr || !gps::bench::WaitExposed(*w.form->Console())) return 1;
+  } else if (page != "closed") {
     w.form->OpenAnalysis();
     analysis = w.form->findChild<gps::ui::AnalysisWindow*>();
     auto* pages = analysis ? analysis->findChild<QTabWidget*>(QStringLiteral("pages")) : nullptr;
@@ -94,7 +100,7 @@ struct Result {
   int drawn = 0;
 };
 
-// The three captures of one round, at once.
+// The captures of one round, at once.
 std::array<Result, kPages.size()> Round(const std::string& self, int seconds) {
   std::array<FILE*, kPages.size()> runs{};
   for (std::size_t i = 0; i < kPages.size(); ++i) {
@@ -132,18 +138,19 @@ int Compare(int seconds, int rounds) {
   for (int round = 1; round <= rounds; ++round) {
     const std::string before = LoadAverage();
     const auto r = Round(self, seconds);
-    if (!r[0].ok || !r[1].ok || !r[2].ok) {
-      std::fprintf(stderr, "round %d: a capture failed (closed %d, list %d, sky %d)\n", round,
-                   r[0].ok, r[1].ok, r[2].ok);
+    if (!r[0].ok || !r[1].ok || !r[2].ok || !r[3].ok) {
+      std::fprintf(stderr, "round %d: a capture failed (closed %d, list %d, sky %d, console %d)\n",
+                   round, r[0].ok, r[1].ok, r[2].ok, r[3].ok);
       ok = false;
       continue;
     }
     for (std::size_t i = 0; i < kPages.size(); ++i) total[i] += r[i].share;
     ++measured;
     gps::bench::Figure(
-        "A. round " + std::to_string(round) + ": CPU closed / list / sky (% of a core)",
-        Fixed(r[0].share, 2) + " / " + Fixed(r[1].share, 2) + " / " + Fixed(r[2].share, 2) + " = " +
-            Fixed(r[1].share / r[0].share, 2) + "x / " + Fixed(r[2].share / r[0].share, 2) +
+        "A. round " + std::to_string(round) + ": CPU closed / list / sky / console (%)",
+        Fixed(r[0].share, 2) + " / " + Fixed(r[1].share, 2) + " / " + Fixed(r[2].share, 2) + " / " +
+            Fixed(r[3].share, 2) + " = " + Fixed(r[1].share / r[0].share, 2) + "x / " +
+            Fixed(r[2].share / r[0].share, 2) + "x / " + Fixed(r[3].share / r[0].share, 2) +
             "x; load " + before + " -> " + LoadAverage());
     gps::bench::Figure("A. round " + std::to_string(round) + ": bytes / sentences / satellites",
                        std::to_string(r[1].stored) + " / " + std::to_string(r[1].listed) + " / " +
@@ -154,14 +161,19 @@ int Compare(int seconds, int rounds) {
                         "<= 1.3x", false);
     gps::bench::Verdict("A2. analysis window on Спутники, 960 B/s: CPU / closed", "not measured",
                         "<= 1.3x", false);
+    gps::bench::Verdict("C1. console open and idle, 960 B/s: CPU / closed", "not measured",
+                        "<= 1.05x", false);
     return 1;
   }
   const double l = total[1] / total[0];
   const double s = total[2] / total[0];
+  const double c = total[3] / total[0];
   ok &= gps::bench::Verdict("A1. analysis window on its list, 960 B/s: CPU / closed",
                             Fixed(l, 2) + "x", "<= 1.3x", l <= 1.3);
   ok &= gps::bench::Verdict("A2. analysis window on Спутники, 960 B/s: CPU / closed",
                             Fixed(s, 2) + "x", "<= 1.3x", s <= 1.3);
+  ok &= gps::bench::Verdict("C1. console open and idle, 960 B/s: CPU / closed", Fixed(c, 2) + "x",
+                            "<= 1.05x", c <= 1.05);
   return ok ? 0 : 1;
 }
 

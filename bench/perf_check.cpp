@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: BSD-2-Clause
 // The checks over a 100 MB recording (telit-he910 repeated), against --summary over the same
 // file:
-//   wall time:   median of the runs, spawn to exit;
+//   wall time:   median of the runs, spawn to exit; target at most 1.5x --summary's, and the
+//                same walks inside this process beside a walk that splits every field;
 //   peak memory: median peak resident set (wait4's ru_maxrss); target at most 1.5x --summary's,
 //                as the checks keep only one second and the latest GSV sets.
 // And --compare of two one-hour recordings at 1 Hz (GGA, RMC, GSA and three GSV a second,
@@ -24,7 +25,9 @@
 #include <string>
 #include <vector>
 
+#include "core/sentence_checks.h"
 #include "corpus.h"
+#include "inprocess_walk.h"
 #include "perf_verdict.h"
 #include "repeated_recording.h"
 #include "spawned_run.h"
@@ -118,7 +121,15 @@ int main(int argc, char** argv) {
   const double memory = Median(checkMb), summaryMemory = Median(summaryMb);
   gps::bench::Figure("--check 100 MB: wall time", Fixed(check, 0) + " ms");
   gps::bench::Figure("--summary 100 MB: wall time", Fixed(summary, 0) + " ms");
-  gps::bench::Figure("--check / --summary 100 MB: wall time", Fixed(check / summary, 2) + "x");
+  const bool quickChecks =
+      gps::bench::Verdict("--check / --summary 100 MB: wall time", Fixed(check / summary, 2) + "x",
+                          "<= 1.5x", check <= 1.5 * summary);
+  // The same walks inside this process: the rules' own cost beside the split they need.
+  gps::bench::InProcessFigures(in, runs, "the checks", [&in] {
+    gps::nmea::SentenceChecker checker([](const gps::nmea::Finding&) {});
+    return gps::bench::TimedPieces(
+        in, [&](std::span<const uint8_t> piece) { checker.Add(piece); }, [&] { checker.Finish(); });
+  });
   gps::bench::Figure("--summary 100 MB: peak memory", Fixed(summaryMemory, 1) + " MB");
   const bool light = gps::bench::Verdict("--check 100 MB: peak memory", Fixed(memory, 1) + " MB",
                                          "<= " + Fixed(1.5 * summaryMemory, 1) + " MB",
@@ -126,5 +137,5 @@ int main(int argc, char** argv) {
   const double compare = Median(compareMs);
   const bool quick = gps::bench::Verdict("--compare of two one-hour recordings: wall time",
                                          Fixed(compare, 0) + " ms", "< 1000 ms", compare < 1000);
-  return light && quick ? 0 : 1;
+  return light && quick && quickChecks ? 0 : 1;
 }

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "child_writer.h"
@@ -46,19 +47,26 @@ std::vector<uint8_t> Repeated(const std::vector<uint8_t>& recording, std::size_t
   return bytes;
 }
 
-// Process CPU (%) while the reader captures what a child writes to fd at 960 B/s.
-double CpuAtLineRate(gps::ByteSource& source, int fd, const std::vector<uint8_t>& bytes,
-                     int seconds, std::size_t lineChunk = 0) {
+struct LineRateUse {
+  double cpuPercent = 0;
+  double wakeUps = 0;  // a second, of the reader and the thread it wakes
+};
+
+// Process CPU (%) and wake-ups while the reader captures what a child writes to fd at 960 B/s.
+LineRateUse AtLineRate(gps::ByteSource& source, int fd, const std::vector<uint8_t>& bytes,
+                       int seconds, std::size_t lineChunk = 0) {
   Capture capture(source);
   capture.Start();
   const double before = gps::bench::CpuSeconds();
+  const long switches = gps::bench::VoluntarySwitches();
   {
     ChildWriter writer(fd, bytes, 960, lineChunk);
     std::this_thread::sleep_for(std::chrono::seconds(seconds));
   }
   const double used = gps::bench::CpuSeconds() - before;
+  const long woken = gps::bench::VoluntarySwitches() - switches;
   capture.Stop();
-  return 100.0 * used / seconds;
+  return {100.0 * used / seconds, static_cast<double>(woken) / seconds};
 }
 
 // The server's end of the TCP source's connection; -1 when none came.
@@ -109,17 +117,26 @@ int main(int argc, char** argv) {
   const int sender = UdpTo(udpPort);
   if (!udp.IsOpen() || sender < 0) return 1;
 
-  const double onPty = CpuAtLineRate(port, pty.master(), bytes, seconds);
-  const double onTcp = CpuAtLineRate(tcp, server, bytes, seconds);
+  const LineRateUse pty960 = AtLineRate(port, pty.master(), bytes, seconds);
+  const LineRateUse tcp960 = AtLineRate(tcp, server, bytes, seconds);
   // A sentence a write, as a server that relays whole sentences (a phone, a multiplexer) does.
-  const double onTcpLines = CpuAtLineRate(tcp, server, bytes, seconds, 1);
+  const LineRateUse tcpLines = AtLineRate(tcp, server, bytes, seconds, 1);
   // A sentence a datagram, as NMEA senders on UDP send.
-  const double onUdp = CpuAtLineRate(udp, sender, bytes, seconds, 1);
+  const LineRateUse udp960 = AtLineRate(udp, sender, bytes, seconds, 1);
   const std::string during = " at 960 B/s for " + std::to_string(seconds) + " s";
-  gps::bench::Figure("24. CPU" + during + ", pty (%)", Fixed(onPty, 2));
-  gps::bench::Figure("24. CPU" + during + ", TCP byte by byte (%)", Fixed(onTcp, 2));
-  gps::bench::Figure("24. CPU" + during + ", TCP a sentence a write (%)", Fixed(onTcpLines, 2));
-  gps::bench::Figure("24. CPU" + during + ", UDP a sentence a datagram (%)", Fixed(onUdp, 2));
+  const std::pair<const char*, const LineRateUse*> runs[] = {
+      {"pty", &pty960},
+      {"TCP byte by byte", &tcp960},
+      {"TCP a sentence a write", &tcpLines},
+      {"UDP a sentence a datagram", &udp960}};
+  for (const auto& [name, use] : runs) {
+    gps::bench::Figure("24. CPU" + during + ", " + name + " (%)", Fixed(use->cpuPercent, 2));
+    // The same number for every source: one read a gathering, and one wake of the UI's side.
+    gps::bench::Figure(std::string("24. wake-ups a second, ") + name, Fixed(use->wakeUps, 1));
+  }
+  const double onPty = pty960.cpuPercent;
+  const double onTcp = tcp960.cpuPercent;
+  const double onUdp = udp960.cpuPercent;
   const double tcpRatio = onPty > 0 ? onTcp / onPty : 0;
   const double udpRatio = onPty > 0 ? onUdp / onPty : 0;
   bool ok = gps::bench::Verdict("24. CPU at 960 B/s, TCP / pty", Fixed(tcpRatio, 2) + "x",

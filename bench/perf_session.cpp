@@ -7,7 +7,8 @@
 //           16 MB above that after the first hour; time per sentence over the last hour within
 //           1.2x of the first hour's.
 //   report: --report and --summary of the same 100 MB recording, taking turns; target: the
-//           median --report at most 1.5x the median --summary.
+//           median --report at most 1.5x the median --summary. Then the same walks inside this
+//           process beside a walk that splits every field.
 // Usage: perf_session day [hours]   |   perf_session report --app PATH [--runs N]
 
 #include <fcntl.h>
@@ -28,8 +29,11 @@
 
 #include "core/nmea_sentence.h"
 #include "core/nmea_values.h"
+#include "core/receiver_passport.h"
+#include "core/sentence_feed.h"
 #include "core/session_stats.h"
 #include "corpus.h"
+#include "inprocess_walk.h"
 #include "perf_verdict.h"
 #include "spawned_run.h"
 
@@ -228,15 +232,40 @@ int Report(const std::string& app, int runs) {
     report.push_back(r);
     summary.push_back(s);
   }
-  std::filesystem::remove(path);
   if (!ok) {
+    std::filesystem::remove(path);
     std::fprintf(stderr, "a run failed\n");
     return 2;
   }
   gps::bench::Figure("--report of 100 MB, median ms", Fixed(Median(report), 0));
   gps::bench::Figure("--summary of 100 MB, median ms", Fixed(Median(summary), 0));
   const double ratio = Median(report) / Median(summary);
-  return Verdict("--report / --summary, 100 MB", Fixed(ratio, 2), "<= 1.5", ratio <= 1.5) ? 0 : 1;
+  const bool holds =
+      Verdict("--report / --summary, 100 MB", Fixed(ratio, 2), "<= 1.5", ratio <= 1.5);
+  // The same walk inside this process, as --report makes it: one walk for both readers.
+  gps::bench::InProcessFigures(path.string(), runs, "the statistics and the passport", [&path] {
+    gps::SessionStatsBuilder stats;
+    gps::ReceiverPassportBuilder passport;
+    gps::nmea::SentenceFeed feed;
+    const gps::nmea::SentenceFeed::Visit both = [&](const gps::nmea::Sentence& s) {
+      stats.Add(s);
+      passport.Add(s);
+    };
+    return gps::bench::TimedPieces(
+        path.string(),
+        [&](std::span<const uint8_t> piece) {
+          passport.CountBytes(piece.size());
+          feed.Add(piece, both);
+        },
+        [&] {
+          feed.Finish(both);
+          const gps::SessionStats figures = stats.Stats();
+          const gps::ReceiverPassport made = passport.Passport();
+          if (figures.sentences != made.sentences) std::fprintf(stderr, "walks disagree\n");
+        });
+  });
+  std::filesystem::remove(path);
+  return holds ? 0 : 1;
 }
 
 }  // namespace

@@ -105,6 +105,13 @@ struct alignas(8) SmallText {
 };
 static_assert(sizeof(SmallText) == 16);
 
+// An ordinary sentence's two-letter talker as one number, compared without a call.
+constexpr uint16_t TalkerCode(std::string_view talker) {
+  return talker.size() == 2 ? static_cast<uint16_t>(static_cast<uint8_t>(talker[0]) << 8 |
+                                                    static_cast<uint8_t>(talker[1]))
+                            : 0;
+}
+
 // The system of satellite prn of a sentence from talker, whose own system (SystemOfTalker) is
 // looked up once a sentence.
 GnssSystem SatelliteSystem(std::string_view talker, std::optional<GnssSystem> talkerSystem,
@@ -372,6 +379,8 @@ std::string FindingJson(std::string_view file, const Finding& f) {
 struct SentenceChecker::State {
   struct Position {
     SmallText address;
+    Kind kind = Kind::Other;
+    uint16_t talker = 0;  // TalkerCode
     std::optional<double> latitude, longitude;
     double resolution = 0;      // degrees, the coarser of latitude and longitude
     int fix = -1;               // 1 a fix, 0 none, -1 not told
@@ -381,7 +390,8 @@ struct SentenceChecker::State {
   };
   struct Timed {
     SmallText address;
-    uint64_t content = 0;
+    Kind kind = Kind::Other;
+    uint16_t talker = 0;  // TalkerCode
     SentenceRef ref;
   };
   struct Used {
@@ -407,6 +417,7 @@ struct SentenceChecker::State {
     SentenceRef first, last;
     std::vector<std::pair<GnssSystem, int>> listing;  // being read
     std::vector<std::pair<GnssSystem, int>> listed;   // of the latest whole set
+    uint32_t listedSystems = 0;                       // a bit for each system listed
     bool whole = false;                               // a whole set has come
     SentenceRef listedAt;                             // its first message
     std::optional<GnssSystem> system;
@@ -736,6 +747,9 @@ void SentenceChecker::State::Gsv(const nmea::Sentence& s, const SentenceRef& ref
            {g.first});
     }
     g.listed.swap(g.listing);
+    g.listedSystems = 0;
+    for (const auto& [system, prn] : g.listed)
+      g.listedSystems |= 1u << static_cast<unsigned>(system);
     g.listing.clear();
     g.whole = true;
     g.listedAt = g.first;
@@ -767,6 +781,8 @@ void SentenceChecker::State::AddDate(int32_t day, const nmea::Sentence& s, const
   auto compare = [&](const DateSeen& last, bool sameKind) {
     const int32_t diff = day - last.day;
     const int32_t away = diff < 0 ? -diff : diff;
+    // Nearly always the dates agree and no two kinds stand apart: then nothing is looked up.
+    if (away <= 1 && apart.empty()) return;
     auto known = std::find_if(apart.begin(), apart.end(), [&](const DatesApart& a) {
       return (a.first == seen.address && a.second == last.address) ||
              (a.first == last.address && a.second == seen.address);
@@ -866,7 +882,7 @@ void SentenceChecker::State::EnterTime(int64_t timeUs, const nmea::Sentence& s,
 void SentenceChecker::State::CloseEpoch() {
   // Positions and fix states: each against the first of its talker (GGA first when there),
   // ordered in a vector kept for it rather than by a sort that takes memory each epoch.
-  const auto isGga = [](const Position& p) { return p.address.View().substr(2) == "GGA"; };
+  const auto isGga = [](const Position& p) { return p.kind == Kind::Gga; };
   if (!std::is_partitioned(epoch.positions.begin(), epoch.positions.end(), isGga)) {
     ordered.clear();
     std::copy_if(epoch.positions.begin(), epoch.positions.end(), std::back_inserter(ordered),
@@ -879,7 +895,7 @@ void SentenceChecker::State::CloseEpoch() {
     const Position& b = epoch.positions[i];
     const Position* a = nullptr;
     for (std::size_t j = 0; j < i && a == nullptr; ++j) {
-      if (epoch.positions[j].address.View().substr(0, 2) == b.address.View().substr(0, 2)) {
+      if (epoch.positions[j].talker == b.talker) {
         a = &epoch.positions[j];
       }
     }
@@ -915,20 +931,19 @@ void SentenceChecker::State::CloseEpoch() {
   // One solution kind from two talkers, with no combined GN one.
   for (std::size_t i = 0; i < epoch.solutions.size(); ++i) {
     const Timed& b = epoch.solutions[i];
-    const std::string_view type = b.address.View().substr(2);
     bool firstOfTalker = true, combined = false;
     const Timed* other = nullptr;
     for (std::size_t j = 0; j < epoch.solutions.size(); ++j) {
       const Timed& a = epoch.solutions[j];
-      if (a.address.View().substr(2) != type) continue;
-      if (a.address.View().starts_with("GN")) combined = true;
+      if (a.kind != b.kind) continue;
+      if (a.talker == TalkerCode("GN")) combined = true;
       if (j < i && a.address == b.address) firstOfTalker = false;
       if (j < i && a.address != b.address && other == nullptr) other = &a;
     }
     if (!combined && firstOfTalker && other != nullptr) {
       Emit(RuleId::TalkerMix, b.ref,
            b.address.Text() + " beside " + other->address.Text() + " (" + LineText(other->ref) +
-               ") in one second, without a GN" + std::string(type),
+               ") in one second, without a GN" + std::string(b.address.View().substr(2)),
            {other->ref});
     }
   }
@@ -941,8 +956,7 @@ void SentenceChecker::State::CloseEpoch() {
     for (const GsvSet& g : gsv) {
       if (!g.whole) continue;
       const bool speaks =
-          g.system == u.system || std::any_of(g.listed.begin(), g.listed.end(),
-                                              [&](const auto& l) { return l.first == u.system; });
+          g.system == u.system || (g.listedSystems >> static_cast<unsigned>(u.system) & 1u) != 0;
       if (!speaks) continue;
       covered = true;
       where = g.listedAt;
@@ -985,6 +999,8 @@ void SentenceChecker::State::Content(const nmea::Sentence& s, const SentenceRef&
     if (k.latitude != 0) {
       Position p;
       p.address = SmallText(s.address);
+      p.kind = kind;
+      p.talker = TalkerCode(s.talker);
       p.ref = ref;
       const std::string_view lat = s.Field(k.latitude);
       const std::string_view lon = s.Field(k.latitude + 2);
@@ -1019,7 +1035,7 @@ void SentenceChecker::State::Content(const nmea::Sentence& s, const SentenceRef&
     const SmallText address(s.address);
     if (std::none_of(epoch.solutions.begin(), epoch.solutions.end(),
                      [&](const Timed& t) { return t.address == address; })) {
-      epoch.solutions.push_back({address, 0, ref});
+      epoch.solutions.push_back({address, kind, TalkerCode(s.talker), ref});
     }
   }
   if (kind == Kind::Gsa) Gsa(s, ref);

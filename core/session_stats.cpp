@@ -235,8 +235,19 @@ SessionStatsBuilder::Heard& SessionStatsBuilder::HeardOf(SatelliteKey id) {
   if (slot != nullptr) *slot = {heardEpoch_, static_cast<uint32_t>(heard_.size())};
   Heard& fresh = heard_.emplace_back();
   fresh.id = id;
-  fresh.stats = &satellites_[id];
+  fresh.stats = &StatsOf(id);
   return fresh;
+}
+
+SatelliteStats& SessionStatsBuilder::StatsOf(SatelliteKey id) {
+  // Every satellite of every epoch: found by its number where the number is an ordinary one
+  // (the map's entries stay where they are), else in the map.
+  const auto system = static_cast<std::size_t>(id.system);
+  if (id.prn <= 0 || id.prn >= kIndexedPrns) return satellites_[id];
+  if (statsIndex_.at.empty()) statsIndex_.at.resize(kGnssSystemCount * kIndexedPrns);
+  SatelliteStats*& at = statsIndex_.at[system * kIndexedPrns + static_cast<std::size_t>(id.prn)];
+  if (at == nullptr) at = &satellites_[id];
+  return *at;
 }
 
 void SessionStatsBuilder::CloseEpoch() {
@@ -321,7 +332,11 @@ void SessionStatsBuilder::CloseEpoch() {
       if (!h.azimuth) h.azimuth = signalHeard.azimuth;
       if (signalHeard.cnr && (!h.cnr || *signalHeard.cnr > *h.cnr)) h.cnr = signalHeard.cnr;
       if (signalHeard.cnr) {
-        SignalStats& sig = h.stats->bySignal[signal];
+        // Most satellites are heard on one signal: that one is tried before the search.
+        auto& bySignal = h.stats->bySignal;
+        SignalStats& sig = !bySignal.empty() && bySignal.begin()->first == signal
+                               ? bySignal.begin()->second
+                               : bySignal[signal];
         ++sig.epochsHeard;
         sig.cnrSum += *signalHeard.cnr;
       }

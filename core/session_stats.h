@@ -180,7 +180,7 @@ class SessionStatsBuilder {
   // One satellite of the epoch being closed, with its strongest signal.
   struct Heard {
     SatelliteKey id;
-    SatelliteStats* stats = nullptr;  // its entry in satellites_, found once an epoch
+    SatelliteStats* stats = nullptr;  // its entry in satellites_
     std::optional<int> elevation, azimuth, cnr;
     bool used = false;
   };
@@ -207,6 +207,7 @@ class SessionStatsBuilder {
   void AddGsv(const nmea::Sentence& s);
   void AddGsa(const nmea::Sentence& s);
   Heard& HeardOf(SatelliteKey id);
+  SatelliteStats& StatsOf(SatelliteKey id);
   void NoteDate(int32_t day);
   SessionUtc UtcNow() const;
 
@@ -238,7 +239,19 @@ class SessionStatsBuilder {
   static constexpr int kIndexedPrns = 512;
   std::vector<HeardSlot> heardIndex_;  // made at the first epoch's first satellite
   uint32_t heardEpoch_ = 1;
-  std::vector<double> strengths_;  // likewise
+  // The entries of satellites_ of numbers 1 to kIndexedPrns - 1, by system and number. They
+  // point into this builder's own map: a copy starts without them.
+  struct StatsIndex {
+    std::vector<SatelliteStats*> at;
+    StatsIndex() = default;
+    StatsIndex(const StatsIndex&) {}
+    StatsIndex& operator=(const StatsIndex&) {
+      at.clear();
+      return *this;
+    }
+  };
+  StatsIndex statsIndex_;
+  std::vector<double> strengths_;  // reused by every epoch
   bool inCombinedGsaRun_ = false;
   std::optional<int> lastGsaMode_;
   double lastGsaModeAtS_ = 0;

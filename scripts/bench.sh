@@ -49,6 +49,8 @@ run port_use "$b/perf_port_use" 500 10
 run live "$b/perf_live"
 # The analysis window open against closed, 960 B/s for 60 s: rounds of three captures at once.
 run analysis_live "$b/perf_analysis_live" 60 $(((reps + 3) / 2))
+# "Команды приёмнику": a command to its acknowledgement shown, through the port and gpsd.
+run console "$b/perf_console" $((reps * 4))
 run startup "$b/perf_startup" --plugins "$b/plugins" --app "$build/app/gps-capture" \
   --empty "$b/perf_empty_window" --text "$b/perf_text_window" --text-size 759x719 \
   --driver "$b/perf_load_driver" \
@@ -71,13 +73,15 @@ run gpsd_exit "$b/perf_gpsd_exit" "$b/perf_exit_driver" "$reps"
 run net "$b/perf_net" 60
 # A recording replayed at x1 for 60 s, and as fast as taken, against a pty receiver.
 run replay "$b/perf_replay" 60 $((reps * 3))
+# --send to the receiver simulator and its acknowledgement seen, straight and through gpsd.
+run send "$b/perf_send" "$build/app/gps-capture" $((reps * 3))
 
 echo
 echo "== summary (figure, value, target, verdict)"
 all=("$logs"/core.log "$logs"/port_use.log "$logs"/window.log "$logs"/pictures.log "$logs"/live.log
-  "$logs"/analysis_live.log "$logs"/startup.log "$logs"/export.log "$logs"/check.log "$logs"/stream.log
+  "$logs"/analysis_live.log "$logs"/console.log "$logs"/startup.log "$logs"/export.log "$logs"/check.log "$logs"/stream.log
   "$logs"/session_live.log "$logs"/session_day.log "$logs"/session_report.log "$logs"/gpsd.log
-  "$logs"/gpsd_exit.log "$logs"/net.log "$logs"/replay.log)
+  "$logs"/gpsd_exit.log "$logs"/net.log "$logs"/replay.log "$logs"/send.log)
 grep -h -E '^TARGET ' "${all[@]}" | sed 's/^TARGET  //' | sort -s -n -k1,1
 missed=$(cat "${all[@]}" | grep -c -E '^TARGET .*MISSED$' || true)
 echo "targets missed: $missed"

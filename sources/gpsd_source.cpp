@@ -3,7 +3,6 @@
 
 #include <poll.h>
 #include <pthread.h>
-#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -17,29 +16,16 @@
 #include <thread>
 #include <vector>
 
+#include "sources/connect_attempt.h"
 #include "sources/gpsd_connect.h"
 #include "sources/gpsd_device_request.h"
 #include "sources/gpsd_lines.h"
+#include "sources/port_read.h"
 #include "sources/read_guard.h"
 
 namespace gps {
 
-// One connect, shared by its thread and the source's state; poked to cancel it.
-struct GpsdAttempt {
-  explicit GpsdAttempt(GpsdSource::Failed f)
-      : cancel(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)), failed(std::move(f)) {}
-  ~GpsdAttempt() {
-    if (cancel >= 0) ::close(cancel);
-  }
-  GpsdAttempt(const GpsdAttempt&) = delete;
-  GpsdAttempt& operator=(const GpsdAttempt&) = delete;
-  void Cancel() const {
-    const uint64_t one = 1;
-    (void)!::write(cancel, &one, sizeof one);
-  }
-  const int cancel;  // should eventfd fail, the connect still ends at its time limit
-  const GpsdSource::Failed failed;
-};
+using GpsdAttempt = ConnectAttempt<GpsdSource::Failed>;
 
 struct GpsdState {
   GpsdState(GpsdAddress a, GpsdSource::Tell t) : address(std::move(a)), tell(std::move(t)) {}
@@ -48,9 +34,7 @@ struct GpsdState {
   const GpsdSource::Tell tell;
   ReadGuard guard;
 
-  // The connect under way, if any: set by Open, and cleared under the guard's state mutex by
-  // Close, a later Open or the connect itself once it ends. A connect that finds itself no
-  // longer pending was cancelled and touches nothing more.
+  // The connect under way, if any (see ConnectAttempt).
   std::shared_ptr<GpsdAttempt> pending;
   // The commands under way, each on its thread; cancelled with the connection.
   std::vector<std::shared_ptr<GpsdAttempt>> sending;
@@ -84,13 +68,6 @@ void CloseHeld(GpsdState& s) {
   s.gone = false;
 }
 
-// Sleeps until wake becomes readable.
-void WaitForWake(int wake) {
-  pollfd p{wake, POLLIN, 0};
-  while (::poll(&p, 1, -1) < 0 && errno == EINTR) {
-  }
-}
-
 // On the connect's own thread: connects, then hands the connection to the reads, or tells why
 // not, unless cancelled meanwhile.
 void Connect(const std::shared_ptr<GpsdState>& state, const std::shared_ptr<GpsdAttempt>& attempt) {
@@ -99,26 +76,19 @@ void Connect(const std::shared_ptr<GpsdState>& state, const std::shared_ptr<Gpsd
   GpsdLines lines;
   std::vector<uint8_t> nmea;
   const GpsdConnection connection =
-      ConnectGpsd(s.address, kGpsdAnswerMs, attempt->cancel, lines, nmea);
-  if (connection.fd < 0) {
-    // Under the lock, so that a Close that returned has either heard it or cancelled it.
-    std::lock_guard lock(s.guard.StateMutex());
-    if (s.pending != attempt) return;
-    s.pending.reset();
-    s.tell(GpsdFailureText(s.address, connection.failure));
-    if (attempt->failed) attempt->failed(connection.failure);
-    return;
-  }
-  ReadGuard::Change change(s.guard);
-  if (s.pending != attempt) {
-    ::close(connection.fd);
-    return;
-  }
-  s.pending.reset();
-  s.fd = connection.fd;
-  s.lines = std::move(lines);
-  s.relay = std::move(nmea);
-  s.relayPos = 0;
+      ConnectGpsd(s.address, kGpsdAnswerMs, attempt->CancelFd(), lines, nmea);
+  FinishConnect(
+      s, attempt, connection.fd,
+      [&] {
+        s.tell(GpsdFailureText(s.address, connection.failure));
+        attempt->TellFailed(connection.failure);
+      },
+      [&] {
+        s.fd = connection.fd;
+        s.lines = std::move(lines);
+        s.relay = std::move(nmea);
+        s.relayPos = 0;
+      });
 }
 
 }  // namespace
@@ -143,17 +113,12 @@ void GpsdSource::Open(Failed failed) {
   ReadGuard::Change change(s.guard);
   CloseHeld(s);
   auto attempt = std::make_shared<GpsdAttempt>(std::move(failed));
-  s.pending = attempt;
-  try {
-    // Detached: a cancelled connect ends by itself, holding the state it touches meanwhile.
-    std::thread([state = s_, attempt] { Connect(state, attempt); }).detach();
-  } catch (const std::system_error& e) {
-    s.pending.reset();
+  if (const int error = StartConnect(s_, attempt, &Connect)) {
     GpsdFailure failure;
     failure.reason = GpsdFailure::Reason::kOther;
-    failure.error = e.code().value();
+    failure.error = error;
     s.tell(GpsdFailureText(s.address, failure));
-    if (attempt->failed) attempt->failed(failure);
+    attempt->TellFailed(failure);
   }
 }
 
@@ -187,7 +152,7 @@ void GpsdSource::Send(std::string wire, Done done) {
   const auto run = [state = s_, command, wire = std::move(wire), done] {
     ::pthread_setname_np(::pthread_self(), "gpsd command");
     const SendResult result =
-        SendThroughGpsd(state->address, wire, kGpsdIdentifyMs, command->cancel);
+        SendThroughGpsd(state->address, wire, kGpsdIdentifyMs, command->CancelFd());
     {
       std::lock_guard held(state->guard.StateMutex());
       std::erase(state->sending, command);

@@ -4,7 +4,6 @@
 #include <netdb.h>
 #include <poll.h>
 #include <pthread.h>
-#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -14,10 +13,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <system_error>
-#include <thread>
 #include <vector>
 
+#include "sources/connect_attempt.h"
 #include "sources/port_read.h"
 #include "sources/read_guard.h"
 
@@ -25,22 +23,7 @@ namespace gps {
 
 using Clock = std::chrono::steady_clock;
 
-// One TCP connect, shared by its thread and the source's state; poked to cancel it.
-struct NetAttempt {
-  explicit NetAttempt(NetSource::Failed f)
-      : cancel(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)), failed(std::move(f)) {}
-  ~NetAttempt() {
-    if (cancel >= 0) ::close(cancel);
-  }
-  NetAttempt(const NetAttempt&) = delete;
-  NetAttempt& operator=(const NetAttempt&) = delete;
-  void Cancel() const {
-    const uint64_t one = 1;
-    (void)!::write(cancel, &one, sizeof one);
-  }
-  const int cancel;  // should eventfd fail, the connect still ends at its time limit
-  const NetSource::Failed failed;
-};
+using NetAttempt = ConnectAttempt<NetSource::Failed>;
 
 struct NetState {
   NetState(NetAddress a, NetSource::Tell t) : address(std::move(a)), tell(std::move(t)) {}
@@ -180,13 +163,6 @@ void CloseHeld(NetState& s) {
   s.lastRead = NetState::LastRead::kNone;
 }
 
-// Sleeps until wake becomes readable.
-void WaitForWake(int wake) {
-  pollfd p{wake, POLLIN, 0};
-  while (::poll(&p, 1, -1) < 0 && errno == EINTR) {
-  }
-}
-
 // Sleeps for ms unless wake becomes readable first (false).
 bool SleepUnlessWoken(int wake, int ms) {
   pollfd p{wake, POLLIN, 0};
@@ -198,23 +174,14 @@ bool SleepUnlessWoken(int wake, int ms) {
 void Connect(const std::shared_ptr<NetState>& state, const std::shared_ptr<NetAttempt>& attempt) {
   ::pthread_setname_np(::pthread_self(), "net connect");
   NetState& s = *state;
-  const Opened opened = Dial(s.address, kNetConnectMs, attempt->cancel);
-  if (opened.fd < 0) {
-    // Under the lock, so that a Close that returned has either heard it or cancelled it.
-    std::lock_guard lock(s.guard.StateMutex());
-    if (s.pending != attempt) return;
-    s.pending.reset();
-    s.tell(NetFailureText(s.address, opened.failure));
-    if (attempt->failed) attempt->failed(opened.failure);
-    return;
-  }
-  ReadGuard::Change change(s.guard);
-  if (s.pending != attempt) {
-    ::close(opened.fd);
-    return;
-  }
-  s.pending.reset();
-  s.fd = opened.fd;
+  const Opened opened = Dial(s.address, kNetConnectMs, attempt->CancelFd());
+  FinishConnect(
+      s, attempt, opened.fd,
+      [&] {
+        s.tell(NetFailureText(s.address, opened.failure));
+        attempt->TellFailed(opened.failure);
+      },
+      [&] { s.fd = opened.fd; });
 }
 
 // Copies what is left of the last datagram, up to room bytes, to dest.
@@ -292,15 +259,10 @@ void NetSource::Open(Failed failed) {
     return;
   }
   auto attempt = std::make_shared<NetAttempt>(std::move(failed));
-  s.pending = attempt;
-  try {
-    // Detached: a cancelled connect ends by itself, holding the state it touches meanwhile.
-    std::thread([state = s_, attempt] { Connect(state, attempt); }).detach();
-  } catch (const std::system_error& e) {
-    s.pending.reset();
-    const NetFailure failure = Failure(NetFailure::Reason::kOther, e.code().value());
+  if (const int error = StartConnect(s_, attempt, &Connect)) {
+    const NetFailure failure = Failure(NetFailure::Reason::kOther, error);
     s.tell(NetFailureText(s.address, failure));
-    if (attempt->failed) attempt->failed(failure);
+    attempt->TellFailed(failure);
   }
 }
 

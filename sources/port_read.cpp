@@ -27,6 +27,12 @@ int WaitAndRead(int wake, int fd, uint8_t* dest, uint16_t n) {
   }
 }
 
+void WaitForWake(int wake) {
+  pollfd p{wake, POLLIN, 0};
+  while (::poll(&p, 1, -1) < 0 && errno == EINTR) {
+  }
+}
+
 int GatherMore(int wake, int fd, uint8_t* dest, uint16_t n, int settleMs) {
   if (fd < 0 || n == 0) return 0;
   pollfd w{wake, POLLIN, 0};

@@ -15,6 +15,8 @@ int WaitAndRead(int wake, int fd, uint8_t* dest, uint16_t n);
 // WaitAndRead's answer for a device that hung up (unplugged, or the other side of a
 // pseudo-terminal closed) or failed: polling it again would return at once and spin.
 inline constexpr int kHungUp = -1;
+// Sleeps, with no time limit, until wake becomes readable.
+void WaitForWake(int wake);
 
 // After bytes arrived: lets more of them queue up for settleMs (unless wake becomes readable
 // first), then reads without waiting whatever is there, up to n bytes. Returns how many.

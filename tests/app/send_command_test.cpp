@@ -128,7 +128,9 @@ TEST(SendCommandTest, APortAnotherProgramHoldsIsLeftAlone) {
 
 TEST(SendCommandTest, TheReceiverIsFollowedToItsNewSpeed) {
   ReceiverSimulator sim;
-  EXPECT_EQ(SendTo(sim, "PMTK251,38400").status, 0);
+  const Ran changed = SendTo(sim, "PMTK251,38400");
+  EXPECT_EQ(changed.status, 0);
+  EXPECT_NE(changed.out.find("give --baud 38400"), std::string::npos) << changed.out;
   EXPECT_EQ(sim.Baud(), 38400u);
   // At the old speed it hears noise and answers nothing; at the new one it answers.
   EXPECT_EQ(SendTo(sim, "PMTK000", {"--timeout", "0.5"}).status, 1);

@@ -263,6 +263,8 @@ TEST(SessionStats, PiecesGiveWhatTheWholeGives) {
       SessionStatsBuilder parts;
       for (std::size_t at = 0; at < text.size(); at += piece) {
         parts.AddBytes(std::string_view(text).substr(at, piece));
+        // Asked now and then as the window asks: the figures so far leave the session as it was.
+        if (at / piece % 50 == 0) parts.Stats();
       }
       EXPECT_EQ(SessionReportText("x", parts.Stats()), expected)
           << path.filename() << " in pieces of " << piece;

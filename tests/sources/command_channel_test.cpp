@@ -11,6 +11,7 @@
 #include <future>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "gpsd_daemon.h"
 #include "receiver_simulator.h"
@@ -73,10 +74,11 @@ TEST(SerialCommandTest, TheSentenceGoesOutByteForByteAndTheReplyComesBack) {
   EXPECT_EQ(sim.Received(), "$PMTK220,200*2C\r\n") << "nothing else reached the receiver";
 }
 
-TEST(SerialCommandTest, NothingIsWrittenWithoutAnOpenPortOrByOpeningIt) {
+TEST(SerialCommandTest, NothingIsWrittenWithoutAnOpenPortOrByTheProbeOrAnOpen) {
   ReceiverSimulator sim;
   SerialPort port(Com1At(sim.path()));
   EXPECT_EQ(SendAndWait(port, "$PMTK000*32\r\n").kind, Kind::kNoSource);
+  EXPECT_EQ(port.Probe(), std::vector<std::string>{"COM1"});
   ASSERT_TRUE(port.Open());
   port.Close();
   EXPECT_EQ(SendAndWait(port, "$PMTK000*32\r\n").kind, Kind::kNoSource);

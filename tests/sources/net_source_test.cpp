@@ -20,6 +20,7 @@
 #include "silent_listener.h"
 #include "source_drain.h"
 #include "tcp_peer.h"
+#include "udp_sender.h"
 #include "watchdog.h"
 
 namespace gps {
@@ -279,24 +280,7 @@ TEST(NetSourceEnd, EveryStateEndsAtOnce) {
   }
 }
 
-// A UDP socket of the test that sends to port on the loopback.
-class UdpSender {
- public:
-  explicit UdpSender(uint16_t port) : fd_(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0)) {
-    to_.sin_family = AF_INET;
-    to_.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    to_.sin_port = htons(port);
-  }
-  ~UdpSender() { ::close(fd_); }
-  bool Send(std::string_view datagram) {
-    return ::sendto(fd_, datagram.data(), datagram.size(), 0, reinterpret_cast<sockaddr*>(&to_),
-                    sizeof to_) == static_cast<ssize_t>(datagram.size());
-  }
-
- private:
-  int fd_;
-  sockaddr_in to_{};
-};
+using test::UdpSender;
 
 TEST(NetSourceUdp, DatagramsArriveWholeAndInOrder) {
   const uint16_t port = test::FreeLoopbackPort();

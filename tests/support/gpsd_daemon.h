@@ -90,20 +90,21 @@ class GpsdDaemon {
   pid_t pid() const { return pid_; }
   uint16_t port() const { return port_; }
 
-  // Polls gpsd's ?DEVICES; answer until it lists the device as activated; false after 10 s, or
-  // 30 s for a writable gpsd, which first runs its probes of every receiver type (a limit
-  // against hangs only).
+  // Polls gpsd's ?DEVICES; answer until it lists the device as activated; false after 10 s.
   bool WaitUntilActive() const {
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::seconds(readOnly_ ? 10 : 30);
-    const std::string path = "\"path\":\"" + device_ + "\",\"activated\"";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    // The device's report names its driver between the path and "activated" once a writable
+    // gpsd has identified it.
+    const std::string path = "\"path\":\"" + device_ + "\",";
     while (std::chrono::steady_clock::now() < deadline) {
       const int fd = ConnectLoopback(port_);
       if (fd >= 0) {
         std::string text;
         const bool greeted = ReadUntilLine(fd, text, "\"class\":\"VERSION\"");
-        const bool active =
-            greeted && ::write(fd, "?DEVICES;\n", 10) == 10 && ReadUntilLine(fd, text, path);
+        const bool active = greeted && ::write(fd, "?DEVICES;\n", 10) == 10 &&
+                            ReadUntilLine(fd, text, "\"class\":\"DEVICES\"") &&
+                            text.find(path) != std::string::npos &&
+                            text.find("\"activated\"", text.find(path)) != std::string::npos;
         ::close(fd);
         if (active) return true;
       }

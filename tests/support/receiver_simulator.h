@@ -126,6 +126,17 @@ class ReceiverSimulator {
     std::lock_guard lock(mutex_);
     return replies_;
   }
+  // Each command it answered, with when its line end came and when its answer was on the
+  // wire, in order (the benchmarks' measure of its own reply time).
+  struct Exchange {
+    std::string command;
+    std::chrono::steady_clock::time_point received;
+    std::chrono::steady_clock::time_point answered;
+  };
+  std::vector<Exchange> Exchanges() const {
+    std::lock_guard lock(mutex_);
+    return exchanges_;
+  }
   // From the last byte of each command it answered to its answer on the wire, in order.
   std::vector<std::chrono::nanoseconds> ReplyTimes() const {
     std::lock_guard lock(mutex_);
@@ -275,6 +286,7 @@ class ReceiverSimulator {
     Clock::time_point at;
     Clock::time_point received;
     std::string line;
+    std::string command;
     std::optional<uint32_t> newBaud;  // takes effect once the answer is out
     bool restart = false;
   };
@@ -301,7 +313,7 @@ class ReceiverSimulator {
       if (comma == std::string::npos) break;
       start = comma + 1;
     }
-    Due due{at + s_.replyDelay, at, {}, std::nullopt, false};
+    Due due{at + s_.replyDelay, at, {}, line, std::nullopt, false};
     const std::string& cmd = fields[0];
     const bool numeric = cmd.size() == 3 && std::all_of(cmd.begin(), cmd.end(), [](char c) {
                            return c >= '0' && c <= '9';
@@ -414,7 +426,10 @@ class ReceiverSimulator {
       if (!d.line.empty()) Write(d.line);
       const auto sent = Clock::now();
       std::lock_guard lock(mutex_);
-      if (!d.line.empty()) replyTimes_.push_back(sent - d.received);
+      if (!d.line.empty()) {
+        replyTimes_.push_back(sent - d.received);
+        exchanges_.push_back({d.command, d.received, sent});
+      }
       changed_.notify_all();
     }
   }
@@ -529,6 +544,7 @@ class ReceiverSimulator {
   std::vector<std::string> commands_;
   std::vector<std::string> replies_;
   std::vector<std::chrono::nanoseconds> replyTimes_;
+  std::vector<Exchange> exchanges_;
   std::vector<Due> due_;
   uint32_t baud_;
   bool speedChanged_ = false;

@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QTabWidget>
 #include <QTableView>
 #include <algorithm>
 #include <memory>
@@ -190,6 +191,24 @@ TEST(AnalysisFrontDrop, TheSentenceAndKindChosenStayWhileHeld) {
   EXPECT_EQ(w.Title(), QStringLiteral("Выберите предложение в списке."));
   EXPECT_EQ(w.Find<QTableView>("fieldTable")->model()->rowCount(), 0);
   EXPECT_EQ(kinds->currentText(), QStringLiteral("GPGSA"));
+}
+
+// "Наблюдение" reads the session alone: while it is shown the window's copy of the store waits,
+// and another page shown takes everything the store gained meanwhile.
+TEST(AnalysisSessionPage, TheCopyWaitsWhileTheSessionIsShown) {
+  auto store = std::make_unique<CaptureStore>();
+  Window w(*store);
+  const ModelTesters testers(w.window);
+  w.window.SetSession({[] { return SessionStats{}; }, {}});
+  auto* pages = w.Find<QTabWidget>("pages");
+  pages->setCurrentIndex(pages->count() - 1);
+  ASSERT_EQ(pages->tabText(pages->currentIndex()), QStringLiteral("Наблюдение"));
+  Feed feed(ReadBytes(CorpusDir() / "telit-he910.gps"));
+  for (int i = 0; i < 40 && feed.Next(*store); ++i) w.window.Refresh();
+  EXPECT_EQ(w.List().rowCount(), 0);
+  pages->setCurrentIndex(0);
+  EXPECT_GT(w.List().rowCount(), 0);
+  ExpectShowsWhatAFreshWindowShows(w, *store);
 }
 
 }  // namespace

@@ -130,6 +130,8 @@ TEST(ReplyWaitTest, SaysNothingCameAfterItsLimit) {
 // A receiver after a restart: an epoch every kEpochMs, the first kNoFix of them without a fix.
 class RestartedReceiver {
  public:
+  static constexpr const char* kFixGga =
+      "GPGGA,120000,5545.0,N,03737.0,E,1,08,1.0,150.0,M,14.0,M,,";
   static constexpr int kEpochMs = 100;
   static constexpr int kNoFix = 4;
   explicit RestartedReceiver(ui::FirstFixRun& run) : run_(run) {
@@ -142,13 +144,13 @@ class RestartedReceiver {
     epoch_ = 0;
     timer_.start();
   }
+  void StaleFix() { run_.Feed(WithChecksum(kFixGga)); }
 
  private:
   void Epoch() {
     const bool fix = ++epoch_ > kNoFix;
     const int restarts = restarts_;
-    run_.Feed(WithChecksum(fix ? "GPGGA,120000,5545.0,N,03737.0,E,1,08,1.0,150.0,M,14.0,M,,"
-                               : "GPGGA,120000,,,,,0,00,,,M,,M,,"));
+    run_.Feed(WithChecksum(fix ? kFixGga : "GPGGA,120000,,,,,0,00,,,M,,M,,"));
     if (restarts != restarts_) return;  // the run it ended restarted the receiver
     run_.Feed(WithChecksum(fix ? "GPGSA,A,3,01,02,03,04,,,,,,,,,2.0,1.0,1.7"
                                : "GPGSA,A,1,,,,,,,,,,,,,,,"));
@@ -168,6 +170,8 @@ TEST(FirstFixRunTest, MeasuresEachRunWithinAnEpochAndGivesTheFigures) {
         wires.push_back(wire);
         receiver->Restart();
         done({ui::SendOutcome::Sent, {}});
+        // The tail of the epoch before the restart, read after it went out: not this run's fix.
+        receiver->StaleFix();
       },
       [&](bool end) { finished = end; });
   RestartedReceiver simulated(run);

@@ -157,8 +157,9 @@ TEST_F(ConsoleWindowTest, ShowsTheAnswerMatchedToWhatWasSent) {
     SendTyped();
     EXPECT_TRUE(console->ReplyText().contains(QStringLiteral("Ждём ответа")));
     const std::string answer = WithChecksum("PMTK001,220," + std::to_string(c.flag));
-    // Another command's answer, then this one's split over two frames.
-    Receive(WithChecksum("PMTK001,314,3") + "\r\n" + answer.substr(0, 9));
+    // Another command's answer, then this one's split over two frames, the first taken by a
+    // hold of the store (looked at later), the second at once: they are read in order.
+    console->ReceivedInHold(WithChecksum("PMTK001,314,3") + "\r\n" + answer.substr(0, 9));
     Receive(answer.substr(9) + "\r\n");
     const QString words = QString::fromUtf8(nmea::ReplyWords(c.verdict).data());
     EXPECT_TRUE(console->ReplyText().contains(words)) << console->ReplyText().toStdString();

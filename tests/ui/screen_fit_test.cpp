@@ -18,6 +18,7 @@
 #include "form_fixture.h"
 #include "ui/analysis/analysis_window.h"
 #include "ui/analysis/compare_window.h"
+#include "ui/console/receiver_console.h"
 #include "ui/export/export_dialogs.h"
 #include "ui/support/gps_file_dialog.h"
 
@@ -117,13 +118,22 @@ TEST_F(FormTest, AnalysisAndCompareWindowsOpenWithinTheScreen) {
   comparison->close();
 }
 
+TEST_F(FormTest, TheConsoleOpensWithinTheScreen) {
+  QTest::keyClick(form.get(), Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+  ui::ReceiverConsole* console = form->Console();
+  ASSERT_NE(console, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(console));
+  ExpectButtonsOnScreen(*console, "console");
+}
+
 // The dialogs, each looked at while it runs, then cancelled.
 TEST_F(FormTest, DialogsOpenWithinTheScreen) {
   const std::vector<std::pair<const char*, std::function<void()>>> dialogs = {
       {"export target", [this] { ui::ChooseExportTarget(form.get()); }},
       {"first fix date", [this] { ui::AskFirstFixDate(form.get(), true); }},
       {"open recording", [this] { ui::ChooseGpsFile(form.get()); }},
-      {"save capture", [this] { ui::ChooseCaptureSavePath(form.get()); }}};
+      {"save capture", [this] { ui::ChooseCaptureSavePath(form.get()); }},
+      {"source", [this] { Find<QAction>(*form, "Istochnik1")->trigger(); }}};
   for (const auto& [what, run] : dialogs) {
     bool looked = false;
     QTimer::singleShot(0, form.get(), [&looked, what = what] {

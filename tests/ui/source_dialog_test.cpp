@@ -7,8 +7,6 @@
 
 #include "ui/window/source_dialog.h"
 
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -32,6 +30,7 @@
 #include "sources/port_in_use.h"
 #include "stderr_capture.h"
 #include "tcp_peer.h"
+#include "udp_sender.h"
 #include "ui/window/source_failure_words.h"
 
 namespace gps::test {
@@ -217,46 +216,34 @@ TEST_F(SourceDialogTest, TheChosenTcpServerAndUdpPortAreCaptured) {
   ASSERT_TRUE(WaitStored(static_cast<int32_t>(kSentence.size())));
   ExpectCaptured({kSentence.begin(), kSentence.end()});
 
-  // A UDP port of the loopback, free a moment ago.
-  const int sender = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-  sockaddr_in to{};
-  to.sin_family = AF_INET;
-  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof to;
-  ASSERT_EQ(::bind(sender, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
-  ASSERT_EQ(::getsockname(sender, reinterpret_cast<sockaddr*>(&to), &size), 0);
-  ::close(sender);
+  const uint16_t udpPort = FreeLoopbackPort();  // a UDP port of the loopback, free as well
   InDialog([&](SourceDialog& dialog) {
     EXPECT_TRUE(In<QRadioButton>(dialog, "kindTcp")->isChecked());
     EXPECT_EQ(In<QSpinBox>(dialog, "tcpPort")->value(), peer.port());
     In<QRadioButton>(dialog, "kindUdp")->setChecked(true);
     In<QLineEdit>(dialog, "udpHost")->setText(QStringLiteral("127.0.0.1"));
-    In<QSpinBox>(dialog, "udpPort")->setValue(ntohs(to.sin_port));
+    In<QSpinBox>(dialog, "udpPort")->setValue(udpPort);
     Accept(dialog);
   });
-  EXPECT_EQ(form->windowTitle(), Title("UDP 127.0.0.1:" + std::to_string(ntohs(to.sin_port))));
+  EXPECT_EQ(form->windowTitle(), Title("UDP 127.0.0.1:" + std::to_string(udpPort)));
   EXPECT_EQ(store->Size(), 0);  // a new receiver: the capture so far has ended
   DeviceCommand();
   ASSERT_TRUE(form->SourceFailureText().isEmpty());
   Start();
-  const int udp = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-  ASSERT_EQ(::sendto(udp, kSentence.data(), kSentence.size(), 0, reinterpret_cast<sockaddr*>(&to),
-                     sizeof to),
-            static_cast<ssize_t>(kSentence.size()));
-  ::close(udp);
+  ASSERT_TRUE(UdpSender(udpPort).Send(kSentence));
   ASSERT_TRUE(WaitStored(static_cast<int32_t>(kSentence.size())));
   ExpectCaptured({kSentence.begin(), kSentence.end()});
 }
 
 TEST_F(SourceDialogTest, AsksGpsdForItsDevicesAndReadsTheOneChosen) {
   if (!GpsdInstalled()) GTEST_SKIP() << "gpsd is not installed (scripts/deps.sh)";
-  // Asked where nothing listens, the dialog says so in gpsd's failure words.
+  // Asked as its page is first shown, where nothing listens, the dialog says so in gpsd's
+  // failure words.
   GpsdAddress nowhere;
   nowhere.port = FreeLoopbackPort();
   InDialog([&](SourceDialog& dialog) {
-    In<QRadioButton>(dialog, "kindGpsd")->setChecked(true);
     In<QSpinBox>(dialog, "gpsdPort")->setValue(nowhere.port);
-    QTest::mouseClick(In<QPushButton>(dialog, "askGpsd"), Qt::LeftButton);
+    In<QRadioButton>(dialog, "kindGpsd")->setChecked(true);
     const QString words =
         ui::GpsdFailureWords(nowhere, {GpsdFailure::Reason::kNotListening, 0, {}});
     QLabel* status = In<QLabel>(dialog, "gpsdStatus");

@@ -226,6 +226,10 @@ void AnalysisWindow::AddPicturePages() {
   };
   turn(Qt::CTRL | Qt::Key_Tab, 1);
   turn(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab, -1);
+  // A page that reads the copy of the store, in view again after "Наблюдение", catches up.
+  connect(pages, &QTabWidget::currentChanged, this, [this] {
+    if (!SessionInView()) TakeStore();
+  });
   connect(pages, &QTabWidget::currentChanged, this, &AnalysisWindow::ShowCurrentPage);
 }
 
@@ -274,13 +278,30 @@ void AnalysisWindow::ShowSession(bool now) {
 
 void AnalysisWindow::StoreChanged() {
   if (!isVisible() || refreshDue_->isActive()) return;
-  const qint64 since = sinceRefresh_.isValid() ? sinceRefresh_.elapsed() : kUpdateIntervalMs;
-  refreshDue_->start(static_cast<int>(std::max<qint64>(0, kUpdateIntervalMs - since)));
+  // "Наблюдение" shows its figures once a second.
+  const int interval = SessionInView() ? kSessionIntervalMs : kUpdateIntervalMs;
+  const qint64 since = sinceRefresh_.isValid() ? sinceRefresh_.elapsed() : interval;
+  refreshDue_->start(static_cast<int>(std::max<qint64>(0, interval - since)));
+}
+
+bool AnalysisWindow::SessionInView() const {
+  // A tab widget hides every page but its current one.
+  return sessionPage_ != nullptr && !sessionPage_->isHidden();
 }
 
 void AnalysisWindow::Refresh() {
   refreshDue_->stop();
   sinceRefresh_.start();
+  // "Наблюдение" reads the session, not the copy of the store: while it is in view the copy
+  // waits, and takes what the store gained when another page comes into view.
+  if (SessionInView()) {
+    ShowSession(false);
+    return;
+  }
+  TakeStore();
+}
+
+void AnalysisWindow::TakeStore() {
   CaptureMirror::Change change = CaptureMirror::Change::kNone;
   access_([&](const CaptureStore& store) { change = mirror_.TakeFrom(store, sent_); });
   if (change == CaptureMirror::Change::kNone) return;
@@ -465,7 +486,7 @@ void AnalysisWindow::ShowSent(const CaptureMirror::SentRow& sent) {
 }
 
 void AnalysisWindow::ShowSentenceAt(uint64_t captureOffset) {
-  Refresh();
+  TakeStore();
   if (captureOffset < mirror_.Begin()) return;  // dropped from the store since
   ChooseSentenceAt(static_cast<std::size_t>(captureOffset - mirror_.Begin()));
 }

@@ -61,6 +61,8 @@ class AnalysisWindow : public QWidget {
   // store, so that the caller may hold it.
   void StoreChanged();
   // Takes what the store gained since the last look; a fresh capture replaces everything.
+  // While "Наблюдение" is shown, only its figures: the copy of the store waits until another
+  // page is shown.
   void Refresh();
   // Takes what the store gained, then selects on "Предложения" the sentence whose "$" is at
   // captureOffset (counted as CaptureStore::Begin counts), when the window still holds it.
@@ -71,6 +73,10 @@ class AnalysisWindow : public QWidget {
   void hideEvent(QHideEvent* event) override;
 
  private:
+  // Takes what the store gained since the last look into the copy and the pages that read it.
+  void TakeStore();
+  // Whether "Наблюдение" is the page shown.
+  bool SessionInView() const;
   // The mirror starts over, between the models' begin and end of their reset.
   void Restart();
   // The mirror drops its oldest bytes, as the store did: their rows go from the models, the

@@ -14,6 +14,7 @@
 #include "ui/analysis/session_satellite_model.h"
 #include "ui/pictures/session_plot.h"
 #include "ui/support/decimal_text.h"
+#include "ui/widgets/steady_label.h"
 
 namespace gps::ui {
 
@@ -106,13 +107,14 @@ SessionPage::SessionPage(ReferenceChanged changed, QWidget* parent)
   satellites_->resizeColumnsToContents();
 }
 
-QLabel* SessionPage::AddFigure(QFormLayout* form, const QString& name) {
-  auto* value = new QLabel(this);
-  value->setWordWrap(true);
-  value->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+SteadyLabel* SessionPage::AddFigure(QFormLayout* form, const QString& name) {
+  // The figures change every second: their new texts lay the page out again only when they
+  // need another height.
+  auto* value = new SteadyLabel(this);
+  value->Label()->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   // A screen reader reads the value as the label's text, named by the label beside it.
   auto* label = new QLabel(name + QLatin1Char(':'), this);
-  label->setBuddy(value);
+  label->setBuddy(value->Label());
   form->addRow(label, value);
   figures_.emplace_back(name, value);
   return value;
@@ -120,7 +122,7 @@ QLabel* SessionPage::AddFigure(QFormLayout* form, const QString& name) {
 
 QString SessionPage::FigureText(const QString& name) const {
   for (const auto& [figure, value] : figures_) {
-    if (figure == name) return value->text();
+    if (figure == name) return value->Text();
   }
   return {};
 }
@@ -129,20 +131,20 @@ void SessionPage::ReadReference() {
   const QString text = reference_->text().trimmed();
   const std::optional<ReferencePoint> point = ParseReferencePoint(text.toStdString());
   // Text that is no point is shown as such and counts as none.
-  bias_->setText(!text.isEmpty() && !point
+  bias_->SetText(!text.isEmpty() && !point
                      ? QStringLiteral("не понять «%1»: нужно «широта, "
                                       "долгота» или «широта, долгота, высота»")
                            .arg(text)
-                     : bias_->text());
+                     : bias_->Text());
   if (changed_) changed_(point);
 }
 
 void SessionPage::Show(const SessionStats& s, bool all) {
-  duration_->setText(
+  duration_->SetText(
       QStringLiteral("%1, эпох: %2").arg(SessionSpanText(s.durationS)).arg(s.epochs));
-  ttff_->setText(
+  ttff_->SetText(
       QStringLiteral("через %1, 3D — через %2").arg(Seconds(s.ttffS), Seconds(s.ttff3dS)));
-  availability_->setText(
+  availability_->SetText(
       s.epochs == 0 ? QStringLiteral("—")
                     : QStringLiteral("%1 %").arg(DecimalQText(s.AvailabilityPercent(), 1)));
   QString outages = QString::number(s.outageCount);
@@ -152,40 +154,40 @@ void SessionPage::Show(const SessionStats& s, bool all) {
                    .arg(Utc(last.start), last.end ? QStringLiteral("по ") + Utc(*last.end)
                                                   : QStringLiteral("до сих пор"));
   }
-  outages_->setText(outages);
+  outages_->SetText(outages);
   if (s.mean) {
-    mean_->setText(QStringLiteral("%1, %2%3")
+    mean_->SetText(QStringLiteral("%1, %2%3")
                        .arg(DecimalQText(s.mean->latitude, 7))
                        .arg(DecimalQText(s.mean->longitude, 7))
                        .arg(s.meanAltitude
                                 ? QStringLiteral(", %1 м").arg(DecimalQText(*s.meanAltitude, 1))
                                 : QString()));
-    spread_->setText(QStringLiteral("CEP50 %1 м, CEP95 %2 м, 2DRMS %3 м")
+    spread_->SetText(QStringLiteral("CEP50 %1 м, CEP95 %2 м, 2DRMS %3 м")
                          .arg(DecimalQText(s.cep50M, 2))
                          .arg(DecimalQText(s.cep95M, 2))
                          .arg(DecimalQText(s.drms2M, 2)));
   } else {
-    mean_->setText(QStringLiteral("нет решения"));
-    spread_->setText(QStringLiteral("—"));
+    mean_->SetText(QStringLiteral("нет решения"));
+    spread_->SetText(QStringLiteral("—"));
   }
   if (s.reference) {
     const ReferenceStats& r = *s.reference;
-    bias_->setText(QStringLiteral("на восток %1 м, на север %2 м, вверх %3; CEP50 %4 м")
+    bias_->SetText(QStringLiteral("на восток %1 м, на север %2 м, вверх %3; CEP50 %4 м")
                        .arg(DecimalQText(r.eastM, 2))
                        .arg(DecimalQText(r.northM, 2))
                        .arg(r.upM ? QStringLiteral("%1 м").arg(DecimalQText(*r.upM, 2))
                                   : QStringLiteral("неизвестно"))
                        .arg(DecimalQText(r.cep50M, 2)));
   } else if (reference_->text().trimmed().isEmpty()) {
-    bias_->setText(QStringLiteral("опорная точка не задана"));
+    bias_->SetText(QStringLiteral("опорная точка не задана"));
   }
   const std::optional<double> cnr = s.MeanStrongestFour();
-  signal_->setText(
+  signal_->SetText(
       cnr ? QStringLiteral("четыре сильнейших в среднем %1 дБ·Гц; спутников: %2")
                 .arg(DecimalQText(*cnr, 1))
                 .arg(s.satellites.size())
           : QStringLiteral("уровни не сообщались; спутников: %1").arg(s.satellites.size()));
-  verdict_->setText(VerdictWords(s.verdict, s.durationS));
+  verdict_->SetText(VerdictWords(s.verdict, s.durationS));
   model_->Set(s.satellites);
   if (all || !sincePlot_.isValid() || sincePlot_.elapsed() >= kPlotIntervalMs) {
     sincePlot_.start();

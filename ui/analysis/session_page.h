@@ -23,6 +23,7 @@ namespace gps::ui {
 
 class SessionPlotView;
 class SessionSatelliteModel;
+class SteadyLabel;
 
 class SessionPage : public QWidget {
   Q_OBJECT
@@ -45,20 +46,20 @@ class SessionPage : public QWidget {
   QString FigureText(const QString& name) const;
 
  private:
-  QLabel* AddFigure(QFormLayout* form, const QString& name);
+  SteadyLabel* AddFigure(QFormLayout* form, const QString& name);
   void ReadReference();
 
   ReferenceChanged changed_;
-  std::vector<std::pair<QString, QLabel*>> figures_;  // each figure's name and value
-  QLabel* duration_ = nullptr;
-  QLabel* ttff_ = nullptr;
-  QLabel* availability_ = nullptr;
-  QLabel* outages_ = nullptr;
-  QLabel* mean_ = nullptr;
-  QLabel* spread_ = nullptr;
-  QLabel* bias_ = nullptr;
-  QLabel* signal_ = nullptr;
-  QLabel* verdict_ = nullptr;
+  std::vector<std::pair<QString, SteadyLabel*>> figures_;  // each figure's name and value
+  SteadyLabel* duration_ = nullptr;
+  SteadyLabel* ttff_ = nullptr;
+  SteadyLabel* availability_ = nullptr;
+  SteadyLabel* outages_ = nullptr;
+  SteadyLabel* mean_ = nullptr;
+  SteadyLabel* spread_ = nullptr;
+  SteadyLabel* bias_ = nullptr;
+  SteadyLabel* signal_ = nullptr;
+  SteadyLabel* verdict_ = nullptr;
   QLineEdit* reference_ = nullptr;
   QTableView* satellites_ = nullptr;
   SessionSatelliteModel* model_ = nullptr;

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: BSD-2-Clause
 #include "ui/console/first_fix_run.h"
 
+#include "core/command_reply.h"
 #include "core/nmea_command.h"
+#include "core/nmea_sentence.h"
 #include "ui/console/command_words.h"
 
 namespace gps::ui {
@@ -14,6 +16,17 @@ QString FiguresLine(const QString& what, const std::vector<int64_t>& runs) {
   return what + QStringLiteral(" (%1 из запусков): мин %2, медиана %3, макс %4")
                     .arg(runs.size())
                     .arg(SecondsText(f->minMs), SecondsText(f->medianMs), SecondsText(f->maxMs));
+}
+
+// The line says the receiver has no fix (GGA quality 0, RMC status V, GNS mode N, GSA mode 1).
+bool SaysNoFix(std::string_view line) {
+  const std::optional<nmea::Sentence> s = nmea::ParseSentence(line);
+  if (!s || s->Proprietary()) return false;
+  if (s->type == "GGA") return s->Field(6).empty() || s->Field(6) == "0";
+  if (s->type == "RMC") return s->Field(2) == "V";
+  if (s->type == "GNS") return s->Field(6).find_first_not_of('N') == std::string_view::npos;
+  if (s->type == "GSA") return s->Field(2) == "1";
+  return false;
 }
 
 }  // namespace
@@ -57,7 +70,9 @@ void FirstFixRun::NextRun() {
 void FirstFixRun::Sent(const SendResult& result) {
   sending_ = false;
   if (result.outcome != SendOutcome::Sent) return Finish(SendFailureWords(result));
-  // Measured from the moment the restart went out.
+  // Measured from the moment the restart went out; what the receiver says counts once it shows
+  // that it restarted, so that the tail of the epoch before the restart is not taken for a fix.
+  restarted_ = false;
   watch_.Start(NowMs());
   limit_.start(plan_.limitMs);
   lines_.back() = QStringLiteral("Запуск %1: ждём решения...").arg(run_);
@@ -66,6 +81,10 @@ void FirstFixRun::Sent(const SendResult& result) {
 
 void FirstFixRun::Feed(std::string_view line) {
   if (!running_ || sending_ || !limit_.isActive()) return;
+  if (!restarted_) {
+    restarted_ = nmea::MatchReply(plan_.restartBody, line).has_value() || SaysNoFix(line);
+    if (!restarted_) return;
+  }
   watch_.Feed(line, NowMs());
   // Both the first fix and the first 3D fix seen: the next run may start.
   if (!watch_.Running()) EndRun();

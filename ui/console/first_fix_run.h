@@ -3,7 +3,8 @@
 // The time-to-first-fix test: sends the chosen restart a number of times, each once the run
 // before reached a 3D fix (or its time limit passed), and measures each run from the restart
 // to the first fix and to the first 3D fix; then the min, median and max of both, as text the
-// user can copy. Its timer runs only while a run waits for its fix.
+// user can copy. A run counts what the receiver says from its first sign of the restart (its
+// answer, or a sentence without a fix). Its timer runs only while a run waits for its fix.
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -58,8 +59,9 @@ class FirstFixRun : public QObject {
   Changed changed_;
   Plan plan_;
   bool running_ = false;
-  bool sending_ = false;  // the restart is on its way; the run starts when it went out
-  int run_ = 0;           // runs started
+  bool sending_ = false;    // the restart is on its way; the run starts when it went out
+  int run_ = 0;             // runs started
+  bool restarted_ = false;  // the receiver answered the restart or said it has no fix
   nmea::FirstFixWatch watch_;
   std::vector<int64_t> toFix_;
   std::vector<int64_t> to3dFix_;

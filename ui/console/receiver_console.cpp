@@ -309,8 +309,10 @@ void ReceiverConsole::StartFirstFix() {
   const std::optional<std::string_view> body = nmea::RestartBody(family, kind);
   if (!body) return;
   const int runs = ui_->RunsSpin->value();
-  const QString question = RiskQuestion(nmea::RiskOf(*body), std::nullopt) +
-                           QStringLiteral(" Тест отправит перезапуск %1 раз.").arg(runs);
+  const QString question = QStringLiteral("Тест отправит перезапуск ($%1) столько раз: %2. ")
+                               .arg(FromUtf8(*body))
+                               .arg(runs) +
+                           RiskQuestion(nmea::RiskOf(*body), std::nullopt);
   if (!confirm_(question)) return;
   reply_->Cancel();
   ui_->FirstFixButton->setEnabled(false);
@@ -329,13 +331,19 @@ void ReceiverConsole::FirstFixChanged(bool finished) {
 }
 
 void ReceiverConsole::Received(std::string_view bytes) {
+  // What a hold handed over came first.
+  if (looking_) TakeReceived();
+  lines_.Add(bytes, [this](std::string_view sentence) { Line(sentence); });
+}
+
+void ReceiverConsole::ReceivedInHold(std::string_view bytes) {
   received_.append(bytes);
   if (std::exchange(looking_, true)) return;
   QMetaObject::invokeMethod(this, &ReceiverConsole::TakeReceived, Qt::QueuedConnection);
 }
 
 void ReceiverConsole::TakeReceived() {
-  looking_ = false;
+  if (!std::exchange(looking_, false)) return;  // taken already, before later bytes
   const std::string bytes = std::exchange(received_, {});
   lines_.Add(bytes, [this](std::string_view sentence) { Line(sentence); });
 }

@@ -42,10 +42,11 @@ class ReceiverConsole : public QWidget {
 
   void SetConfirm(Confirm confirm) { confirm_ = std::move(confirm); }
 
-  // What the receiver sent, in the order it came: the capture window's frames hand it over,
-  // also while it holds the store, so the console looks at it from the event loop, once for
-  // all that came before it looks.
+  // What the receiver sent, in the order it came, handed over by the capture window's frames.
   void Received(std::string_view bytes);
+  // The same, handed over while the capture window holds the store: looked at from the event
+  // loop, after the hold, once for all that came before the look.
+  void ReceivedInHold(std::string_view bytes);
   // The source changed (the device command): a sentence cut off and every wait end.
   void SourceChanged();
 
@@ -55,6 +56,8 @@ class ReceiverConsole : public QWidget {
   QString HistoryText() const;
   // The text of the last answer, as shown.
   QString ReplyText() const;
+  // The time-to-first-fix test and what it measured.
+  const FirstFixRun& FirstFix() const { return *firstFix_; }
 
  private:
   void Compose();

@@ -8,7 +8,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QShortcut>
-#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <optional>
@@ -31,6 +30,7 @@
 #include "ui/widgets/label_fit.h"
 #include "ui/widgets/link_label.h"
 #include "ui/window/analysis_hand_off.h"
+#include "ui/window/console_channel.h"
 #include "ui/window/file_drop.h"
 #include "ui/window/form_look.h"
 #include "ui/window/live_session.h"
@@ -295,9 +295,16 @@ void CaptureWindow::OpenDevice() {
 void CaptureWindow::OpenConsole() {
   if (console_ == nullptr) {
     ConsoleLink link;
-    link.send = [this](std::string, ConsoleLink::Done done) {
-      // Told from the event loop, as a send's outcome always is.
-      QTimer::singleShot(0, this, [done = std::move(done)] { done({SendOutcome::NoSource, {}}); });
+    if (consoleChannel_ == nullptr) consoleChannel_ = new ConsoleChannel(this);
+    link.send = [this](std::string wire, ConsoleLink::Done done) {
+      // What went out is marked in the raw view, where the capture stood as it went, before
+      // the answer; what did not, only in the console.
+      const SentPlace place = PlaceNow();
+      consoleChannel_->Send(receiver_->Channel(), wire,
+                            [this, wire, place, done = std::move(done)](const SendResult& result) {
+                              if (result.outcome == SendOutcome::Sent) NoteSent(wire, place);
+                              done(result);
+                            });
     };
     link.receiving = [this] { return reader_->Running(); };
     link.portSpeed = [this]() -> std::optional<uint32_t> {
@@ -330,13 +337,29 @@ QString CaptureWindow::SourceFailureText() const {
   return failureLine_->Text();
 }
 
+CaptureWindow::SentPlace CaptureWindow::PlaceNow() {
+  // The view then shows everything stored so far.
+  const auto hold = HoldStore();
+  return {store_.Generation(), store_.End(), ui_->Memo1->toPlainText().size(),
+          ui_->Memo1->Clears()};
+}
+
 void CaptureWindow::NoteSent(std::string_view wire) {
+  NoteSent(wire, PlaceNow());
+}
+
+void CaptureWindow::NoteSent(std::string_view wire, const SentPlace& place) {
   {
-    // The view shows everything stored before the sentence went: its line goes after that.
     const auto hold = HoldStore();
-    sent_.Note(store_.End(), std::chrono::steady_clock::now(), wire);
+    if (place.generation != store_.Generation()) return;  // sent to the capture before
+    sent_.Note(place.at, std::chrono::steady_clock::now(), wire);
   }
-  ui_->Memo1->AppendNote(SentLine(wire));
+  // A view rebuilt since has lost the place: the line goes at its end.
+  if (ui_->Memo1->Clears() == place.viewClears) {
+    ui_->Memo1->AppendNoteAfter(place.viewAt, SentLine(wire));
+  } else {
+    ui_->Memo1->AppendNote(SentLine(wire));
+  }
   analysis_->StoreChanged();
 }
 
@@ -509,7 +532,7 @@ CaptureReader::Hold CaptureWindow::HoldStore() {
   Arrived arrived = hold.TakeArrived();
   session_->Take(arrived);
   if (arrived.stored) analysis_->StoreChanged();
-  if (console_ != nullptr && !arrived.bytes.empty()) console_->Received(arrived.bytes);
+  if (console_ != nullptr && !arrived.bytes.empty()) console_->ReceivedInHold(arrived.bytes);
   pacer_->ShowNow(std::move(arrived));  // what arrived before the hold, before anything changes
   return hold;
 }

@@ -35,6 +35,7 @@ namespace gps::ui {
 class AnalysisHandOff;
 class CaptureExport;
 class LiveSession;
+class ConsoleChannel;
 class ReceiverConsole;
 class ReceiverSource;
 class ReplayControl;
@@ -84,8 +85,20 @@ class CaptureWindow : public QMainWindow {
   // A sentence the user sent to the receiver, wire its bytes as they went (line end
   // included; the program's code page): shown in the raw view in its place, on a line of its
   // own marked as sent, and in the analysis window's list, never among the receiver's bytes:
-  // the store, its counters, the selection, save and export stay the receiver's.
+  // the store, its counters, the selection, save and export stay the receiver's. Its place is
+  // where the capture stands at the call. Not from inside a hold of the store.
   void NoteSent(std::string_view wire);
+  // Where the capture stands as a sentence starts to go out, for noting it once it went:
+  // the receiver's answer may be stored before the sender hears that it did.
+  struct SentPlace {
+    uint64_t generation = 0;  // the capture's (CaptureStore::Generation)
+    uint64_t at = 0;          // CaptureStore::End then
+    qsizetype viewAt = 0;     // the raw view's text position then
+    uint64_t viewClears = 0;  // RawTextView::Clears then
+  };
+  SentPlace PlaceNow();
+  // As NoteSent, in the place taken before it went; nothing when a fresh capture began since.
+  void NoteSent(std::string_view wire, const SentPlace& place);
   // The sentences sent during the current capture.
   const SentSentences& Sent() const { return sent_; }
 
@@ -205,6 +218,7 @@ class CaptureWindow : public QMainWindow {
   std::unique_ptr<ReplaySource> ownReplay_;
   ReplayControl* replayControl_ = nullptr;
   ReceiverConsole* console_ = nullptr;
+  ConsoleChannel* consoleChannel_ = nullptr;  // the console's sends, told on the UI thread
   uint32_t replayBaud_ = 9600;
   PortListRoots portRoots_;
   QString designTitle_;  // the title without the source's name

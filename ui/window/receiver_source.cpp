@@ -137,6 +137,12 @@ void ReceiverSource::Close() {
   if (net_ != nullptr) net_->Close();
 }
 
+CommandChannel* ReceiverSource::Channel() {
+  if (replay_ != nullptr || net_ != nullptr) return nullptr;
+  if (gpsd_ != nullptr) return gpsd_;
+  return &port_;
+}
+
 uint32_t ReceiverSource::PortSpeed() const {
   return port_.Speed();
 }

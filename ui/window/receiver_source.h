@@ -17,6 +17,7 @@
 
 namespace gps {
 class ByteSource;
+class CommandChannel;
 class GpsdSource;
 class NetSource;
 class ReplaySource;
@@ -58,6 +59,9 @@ class ReceiverSource {
   // failed from the UI thread's event loop, unless a later Open or Close came first.
   void Open(Failed failed);
   void Close();
+  // Where the console's commands go: the port, or gpsd's device request; nullptr for a
+  // recording or NMEA over the network, which take none.
+  CommandChannel* Channel();
   // The program's own port is the receiver (not gpsd, the network or a recording).
   bool OnPort() const { return replay_ == nullptr && gpsd_ == nullptr && net_ == nullptr; }
   // The speed the port opens at.
