@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -230,6 +231,31 @@ TEST_F(ConsoleWindowTest, LeavesTheSpeedToGpsd) {
   SendTyped();
   EXPECT_TRUE(source->reopens.empty());
   EXPECT_TRUE(Text("SpeedLabel").contains(QStringLiteral("gpsd")));
+}
+
+// Tab and Shift+Tab from the library, where the console opens, pass every control of the page
+// shown and the window's own, and come back: no control keeps the keyboard.
+TEST_F(ConsoleWindowTest, TheKeyboardWalksEveryControlAndComesBack) {
+  Type("$PMTK605*00");  // the fix is offered: one more control on the way
+  console->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(console.get()));
+  QWidget* start = Control<QWidget>("CommandTree");
+  for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+    start->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), start);
+    std::vector<QString> visited;
+    for (int step = 0; step < 30 && (visited.empty() || QApplication::focusWidget() != start);
+         ++step) {
+      visited.push_back(QApplication::focusWidget()->objectName());
+      QTest::keyClick(QApplication::focusWidget(), key);
+    }
+    ASSERT_EQ(QApplication::focusWidget(), start) << "the focus never came back";
+    for (const char* name :
+         {"CommandHelp", "SentenceEdit", "FixButton", "StepsView", "HistoryView", "CloseButton"}) {
+      EXPECT_EQ(std::count(visited.begin(), visited.end(), QString::fromLatin1(name)), 1)
+          << name << (key == Qt::Key_Tab ? " (Tab)" : " (Shift+Tab)");
+    }
+  }
 }
 
 }  // namespace

@@ -138,7 +138,9 @@ ReceiverConsole::ReceiverConsole(ConsoleLink link, QWidget* parent)
   Compose();
   ApplyWindowPalette(*this);
   FitIntoScreen(*this);
-  ui_->SentenceEdit->setFocus();
+  // The library first, as the keyboard reaches it: a cursor in the line would blink (and
+  // repaint) for as long as the console is open and active, even when nobody types.
+  ui_->CommandTree->setFocus();
 }
 
 ReceiverConsole::~ReceiverConsole() {
