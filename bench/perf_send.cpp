@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: BSD-2-Clause
 // A command sent with --send and its acknowledgement seen, straight to the receiver simulator
 // on a pseudo-terminal and through Debian's gpsd on it:
-//   K1, K2. from the command's line end reaching the receiver to "reply:" on --send's standard
+//   K4, K5. from the command's line end reaching the receiver to "reply:" on --send's standard
 //       output, median of the runs, at most 2x the simulator's own reply time (from that line
 //       end to its answer on the wire, median of the same runs) plus one frame (50 ms), for
 //       each road.
@@ -115,6 +115,12 @@ bool Report(const char* id, const char* name, const Road& road, int runs) {
   const double target = 2 * own + kFrameMs;
   gps::bench::Figure(std::string(id) + ". --send " + name + ": simulator's own reply time, median",
                      Fixed(own, 1) + " ms");
+  std::vector<double> added;
+  for (std::size_t i = 0; i < road.roundMs.size(); ++i) {
+    added.push_back(road.roundMs[i] - road.ownMs[i]);
+  }
+  gps::bench::Figure(std::string(id) + ". --send " + name + ": added to the receiver's, median",
+                     Fixed(Median(added), 2) + " ms");
   gps::bench::Figure(std::string(id) + ". --send " + name + ": command to reply shown, max",
                      Fixed(*std::max_element(road.roundMs.begin(), road.roundMs.end()), 1) + " ms");
   return gps::bench::Verdict(std::string(id) + ". --send " + name + ": command to reply shown",
@@ -142,7 +148,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < runs; ++i) {
       Measure(sim, {program, "--send", "PMTK000", "--com1", sim.path()}, direct);
     }
-    ok = Report("K1", "straight to the port", direct, runs) && ok;
+    ok = Report("K4", "straight to the port", direct, runs) && ok;
   }
 
   if (!gps::test::GpsdInstalled()) {
@@ -160,6 +166,6 @@ int main(int argc, char** argv) {
   for (int i = 0; i < runs; ++i) {
     Measure(sim, {program, "--send", "PMTK000", "--gpsd", address}, through);
   }
-  ok = Report("K2", "through gpsd", through, runs) && ok;
+  ok = Report("K5", "through gpsd", through, runs) && ok;
   return ok ? 0 : 1;
 }
