@@ -3,7 +3,7 @@
 // the analysis window open against the same capture with it closed:
 //   A1. the analysis window showing its sentence list: process CPU, open / closed;
 //   A2. the same with its "Спутники" page showing;
-//   K3. "Команды приёмнику" open and idle (no command awaiting an answer): open / closed.
+//   M3. "Команды приёмнику" open and idle (no command awaiting an answer): open / closed.
 // The four captures of a round run at once, each in a process of its own started from this
 // one, so that all three see the same load of the machine; the receiver of each is a child of
 // its own, not counted. The figure is the CPU of all rounds open against all rounds closed
@@ -166,7 +166,7 @@ int Compare(int seconds, int rounds) {
                         "<= 1.3x", false);
     gps::bench::Verdict("A2. analysis window on Спутники, 960 B/s: CPU / closed", "not measured",
                         "<= 1.3x", false);
-    gps::bench::Verdict("K3. console open and idle, 960 B/s: CPU / closed", "not measured",
+    gps::bench::Verdict("M3. console open and idle, 960 B/s: CPU / closed", "not measured",
                         "<= 1.05x", false);
     return 1;
   }
@@ -177,7 +177,7 @@ int Compare(int seconds, int rounds) {
                             Fixed(l, 2) + "x", "<= 1.3x", l <= 1.3);
   ok &= gps::bench::Verdict("A2. analysis window on Спутники, 960 B/s: CPU / closed",
                             Fixed(s, 2) + "x", "<= 1.3x", s <= 1.3);
-  ok &= gps::bench::Verdict("K3. console open and idle, 960 B/s: CPU / closed", Fixed(c, 2) + "x",
+  ok &= gps::bench::Verdict("M3. console open and idle, 960 B/s: CPU / closed", Fixed(c, 2) + "x",
                             "<= 1.05x", c <= 1.05);
   return ok ? 0 : 1;
 }

@@ -127,6 +127,11 @@ TEST_F(ConsoleLiveTest, SendsExactlyTheSentenceAndShowsTheAnswerFromTheCapture) 
   EXPECT_EQ(sim.Received(), wire);
   ExpectSentBeforeItsAnswer(*form, "PMTK220,200");
   EXPECT_EQ(sim.Epoch(), std::chrono::milliseconds(200));
+  // "Останов." in the main window: the console says answers are not seen now.
+  auto* receiving = Control<QLabel>("ReceivingLabel");
+  EXPECT_TRUE(receiving->text().startsWith(QStringLiteral("Приём идёт")));
+  Click("Button6");
+  EXPECT_TRUE(receiving->text().startsWith(QStringLiteral("Приём остановлен")));
 }
 
 TEST_F(ConsoleLiveTest, FollowsTheReceiverToItsNewSpeed) {

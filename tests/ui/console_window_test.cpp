@@ -182,6 +182,16 @@ TEST_F(ConsoleWindowTest, SaysWhenNothingAnsweredAndWhenTheFamilyDoesNotAnswer) 
   EXPECT_TRUE(console->ReplyText().contains(QStringLiteral("не подтверждают команды")));
 }
 
+TEST_F(ConsoleWindowTest, SaysWhetherAnswersCanBeSeen) {
+  EXPECT_TRUE(Text("ReceivingLabel").startsWith(QStringLiteral("Приём идёт")));
+  source->receiving = false;
+  console->ShowReceiving();
+  EXPECT_TRUE(Text("ReceivingLabel").startsWith(QStringLiteral("Приём остановлен")));
+  Type("PMTK605");
+  SendTyped();
+  EXPECT_TRUE(console->ReplyText().contains(QStringLiteral("ответ не будет виден")));
+}
+
 TEST_F(ConsoleWindowTest, WordsEveryWayASendCanFail) {
   for (const SendResult& result :
        {SendResult{SendOutcome::NoSource, {}}, SendResult{SendOutcome::WriteFailed, {}},
