@@ -167,6 +167,11 @@ TEST_F(ConsoleWindowTest, ShowsTheAnswerMatchedToWhatWasSent) {
     EXPECT_TRUE(console->ReplyText().contains(QString::fromStdString(answer)));
     EXPECT_TRUE(console->HistoryText().endsWith(words + QStringLiteral(": ") +
                                                 QString::fromStdString(answer) + "\n"));
+    // Answered: nothing of the console's waits on a timer any more (the answer's, the speed's
+    // and the first fix's are all there).
+    ASSERT_GE(console->findChildren<QTimer*>().size(), 3);
+    for (const QTimer* timer : console->findChildren<QTimer*>())
+      EXPECT_FALSE(timer->isActive()) << timer->parent()->metaObject()->className();
   }
 }
 
