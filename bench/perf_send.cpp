@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: BSD-2-Clause
 // A command sent with --send and its acknowledgement seen, straight to the receiver simulator
 // on a pseudo-terminal and through Debian's gpsd on it:
-//   K4, K5. from the command's line end reaching the receiver to "reply:" on --send's standard
+//   K1, K2. from the command's line end reaching the receiver to "reply:" on --send's standard
 //       output, median of the runs, at most 2x the simulator's own reply time (from that line
 //       end to its answer on the wire, median of the same runs) plus one frame (50 ms), for
 //       each road.
@@ -148,7 +148,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < runs; ++i) {
       Measure(sim, {program, "--send", "PMTK000", "--com1", sim.path()}, direct);
     }
-    ok = Report("K4", "straight to the port", direct, runs) && ok;
+    ok = Report("K1", "straight to the port", direct, runs) && ok;
   }
 
   if (!gps::test::GpsdInstalled()) {
@@ -166,6 +166,6 @@ int main(int argc, char** argv) {
   for (int i = 0; i < runs; ++i) {
     Measure(sim, {program, "--send", "PMTK000", "--gpsd", address}, through);
   }
-  ok = Report("K5", "through gpsd", through, runs) && ok;
+  ok = Report("K2", "through gpsd", through, runs) && ok;
   return ok ? 0 : 1;
 }
