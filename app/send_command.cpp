@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/output_check.h"
+#include "core/command_library.h"
 #include "core/command_reply.h"
 #include "core/nmea_command.h"
 #include "sources/byte_source.h"
@@ -149,7 +150,7 @@ class LineReader {
 
 // Sends, waits for the outcome, then for the reply; the exit status.
 int SendAndAwait(const nmea::ComposedCommand& command, int timeoutMs, ByteSource& source,
-                 CommandChannel& channel, std::FILE* out, std::FILE* err) {
+                 CommandChannel& channel, bool throughGpsd, std::FILE* out, std::FILE* err) {
   LineReader reader(source);
   auto told = std::make_shared<std::promise<SendResult>>();
   auto once = std::make_shared<std::once_flag>();
@@ -185,8 +186,17 @@ int SendAndAwait(const nmea::ComposedCommand& command, int timeoutMs, ByteSource
     text += " (";
     text += nmea::ReplyWords(*verdict);
     text += ")\n";
+    const bool acknowledged = nmea::IsAcknowledgement(*verdict);
+    // The receiver now speaks at its new speed: the next --send needs it.
+    if (const std::optional<uint32_t> baud = nmea::SpeedAfter(command.body);
+        acknowledged && baud && !throughGpsd) {
+      text += "the receiver now sends at " + std::to_string(*baud) + " baud: give --baud " +
+              std::to_string(*baud) + " from now on\n";
+    }
     if (!WriteAll(out, text)) return OutputFailed(err);
-    return nmea::IsAcknowledgement(*verdict) ? 0 : 1;
+    // Taken and being worked on (Quectel's PAIR001 result 1): the outcome follows.
+    if (*verdict == nmea::ReplyVerdict::Processing) continue;
+    return acknowledged ? 0 : 1;
   }
   std::string text = "no reply within ";
   text += std::to_string(timeoutMs / 1000);
@@ -195,6 +205,8 @@ int SendAndAwait(const nmea::ComposedCommand& command, int timeoutMs, ByteSource
     text += std::to_string(timeoutMs % 1000 / 100);
   }
   text += " s (нет ответа)\n";
+  // gpsd -b takes a command as if it wrote it; only on this machine is that seen beforehand.
+  if (throughGpsd) text += "a gpsd started with -b (read-only) writes nothing to the receiver\n";
   if (!WriteAll(out, text)) return OutputFailed(err);
   return 1;
 }
@@ -222,7 +234,7 @@ int RunSend(const SendJob& job, std::FILE* out, std::FILE* err) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     if (!gpsd.IsOpen()) return 2;  // told on standard error by the source
-    return SendAndAwait(command, job.timeoutMs, gpsd, gpsd, out, err);
+    return SendAndAwait(command, job.timeoutMs, gpsd, gpsd, true, out, err);
   }
   const std::string path = job.com1Path;
   SerialPort port([path](int com) { return com == kReceiverComNumber ? path : std::string(); });
@@ -232,7 +244,7 @@ int RunSend(const SendJob& job, std::FILE* out, std::FILE* err) {
     std::fprintf(err, "%s\n", PortFailureText(kReceiverComNumber, why).c_str());
     return 2;
   }
-  return SendAndAwait(command, job.timeoutMs, port, port, out, err);
+  return SendAndAwait(command, job.timeoutMs, port, port, false, out, err);
 }
 
 }  // namespace gps::app

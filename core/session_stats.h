@@ -180,7 +180,7 @@ class SessionStatsBuilder {
   // One satellite of the epoch being closed, with its strongest signal.
   struct Heard {
     SatelliteKey id;
-    SatelliteStats* stats = nullptr;  // its entry in satellites_, found once an epoch
+    SatelliteStats* stats = nullptr;  // its entry in satellites_
     std::optional<int> elevation, azimuth, cnr;
     bool used = false;
   };
@@ -251,7 +251,7 @@ class SessionStatsBuilder {
     }
   };
   StatsIndex statsIndex_;
-  std::vector<double> strengths_;  // likewise
+  std::vector<double> strengths_;  // reused by every epoch
   bool inCombinedGsaRun_ = false;
   std::optional<int> lastGsaMode_;
   double lastGsaModeAtS_ = 0;

@@ -665,5 +665,29 @@ TEST_F(AnalysisLoadTest, ASentenceSentShowsInTheListAfterWhatWasLoaded) {
             QStringLiteral("Предложений: %1").arg(receiver));
 }
 
+// A sentence its sender heard of late, after sentences past its place were listed, comes after
+// them: the list only grows at its end.
+TEST(AnalysisSent, ASentenceNotedLateComesAfterWhatWasListed) {
+  SentListWindow w;
+  w.Append("$GPRMC,1*00\r\n");
+  const uint64_t place = w.store->End();
+  w.Append("$PMTK001,220,3*30\r\n");
+  w.window.Refresh();
+  w.sent.Note(place, std::chrono::steady_clock::now(), "$PMTK220,1000*1F\r\n");
+  w.window.Refresh();
+  EXPECT_EQ(w.Texts(),
+            (QStringList{QStringLiteral("$GPRMC,1*00"), QStringLiteral("$PMTK001,220,3*30"),
+                         QStringLiteral("→ $PMTK220,1000*1F")}));
+  // Once the list starts again, it stands in its place.
+  w.store->StartFresh();
+  w.sent.Clear();
+  w.Append("$GPRMC,1*00\r\n$PMTK001,220,3*30\r\n");
+  w.sent.Note(13, std::chrono::steady_clock::now(), "$PMTK220,1000*1F\r\n");
+  w.window.Refresh();
+  EXPECT_EQ(w.Texts(),
+            (QStringList{QStringLiteral("$GPRMC,1*00"), QStringLiteral("→ $PMTK220,1000*1F"),
+                         QStringLiteral("$PMTK001,220,3*30")}));
+}
+
 }  // namespace
 }  // namespace gps::test

@@ -26,6 +26,7 @@
 #include "ui/console/command_words.h"
 #include "ui/console/first_fix_run.h"
 #include "ui/console/receiver_console.h"
+#include "ui/widgets/raw_text_view.h"
 #include "ui/window/console_channel.h"
 
 namespace gps::test {
@@ -39,6 +40,22 @@ SimulatorSettings FastReceiver() {
   s.silentEpochs = 2;
   s.epochsWithoutFix = 3;
   return s;
+}
+
+// The raw view shows the sentence sent, marked, before the receiver's answer to it.
+void ExpectSentBeforeItsAnswer(const ui::CaptureWindow& form, const std::string& body) {
+  const auto* memo = Find<ui::RawTextView>(form, "Memo1");
+  ASSERT_NE(memo, nullptr);
+  const QString sent =
+      QStringLiteral("→ отправлено: ") + QString::fromStdString(WithChecksum(body)) + '\n';
+  const QString answer =
+      QString::fromStdString(WithChecksum("PMTK001," + body.substr(4, 3) + ",3")) + '\n';
+  ASSERT_TRUE(QTest::qWaitFor([&] { return memo->toPlainText().contains(answer); }, kWaitMs));
+  const QString shown = memo->toPlainText();
+  const qsizetype at = shown.indexOf(sent);
+  ASSERT_GE(at, 0) << shown.right(400).toStdString();
+  EXPECT_TRUE(at == 0 || shown[at - 1] == QLatin1Char('\n'));  // a line of its own
+  EXPECT_LT(at, shown.indexOf(answer)) << shown.left(400).toStdString();
 }
 
 // The console on the window built by FormTest, after the device command and "Запуск".
@@ -108,7 +125,13 @@ TEST_F(ConsoleLiveTest, SendsExactlyTheSentenceAndShowsTheAnswerFromTheCapture) 
   }
   // Only what was sent, byte for byte, nothing before it (opening the port sends nothing).
   EXPECT_EQ(sim.Received(), wire);
+  ExpectSentBeforeItsAnswer(*form, "PMTK220,200");
   EXPECT_EQ(sim.Epoch(), std::chrono::milliseconds(200));
+  // "Останов." in the main window: the console says answers are not seen now.
+  auto* receiving = Control<QLabel>("ReceivingLabel");
+  EXPECT_TRUE(receiving->text().startsWith(QStringLiteral("Приём идёт")));
+  Click("Button6");
+  EXPECT_TRUE(receiving->text().startsWith(QStringLiteral("Приём остановлен")));
 }
 
 TEST_F(ConsoleLiveTest, FollowsTheReceiverToItsNewSpeed) {
@@ -217,6 +240,7 @@ TEST_F(ConsoleGpsdTest, SendsThroughGpsdAndShowsTheAnswer) {
   if (IsSkipped() || HasFatalFailure()) return;
   const QString reply = SendAndWait("PMTK220,200");
   EXPECT_TRUE(reply.contains(QStringLiteral("выполнено"))) << reply.toStdString();
+  ExpectSentBeforeItsAnswer(*form, "PMTK220,200");
   const std::vector<std::string> commands = sim.Commands();
   EXPECT_EQ(std::count(commands.begin(), commands.end(), WithChecksum("PMTK220,200") + "\r\n"), 1);
 }

@@ -396,5 +396,52 @@ TEST(RawTextViewTest, NotesShowInTheirOwnColourThatReadsOnLightAndDarkFaces) {
   EXPECT_EQ(v.view.NoteColor(), QColor(0x8A, 0xB4, 0xF8));
 }
 
+// A note noted late goes to its place: after the line in progress there, and after the notes
+// already there; the selection stays on the text it was on.
+TEST(RawTextViewTest, ALateNoteGoesInAfterTheLineInProgressAtItsPlace) {
+  struct Case {
+    const char* name;
+    const char* text;
+    qsizetype from;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"at_a_line_start", "a\nb\nc\n", 2, "a\nN\nb\nc\n"},
+      {"mid_line", "a\nbc\nd\n", 3, "a\nbc\nN\nd\n"},
+      {"at_the_start", "a\n", 0, "N\na\n"},
+      {"at_the_end", "a\n", 2, "a\nN\n"},
+      {"after_the_notes_there", "a\n#M\nb\n", 2, "a\nM\nN\nb\n"},
+      {"line_still_in_progress", "a\nbc", 3, "a\nbc"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    View v;
+    for (const QString& part : QString::fromLatin1(c.text).split(QLatin1Char('#'))) {
+      if (part.startsWith(QLatin1Char('M'))) {
+        v.view.AppendNote(QStringLiteral("M"));
+        v.view.Append(part.mid(2));
+      } else {
+        v.view.Append(part);
+      }
+    }
+    const qsizetype last = v.view.toPlainText().lastIndexOf(QLatin1Char('\n'));
+    v.view.Select(last, last + 1);  // the last line end
+    v.view.AppendNoteAfter(c.from, QStringLiteral("N"));
+    EXPECT_EQ(v.view.toPlainText(), QString::fromLatin1(c.shown));
+    const qsizetype n = v.view.toPlainText().indexOf(QLatin1Char('N'));
+    if (n >= 0) {
+      EXPECT_TRUE(v.view.IsNote(n));
+    }
+    EXPECT_FALSE(v.view.IsNote(v.view.toPlainText().indexOf(QLatin1Char('a'))));
+    EXPECT_EQ(v.view.SelectedText(), QStringLiteral("\n"));
+    EXPECT_EQ(v.view.RowText(v.view.RowCount() - 1), v.view.toPlainText().section('\n', -1));
+  }
+  View v;
+  v.view.Append(QStringLiteral("a\nbc"));
+  v.view.AppendNoteAfter(3, QStringLiteral("N"));  // waits for its line's end
+  v.view.Append(QStringLiteral("d\ne"));
+  EXPECT_EQ(v.view.toPlainText(), QStringLiteral("a\nbcd\nN\ne"));
+}
+
 }  // namespace
 }  // namespace gps::test

@@ -132,7 +132,8 @@ TEST_F(FormTest, DialogsOpenWithinTheScreen) {
       {"export target", [this] { ui::ChooseExportTarget(form.get()); }},
       {"first fix date", [this] { ui::AskFirstFixDate(form.get(), true); }},
       {"open recording", [this] { ui::ChooseGpsFile(form.get()); }},
-      {"save capture", [this] { ui::ChooseCaptureSavePath(form.get()); }}};
+      {"save capture", [this] { ui::ChooseCaptureSavePath(form.get()); }},
+      {"source", [this] { Find<QAction>(*form, "Istochnik1")->trigger(); }}};
   for (const auto& [what, run] : dialogs) {
     bool looked = false;
     QTimer::singleShot(0, form.get(), [&looked, what = what] {

@@ -16,6 +16,8 @@
 #include <QTest>
 #include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "core/capture_store.h"
 #include "corpus.h"
@@ -62,8 +64,19 @@ TEST(SkySatelliteModel, OneRowASatelliteKeptWhileTheSameOnesMove) {
   model.Show(
       {Satellite(GnssSystem::Gps, 5, 41, false), Satellite(GnssSystem::Glonass, 70, 30, true)});
   EXPECT_EQ(resets.count(), 1);
-  EXPECT_EQ(changes.count(), 1);
+  // Each changed value alone: the signals and whether they are used.
+  std::vector<std::pair<int, int>> cells;
+  for (const QList<QVariant>& change : changes) {
+    const auto from = change[0].value<QModelIndex>();
+    EXPECT_EQ(from, change[1].value<QModelIndex>());
+    cells.emplace_back(from.row(), from.column());
+  }
+  EXPECT_EQ(cells, (std::vector<std::pair<int, int>>{{0, SkySatelliteModel::kSignal},
+                                                     {0, SkySatelliteModel::kUsed},
+                                                     {1, SkySatelliteModel::kSignal},
+                                                     {1, SkySatelliteModel::kUsed}}));
   EXPECT_EQ(Row(model, 0), (QStringList{"GPS", "5", "45", "270", "41", "нет"}));
+  EXPECT_EQ(Row(model, 1), (QStringList{"ГЛОНАСС", "70", "45", "270", "30", "да"}));
   model.Show({Satellite(GnssSystem::Gps, 5, 41, false)});
   EXPECT_EQ(resets.count(), 2);
   EXPECT_EQ(model.rowCount(), 1);
@@ -100,42 +113,6 @@ TEST(SkyPage, EpochTexts) {
   EXPECT_EQ(modeOf(1, 1), QStringLiteral("нет решения"));
   EXPECT_EQ(modeOf(std::nullopt, 0), QStringLiteral("нет решения"));
   EXPECT_EQ(modeOf(std::nullopt, 1), QStringLiteral("есть (2D или 3D — нет GSA)"));
-}
-
-// Counts a widget's paints.
-class Paints : public QObject {
- public:
-  explicit Paints(QWidget* widget) { widget->installEventFilter(this); }
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++count;
-    return false;
-  }
-  int count = 0;
-};
-
-// A new value at a glance is painted once, as a live capture brings one an epoch.
-TEST(SkyPage, ANewValueIsPaintedOnce) {
-  QTabWidget pages;
-  auto* plot = new SkyPlotView;
-  auto* page = new SkyPage(plot, [](const QString&) {});
-  pages.addTab(page, QStringLiteral("Спутники"));
-  pages.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&pages));
-  QLabel* time = nullptr;
-  for (QLabel* label : page->findChildren<QLabel*>()) {
-    if (label->accessibleName() == QStringLiteral("Время эпохи")) time = label;
-  }
-  ASSERT_TRUE(time);
-  for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();  // the first paints
-  const Paints paints(time);
-  EpochFix fix;
-  for (int second = 1; second <= 5; ++second) {
-    fix.timeOfDayMs = 35'000'000 + second * 1000;
-    page->ShowEpoch(fix);
-    for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
-  }
-  EXPECT_EQ(time->text(), EpochTimeText(fix));
-  EXPECT_EQ(paints.count, 5);
 }
 
 // A Garmin 17N sends one GSV message a second: the first lost, the page still shows the

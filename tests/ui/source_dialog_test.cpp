@@ -237,13 +237,13 @@ TEST_F(SourceDialogTest, TheChosenTcpServerAndUdpPortAreCaptured) {
 
 TEST_F(SourceDialogTest, AsksGpsdForItsDevicesAndReadsTheOneChosen) {
   if (!GpsdInstalled()) GTEST_SKIP() << "gpsd is not installed (scripts/deps.sh)";
-  // Asked where nothing listens, the dialog says so in gpsd's failure words.
+  // Asked as its page is first shown, where nothing listens, the dialog says so in gpsd's
+  // failure words.
   GpsdAddress nowhere;
   nowhere.port = FreeLoopbackPort();
   InDialog([&](SourceDialog& dialog) {
-    In<QRadioButton>(dialog, "kindGpsd")->setChecked(true);
     In<QSpinBox>(dialog, "gpsdPort")->setValue(nowhere.port);
-    QTest::mouseClick(In<QPushButton>(dialog, "askGpsd"), Qt::LeftButton);
+    In<QRadioButton>(dialog, "kindGpsd")->setChecked(true);
     const QString words =
         ui::GpsdFailureWords(nowhere, {GpsdFailure::Reason::kNotListening, 0, {}});
     QLabel* status = In<QLabel>(dialog, "gpsdStatus");

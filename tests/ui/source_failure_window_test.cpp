@@ -76,9 +76,8 @@ TEST_F(SourceFailureTest, NoSuchDeviceIsToldInTheWindow) {
   why.reason = PortFailure::Reason::kNoDevice;
   why.path = gone;
   ASSERT_NO_FATAL_FAILURE(ExpectFailureShown(
-      QStringLiteral("COM1 (%1) не открыт: нет такого устройства. Подключите приёмник. Укажите "
-                     "устройство приёмника: gps-capture --com1 ПУТЬ (устройства этой машины: "
-                     "gps-capture --list-ports).")
+      QStringLiteral("COM1 (%1) не открыт: нет такого устройства. Подключите приёмник. Выберите "
+                     "устройство приёмника: «Приёмник» → «Выбрать источник...».")
           .arg(QString::fromStdString(gone)),
       PortFailureText(kReceiverComNumber, why)));
   EXPECT_GT(form->height(), height);  // grown by the line: the design's controls keep room
@@ -132,8 +131,8 @@ TEST_F(GpsdNotRunningTest, IsToldInTheWindow) {
   const std::string at = "127.0.0.1:" + std::to_string(source_->Address().port);
   EXPECT_EQ(form->windowTitle(), QStringLiteral("Пример работы с GPS — gpsd ") + Q(at));
   ASSERT_NO_FATAL_FAILURE(ExpectFailureShown(
-      QStringLiteral("gpsd не запущен на %1. Запустите его (systemctl start gpsd) или откройте "
-                     "порт приёмника: gps-capture --com1 ПУТЬ.")
+      QStringLiteral("gpsd не запущен на %1. Запустите его (systemctl start gpsd) или выберите "
+                     "порт приёмника: «Приёмник» → «Выбрать источник...».")
           .arg(Q(at)),
       GpsdFailureText(source_->Address(), {GpsdFailure::Reason::kNotListening, 0, {}})));
 }
@@ -159,8 +158,8 @@ TEST_F(TcpSourceTest, ARefusalIsToldInTheWindow) {
   EXPECT_EQ(form->windowTitle(), QStringLiteral("Пример работы с GPS — ") + Q(at));
   ASSERT_NO_FATAL_FAILURE(ExpectFailureShown(
       QStringLiteral("%1: соединение отвергнуто, там никто не слушает. Запустите сервер NMEA и "
-                     "снова выберите «Работа с устройством GPS». Укажите адрес: gps-capture "
-                     "--tcp УЗЕЛ:ПОРТ.")
+                     "снова выберите «Работа с устройством GPS». Укажите адрес: «Приёмник» → "
+                     "«Выбрать источник...».")
           .arg(Q(at)),
       NetFailureText(source_->Address(), {NetFailure::Reason::kRefused, 0, {}})));
 }
@@ -242,7 +241,7 @@ TEST_F(UdpPortTest, APortInUseIsToldAndOnceFreeTheDatagramsAreCaptured) {
   EXPECT_EQ(form->windowTitle(), QStringLiteral("Пример работы с GPS — ") + Q(at));
   ASSERT_NO_FATAL_FAILURE(ExpectFailureShown(
       QStringLiteral("%1: порт занят другой программой. Закройте её или выберите другой порт. "
-                     "Укажите порт: gps-capture --udp [УЗЕЛ:]ПОРТ.")
+                     "Укажите порт: «Приёмник» → «Выбрать источник...».")
           .arg(Q(at)),
       NetFailureText(source_->Address(), {NetFailure::Reason::kAddressInUse, 0, {}})));
 

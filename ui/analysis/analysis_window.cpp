@@ -24,6 +24,7 @@
 #include "ui/support/error_box.h"
 #include "ui/support/window_palette.h"
 #include "ui/widgets/accessible_role.h"
+#include "ui/widgets/steady_scroll_bar.h"
 #include "ui_analysis_window.h"
 
 namespace gps::ui {
@@ -165,6 +166,9 @@ AnalysisWindow::AnalysisWindow(StoreAccess access, QWidget* parent)
   ui_->kindFilter->addItem(QStringLiteral("все виды"), SentenceFilter::kAnyKind);
   FitCountLabel(ui_->sentenceCount);
   KeepRepaintsInside(ui_->sentenceTable);
+  // The kinds' bar changes as kinds come in; drawn in bands, its tall groove is not handed to
+  // Qt's thread pool (as the sentence list's own bar is not).
+  ui_->kindTable->setVerticalScrollBar(new SteadyScrollBar(Qt::Vertical, ui_->kindTable));
   KeepRepaintsInside(ui_->kindTable);
   AddPicturePages();
   FitPanes();

@@ -85,6 +85,7 @@ void CaptureMirror::Apply() {
   }
   DropFront();  // when the caller did not
   begin_ = takenBegin_;
+  const std::size_t listed = index_.Sentences().size();
   bytes_.insert(bytes_.end(), taken_.begin(), taken_.end());
   taken_.clear();
   // The loaded bytes end at a capture offset; the copy starts where the store's bytes do.
@@ -95,10 +96,10 @@ void CaptureMirror::Apply() {
   // The index does nothing with bytes it has already passed.
   if (complete_ > 0) index_.Update(all.first(complete_), true);
   index_.Update(all, false);
-  PlaceSent();
+  PlaceSent(listed);
 }
 
-void CaptureMirror::PlaceSent() {
+void CaptureMirror::PlaceSent(std::size_t listed) {
   if (sentTaken_) {
     // Those sent before the copy's first byte are not in it; those already taken stay.
     for (SentSentence& s : *sentTaken_) {
@@ -116,12 +117,20 @@ void CaptureMirror::PlaceSent() {
     const auto offset = static_cast<std::size_t>(s.at - begin_);
     // A sentence that began before it went and is still arriving would come before it.
     if (offset > index_.Next().offset) break;
-    const auto before = std::lower_bound(sentences.begin(), sentences.end(), offset,
-                                         [](const nmea::IndexedSentence& i, std::size_t o) {
-                                           return static_cast<std::size_t>(i.offset) < o;
-                                         });
-    sentRows_.push_back({static_cast<std::size_t>(before - sentences.begin()) + sentRows_.size(),
-                         offset, std::move(s.wire)});
+    auto before = static_cast<std::size_t>(
+        std::lower_bound(sentences.begin(), sentences.end(), offset,
+                         [](const nmea::IndexedSentence& i, std::size_t o) {
+                           return static_cast<std::size_t>(i.offset) < o;
+                         }) -
+        sentences.begin());
+    // Noted after sentences past its place were listed (its sender heard late that it went):
+    // it comes after them, as the list only grows at its end, and its place with it.
+    std::size_t place = offset;
+    if (before < listed) {
+      before = listed;
+      place = std::max(place, static_cast<std::size_t>(sentences[listed - 1].offset) + 1);
+    }
+    sentRows_.push_back({before + sentRows_.size(), place, std::move(s.wire)});
   }
   sentWaiting_.erase(sentWaiting_.begin(),
                      sentWaiting_.begin() + static_cast<std::ptrdiff_t>(placed));

@@ -99,7 +99,8 @@ class CaptureMirror {
   uint64_t lastSentNumber_ = 0;  // the newest sent sentence taken into sentWaiting_
   std::vector<SentRow> sentRows_;
   // Moves the waiting sentences whose place the index has reached into the rows.
-  void PlaceSent();
+  // listed: the sentences the list held before this Apply.
+  void PlaceSent(std::size_t listed);
 };
 
 }  // namespace gps::ui

@@ -113,8 +113,10 @@ SkyPage::SkyPage(SkyPlotView* plot, const SaveFailureReport& report, QWidget* pa
   table_->verticalHeader()->hide();
   table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
-  // The headers set the widths: every value is narrower than its column's title.
-  table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  // The headers set the widths: every value is narrower than its column's title but for the
+  // system's name and the number, which stay with their satellite. So the columns are fitted
+  // when other satellites come, not measured again with every new value.
+  table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   table_->horizontalHeader()->setStretchLastSection(true);
 
   // Wide enough for every column with its title and its widest values, measured on a row of
@@ -136,6 +138,8 @@ SkyPage::SkyPage(SkyPlotView* plot, const SaveFailureReport& report, QWidget* pa
   model_->Show({});
   table_->setMinimumWidth(columns + 2 * table_->frameWidth() +
                           table_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2);
+  table_->resizeColumnsToContents();
+  connect(model_, &QAbstractItemModel::modelReset, table_, &QTableView::resizeColumnsToContents);
 
   auto* split = new QSplitter(Qt::Horizontal, this);
   split->setChildrenCollapsible(false);
@@ -161,13 +165,9 @@ SkyPage::SkyPage(SkyPlotView* plot, const SaveFailureReport& report, QWidget* pa
 }
 
 void SkyPage::ShowEpoch(const EpochFix& fix) {
-  // Unchanged texts are not set again: a new text lays the page out anew. A selectable label
-  // lays its new text out while it paints and then asks to be painted again; asked for its
-  // size now, it lays the text out at once and one paint shows it.
+  // Unchanged texts are not set again: a new text lays the page out anew.
   const auto set = [](QLabel* label, const QString& text) {
-    if (label->text() == text) return;
-    label->setText(text);
-    label->sizeHint();
+    if (label->text() != text) label->setText(text);
   };
   set(mode_, FixModeText(fix));
   set(time_, EpochTimeText(fix));

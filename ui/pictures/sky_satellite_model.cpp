@@ -2,6 +2,7 @@
 #include "ui/pictures/sky_satellite_model.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "ui/pictures/picture_marks.h"
 
@@ -28,8 +29,24 @@ SkySatelliteModel::SkySatelliteModel(QObject* parent) : QAbstractTableModel(pare
 void SkySatelliteModel::Show(const std::vector<SkySatellite>& satellites) {
   if (satellites == satellites_) return;
   if (SameSatellites(satellites, satellites_)) {
-    satellites_ = satellites;
-    emit dataChanged(index(0, 0), index(rowCount() - 1, kColumnCount - 1));
+    // Each changed value is told alone, so that the view repaints only its cell; a live sky
+    // changes a few signals and angles an epoch.
+    const std::vector<SkySatellite> before = std::exchange(satellites_, satellites);
+    for (std::size_t row = 0; row < before.size(); ++row) {
+      const SkySatellite& was = before[row];
+      const SkySatellite& is = satellites_[row];
+      const bool changed[kColumnCount] = {false,
+                                          false,
+                                          was.elevation != is.elevation,
+                                          was.azimuth != is.azimuth,
+                                          was.snr != is.snr,
+                                          was.used != is.used};
+      for (int column = 0; column < kColumnCount; ++column) {
+        if (!changed[column]) continue;
+        const QModelIndex cell = index(static_cast<int>(row), column);
+        emit dataChanged(cell, cell, {Qt::DisplayRole, Qt::AccessibleTextRole});
+      }
+    }
     return;
   }
   beginResetModel();

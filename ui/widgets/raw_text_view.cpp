@@ -168,11 +168,55 @@ void RawTextView::Append(QString text) {
   AppendLines(std::move(text));
 }
 
-void RawTextView::AppendNote(QString line) {
+namespace {
+
+QString OneLine(QString line) {
   for (QChar& c : line) {
     if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) c = QLatin1Char(' ');
   }
-  waitingNotes_.push_back(std::move(line));
+  return line;
+}
+
+}  // namespace
+
+void RawTextView::AppendNoteAfter(qsizetype from, QString line) {
+  from = std::clamp<qsizetype>(from, 0, text_.size());
+  qsizetype at = from;
+  if (at > 0 && text_[at - 1] != QLatin1Char('\n')) {
+    at = text_.indexOf(QLatin1Char('\n'), at);
+    if (at < 0) return AppendNote(std::move(line));  // its line is still in progress
+    ++at;
+  }
+  // After the notes already there: they went before it.
+  for (const auto& [start, end] : notes_) {
+    if (start == at) at = end + 1;
+  }
+  if (at == text_.size()) return AppendNote(std::move(line));
+  line = OneLine(std::move(line));
+  const qsizetype length = line.size() + 1;
+  const bool follow = ShowsEnd();
+  const int row = RowOf(at);
+  for (auto& [start, end] : notes_) {
+    if (start >= at) {
+      start += length;
+      end += length;
+    }
+  }
+  const auto place = std::find_if(notes_.begin(), notes_.end(),
+                                  [at](const auto& note) { return note.first > at; });
+  notes_.insert(place, {at, at + line.size()});
+  if (anchor_ >= at) anchor_ += length;
+  if (cursor_ >= at) cursor_ += length;
+  text_.insert(at, line + QLatin1Char('\n'));
+  WrapFrom(row);
+  UpdateScrollBar(follow);
+  viewport()->update();
+  AnnounceInsert(at, text_.mid(at, length));
+  emit textChanged();
+}
+
+void RawTextView::AppendNote(QString line) {
+  waitingNotes_.push_back(OneLine(std::move(line)));
   if (text_.isEmpty() || text_.back() == QLatin1Char('\n')) {
     AppendLines(TakeWaitingNotes(text_.size()));
   }
@@ -229,6 +273,7 @@ void RawTextView::Clear() {
   endsInCr_ = false;
   notes_.clear();
   waitingNotes_.clear();
+  ++clears_;
   anchor_ = cursor_ = 0;
   wantedX_ = -1;
   UpdateScrollBar();

@@ -34,7 +34,13 @@ class RawTextView : public QAbstractScrollArea {
   // Adds a note as a line of its own: at once when the text ends with a line end (or is
   // empty), else after the line in progress, once it ends. Line ends in it become spaces.
   void AppendNote(QString line);
+  // The same for a note whose place is text position from, which the text has grown past
+  // since: after the line in progress there (and the notes already after it), or, when that
+  // line has not ended yet, as AppendNote. from is taken as the view had it Clears() ago.
+  void AppendNoteAfter(qsizetype from, QString line);
   void Clear();
+  // How many times the view was cleared: a text position kept is good while this stays.
+  uint64_t Clears() const { return clears_; }
   QString toPlainText() const { return text_; }
   // Captured text is shown, never edited.
   bool isReadOnly() const { return true; }
@@ -119,6 +125,7 @@ class RawTextView : public QAbstractScrollArea {
   // wait for the line in progress to end.
   std::vector<std::pair<qsizetype, qsizetype>> notes_;
   std::vector<QString> waitingNotes_;
+  uint64_t clears_ = 0;
   qsizetype anchor_ = 0;
   qsizetype cursor_ = 0;
   qreal wantedX_ = -1;  // column kept while moving up and down

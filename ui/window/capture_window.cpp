@@ -297,10 +297,12 @@ void CaptureWindow::OpenConsole() {
     ConsoleLink link;
     if (consoleChannel_ == nullptr) consoleChannel_ = new ConsoleChannel(this);
     link.send = [this](std::string wire, ConsoleLink::Done done) {
-      // What went out is marked in the raw view; what did not, only in the console.
+      // What went out is marked in the raw view, where the capture stood as it went, before
+      // the answer; what did not, only in the console.
+      const SentPlace place = PlaceNow();
       consoleChannel_->Send(receiver_->Channel(), wire,
-                            [this, wire, done = std::move(done)](const SendResult& result) {
-                              if (result.outcome == SendOutcome::Sent) NoteSent(wire);
+                            [this, wire, place, done = std::move(done)](const SendResult& result) {
+                              if (result.outcome == SendOutcome::Sent) NoteSent(wire, place);
                               done(result);
                             });
     };
@@ -335,13 +337,29 @@ QString CaptureWindow::SourceFailureText() const {
   return failureLine_->Text();
 }
 
+CaptureWindow::SentPlace CaptureWindow::PlaceNow() {
+  // The view then shows everything stored so far.
+  const auto hold = HoldStore();
+  return {store_.Generation(), store_.End(), ui_->Memo1->toPlainText().size(),
+          ui_->Memo1->Clears()};
+}
+
 void CaptureWindow::NoteSent(std::string_view wire) {
+  NoteSent(wire, PlaceNow());
+}
+
+void CaptureWindow::NoteSent(std::string_view wire, const SentPlace& place) {
   {
-    // The view shows everything stored before the sentence went: its line goes after that.
     const auto hold = HoldStore();
-    sent_.Note(store_.End(), std::chrono::steady_clock::now(), wire);
+    if (place.generation != store_.Generation()) return;  // sent to the capture before
+    sent_.Note(place.at, std::chrono::steady_clock::now(), wire);
   }
-  ui_->Memo1->AppendNote(SentLine(wire));
+  // A view rebuilt since has lost the place: the line goes at its end.
+  if (ui_->Memo1->Clears() == place.viewClears) {
+    ui_->Memo1->AppendNoteAfter(place.viewAt, SentLine(wire));
+  } else {
+    ui_->Memo1->AppendNote(SentLine(wire));
+  }
   analysis_->StoreChanged();
 }
 
@@ -431,12 +449,14 @@ void CaptureWindow::StartCapture() {
     return;
   }
   reader_->Resume();
+  if (console_ != nullptr) console_->ShowReceiving();
 }
 
 void CaptureWindow::PauseCapture() {
   reader_->Suspend();
   pacer_->Flush();  // the reader stores nothing more: this shows everything it stored
   ui_->Vybor1->setEnabled(true);
+  if (console_ != nullptr) console_->ShowReceiving();
 }
 
 void CaptureWindow::ShowFrame(const DisplayPacer::Frame& frame) {
@@ -472,6 +492,7 @@ void CaptureWindow::ShowCounters(StoreCounters counters) {
 }
 
 void CaptureWindow::ReportStoreFull() {
+  if (console_ != nullptr) console_->ShowReceiving();
   ui_->Vybor1->setEnabled(true);
   report_(InformationBoxRequest(StoreFullText() + QStringLiteral("приём остановлен.")));
 }

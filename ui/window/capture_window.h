@@ -86,9 +86,19 @@ class CaptureWindow : public QMainWindow {
   // included; the program's code page): shown in the raw view in its place, on a line of its
   // own marked as sent, and in the analysis window's list, never among the receiver's bytes:
   // the store, its counters, the selection, save and export stay the receiver's. Its place is
-  // where the capture stands at the call: call it as the bytes go out, before the receiver
-  // can answer, and not from inside a hold of the store.
+  // where the capture stands at the call. Not from inside a hold of the store.
   void NoteSent(std::string_view wire);
+  // Where the capture stands as a sentence starts to go out, for noting it once it went:
+  // the receiver's answer may be stored before the sender hears that it did.
+  struct SentPlace {
+    uint64_t generation = 0;  // the capture's (CaptureStore::Generation)
+    uint64_t at = 0;          // CaptureStore::End then
+    qsizetype viewAt = 0;     // the raw view's text position then
+    uint64_t viewClears = 0;  // RawTextView::Clears then
+  };
+  SentPlace PlaceNow();
+  // As NoteSent, in the place taken before it went; nothing when a fresh capture began since.
+  void NoteSent(std::string_view wire, const SentPlace& place);
   // The sentences sent during the current capture.
   const SentSentences& Sent() const { return sent_; }
 

@@ -130,6 +130,9 @@ void SourceDialog::ShowKind() {
                                                : 0;
   ui_->pages->setCurrentIndex(page);
   ShowProblem({});
+  // gpsd's devices are asked for the first time its page is shown, as a user who has just
+  // plugged in a receiver would expect them listed.
+  if (page == 1 && !gpsdAsked_) AskGpsd();
 }
 
 void SourceDialog::AskGpsd() {
@@ -139,6 +142,7 @@ void SourceDialog::AskGpsd() {
   if (address.host.empty()) return ShowProblem(QStringLiteral("Укажите узел gpsd."));
   ui_->gpsdStatus->setText(QStringLiteral("Спрашиваю gpsd на %1...")
                                .arg(FromUtf8(Printable(GpsdEndpointText(address)))));
+  gpsdAsked_ = true;
   query_->Ask(address);
 }
 

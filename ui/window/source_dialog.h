@@ -51,6 +51,7 @@ class SourceDialog : public QDialog {
   PortListRoots roots_;
   std::vector<SerialDevice> devices_;
   std::unique_ptr<GpsdDeviceQuery> query_;
+  bool gpsdAsked_ = false;
 };
 
 // Runs the dialog over parent; nothing when cancelled.

@@ -25,9 +25,10 @@ QString Who(const PortHolder& holder) {
   return who;
 }
 
-const QString kChoosePort = QStringLiteral(
-    "Укажите устройство приёмника: gps-capture --com1 ПУТЬ (устройства этой машины: "
-    "gps-capture --list-ports).");
+// The window's own place to choose the source, which lists the machine's serial devices.
+const QString kSourceDialog = QStringLiteral("«Приёмник» → «Выбрать источник...»");
+const QString kChoosePort =
+    QStringLiteral("Выберите устройство приёмника: ") + kSourceDialog + QStringLiteral(".");
 
 QString PortReason(const PortFailure& f) {
   using R = PortFailure::Reason;
@@ -56,10 +57,8 @@ QString PortReason(const PortFailure& f) {
           return QStringLiteral("это терминал, в котором работает программа. ") + kChoosePort;
         case PortHolder::Kind::kProcess:
           if (HeldByGpsd(f.holder)) {
-            return QStringLiteral(
-                       "порт занят %1. Читайте приёмник через gpsd: gps-capture "
-                       "--gpsd.")
-                .arg(Who(f.holder));
+            return QStringLiteral("порт занят %1. Читайте приёмник через gpsd: %2, gpsd.")
+                .arg(Who(f.holder), kSourceDialog);
           }
           return QStringLiteral(
                      "порт занят %1. Закройте эту программу и снова выберите "
@@ -83,8 +82,9 @@ QString PortReason(const PortFailure& f) {
     case R::kSettings:
       return QStringLiteral(
                  "устройство не приняло %1 бод, 8 бит, без чётности, 1 стоповый бит. "
-                 "Укажите скорость приёмника: gps-capture --baud СКОРОСТЬ.")
-          .arg(f.baud);
+                 "Выберите скорость приёмника: %2.")
+          .arg(f.baud)
+          .arg(kSourceDialog);
     case R::kOther:
       break;
   }
@@ -104,7 +104,7 @@ QString PortFailureWords(int comNumber, const PortFailure& failure) {
 
 QString GpsdFailureWords(const GpsdAddress& address, const GpsdFailure& f) {
   const QString at = Shown(GpsdEndpointText(address));
-  const QString remedy = QStringLiteral(" Укажите адрес gpsd: gps-capture --gpsd УЗЕЛ[:ПОРТ].");
+  const QString remedy = QStringLiteral(" Укажите адрес gpsd: %1.").arg(kSourceDialog);
   using R = GpsdFailure::Reason;
   switch (f.reason) {
     case R::kNone:
@@ -114,8 +114,8 @@ QString GpsdFailureWords(const GpsdAddress& address, const GpsdFailure& f) {
     case R::kNotListening:
       return QStringLiteral(
                  "gpsd не запущен на %1. Запустите его (systemctl start gpsd) или "
-                 "откройте порт приёмника: gps-capture --com1 ПУТЬ.")
-          .arg(at);
+                 "выберите порт приёмника: %2.")
+          .arg(at, kSourceDialog);
     case R::kNoAnswer:
       return QStringLiteral("gpsd на %1 не ответил за %2 с. Проверьте, что gpsd там работает.")
                  .arg(at)
@@ -125,9 +125,9 @@ QString GpsdFailureWords(const GpsdAddress& address, const GpsdFailure& f) {
       return QStringLiteral("На %1 отвечает не gpsd (gpsd слушает порт 2947).").arg(at) + remedy;
     case R::kUnknownDevice:
       return QStringLiteral(
-                 "У gpsd на %1 нет устройства %2. Устройства gpsd показывает "
-                 "gpspipe -w -n 2; без устройства читаются все.")
-          .arg(at, Shown(address.device));
+                 "У gpsd на %1 нет устройства %2. Выберите одно из его устройств («Спросить "
+                 "gpsd» в %3); без устройства читаются все.")
+          .arg(at, Shown(address.device), kSourceDialog);
     case R::kRefused:
       return QStringLiteral(
                  "gpsd на %1 отказал в NMEA (%2). Смотрите журнал gpsd: journalctl -u "
@@ -149,8 +149,9 @@ QString GpsdFailureWords(const GpsdAddress& address, const GpsdFailure& f) {
 QString NetFailureWords(const NetAddress& address, const NetFailure& f) {
   const QString at = Shown(NetSourceName(address));
   const bool tcp = address.kind == NetAddress::Kind::kTcp;
-  const QString remedy = tcp ? QStringLiteral(" Укажите адрес: gps-capture --tcp УЗЕЛ:ПОРТ.")
-                             : QStringLiteral(" Укажите порт: gps-capture --udp [УЗЕЛ:]ПОРТ.");
+  const QString remedy =
+      (tcp ? QStringLiteral(" Укажите адрес: %1.") : QStringLiteral(" Укажите порт: %1."))
+          .arg(kSourceDialog);
   using R = NetFailure::Reason;
   switch (f.reason) {
     case R::kNone:
@@ -175,10 +176,8 @@ QString NetFailureWords(const NetAddress& address, const NetFailure& f) {
                  .arg(at) +
              remedy;
     case R::kNoAddress:
-      return QStringLiteral(
-                 "%1: это не адрес этой машины. Укажите только порт: gps-capture "
-                 "--udp ПОРТ.")
-          .arg(at);
+      return QStringLiteral("%1: это не адрес этой машины. Укажите только порт, без адреса: %2.")
+          .arg(at, kSourceDialog);
     case R::kGone:
       return QStringLiteral(
                  "%1: сервер закрыл соединение. Запустите его и снова выберите "
