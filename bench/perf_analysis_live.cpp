@@ -86,7 +86,8 @@ int RunOne(const std::string& page, int seconds) {
     drawn = sky ? static_cast<int>(sky->Shown().satellites.size()) : 0;
     gps::nmea::SentenceIndex index;
     index.Update(std::span(bytes).first(static_cast<std::size_t>(stored)), false);
-    ok = ok && listed == static_cast<int>(index.Sentences().size()) && drawn > 0;
+    // The sky is worked out while its page is in view, not behind the list.
+    ok = ok && listed == static_cast<int>(index.Sentences().size()) && (page != "sky" || drawn > 0);
   }
   std::printf("RESULT %.4f %d %d %d\n", share, stored, listed, drawn);
   return ok ? 0 : 1;
