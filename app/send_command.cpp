@@ -194,6 +194,8 @@ int SendAndAwait(const nmea::ComposedCommand& command, int timeoutMs, ByteSource
               std::to_string(*baud) + " from now on\n";
     }
     if (!WriteAll(out, text)) return OutputFailed(err);
+    // Taken and being worked on (Quectel's PAIR001 result 1): the outcome follows.
+    if (*verdict == nmea::ReplyVerdict::Processing) continue;
     return acknowledged ? 0 : 1;
   }
   std::string text = "no reply within ";

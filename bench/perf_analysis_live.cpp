@@ -3,14 +3,14 @@
 // the analysis window open against the same capture with it closed:
 //   A1. the analysis window showing its sentence list: process CPU, open / closed;
 //   A2. the same with its "Спутники" page showing;
-//   C1. "Команды приёмнику" open and idle (no command awaiting an answer): open / closed.
+//   M3. "Команды приёмнику" open and idle (no command awaiting an answer): open / closed.
 // The four captures of a round run at once, each in a process of its own started from this
 // one, so that all three see the same load of the machine; the receiver of each is a child of
 // its own, not counted. The figure is the CPU of all rounds open against all rounds closed
 // (rounds are equally long); each round's ratio is printed too.
 //
 // Usage: perf_analysis_live [seconds [rounds]]            (default 60 and 3)
-//        perf_analysis_live --one closed|list|sky|console SECONDS
+//        perf_analysis_live --one closed|list|sky|console|console-line SECONDS
 //                                      (one capture; prints "RESULT ...")
 
 #include <QApplication>
@@ -56,9 +56,13 @@ int RunOne(const std::string& page, int seconds) {
   gps::bench::LiveWindow w;
   if (!w.shown || !w.Start()) return 1;
   gps::ui::AnalysisWindow* analysis = nullptr;
-  if (page == "console") {
+  if (page == "console" || page == "console-line") {
     w.form->OpenConsole();
-    if (w.form->Console() == nullptr || !gps::bench::WaitExposed(*w.form->Console())) return 1;
+    gps::ui::ReceiverConsole* console = w.form->Console();
+    if (console == nullptr || !gps::bench::WaitExposed(*console)) return 1;
+    // Not in the rounds: the console with the cursor in its line, which blinks.
+    if (page == "console-line")
+      console->findChild<QWidget*>(QStringLiteral("SentenceEdit"))->setFocus();
   } else if (page != "closed") {
     w.form->OpenAnalysis();
     analysis = w.form->findChild<gps::ui::AnalysisWindow*>();
@@ -86,7 +90,7 @@ int RunOne(const std::string& page, int seconds) {
     drawn = sky ? static_cast<int>(sky->Shown().satellites.size()) : 0;
     gps::nmea::SentenceIndex index;
     index.Update(std::span(bytes).first(static_cast<std::size_t>(stored)), false);
-    // The sky is worked out while its page is in view, not behind the list.
+    // The sky is drawn only while its page shows.
     ok = ok && listed == static_cast<int>(index.Sentences().size()) && (page != "sky" || drawn > 0);
   }
   std::printf("RESULT %.4f %d %d %d\n", share, stored, listed, drawn);
@@ -162,7 +166,7 @@ int Compare(int seconds, int rounds) {
                         "<= 1.3x", false);
     gps::bench::Verdict("A2. analysis window on Спутники, 960 B/s: CPU / closed", "not measured",
                         "<= 1.3x", false);
-    gps::bench::Verdict("C1. console open and idle, 960 B/s: CPU / closed", "not measured",
+    gps::bench::Verdict("M3. console open and idle, 960 B/s: CPU / closed", "not measured",
                         "<= 1.05x", false);
     return 1;
   }
@@ -173,7 +177,7 @@ int Compare(int seconds, int rounds) {
                             Fixed(l, 2) + "x", "<= 1.3x", l <= 1.3);
   ok &= gps::bench::Verdict("A2. analysis window on Спутники, 960 B/s: CPU / closed",
                             Fixed(s, 2) + "x", "<= 1.3x", s <= 1.3);
-  ok &= gps::bench::Verdict("C1. console open and idle, 960 B/s: CPU / closed", Fixed(c, 2) + "x",
+  ok &= gps::bench::Verdict("M3. console open and idle, 960 B/s: CPU / closed", Fixed(c, 2) + "x",
                             "<= 1.05x", c <= 1.05);
   return ok ? 0 : 1;
 }

@@ -2,8 +2,8 @@
 // "Команды приёмнику" against the receiver simulator on a pseudo-terminal: the time from
 // "Отправить" to the receiver's acknowledgement shown in the console, against the simulator's
 // own time to answer (from the command's last byte to its answer on the wire):
-//   R1. through the program's port: shown <= 2x the simulator's reply time + one frame (50 ms);
-//   R2. the same through Debian's gpsd (writable), when it is installed.
+//   M1. through the program's port: shown <= 2x the simulator's reply time + one frame (50 ms);
+//   M2. the same through Debian's gpsd (writable), when it is installed.
 // Usage: perf_console [sends]   (default 20; the medians are compared)
 
 #include <QApplication>
@@ -120,16 +120,16 @@ int main(int argc, char** argv) {
     gps::test::ScopedPortMap map{{{gps::kReceiverComNumber, sim.path()}}};
     auto store = std::make_unique<gps::CaptureStore>();
     gps::ui::CaptureWindow form(*store, gps::test::TestPort());
-    ok &= Judge("R1. console, port: command to acknowledgement shown", Measure(form, sim, sends));
+    ok &= Judge("M1. console, port: command to acknowledgement shown", Measure(form, sim, sends));
   }
   if (!gps::test::GpsdInstalled()) {
-    gps::bench::Figure("R2. console, gpsd: command to acknowledgement shown", "gpsd not installed");
+    gps::bench::Figure("M2. console, gpsd: command to acknowledgement shown", "gpsd not installed");
     return ok ? 0 : 1;
   }
   gps::test::ReceiverSimulator sim(Simulated());
   gps::test::GpsdDaemon daemon(gps::test::FreeLoopbackPort(), sim.path(), /*readOnly=*/false);
   if (!daemon.WaitUntilActive()) {
-    gps::bench::Verdict("R2. console, gpsd: command to acknowledgement shown", "not measured",
+    gps::bench::Verdict("M2. console, gpsd: command to acknowledgement shown", "not measured",
                         "<= 2x reply + 50 ms", false);
     return 1;
   }
@@ -143,7 +143,7 @@ int main(int argc, char** argv) {
     // The connect is done once gpsd relays the receiver.
     form.OpenDevice();
     ServeUntil([&] { return source.IsOpen(); }, 10000);
-    ok &= Judge("R2. console, gpsd: command to acknowledgement shown", Measure(form, sim, sends));
+    ok &= Judge("M2. console, gpsd: command to acknowledgement shown", Measure(form, sim, sends));
   }
   return ok ? 0 : 1;
 }

@@ -115,6 +115,12 @@ bool Report(const char* id, const char* name, const Road& road, int runs) {
   const double target = 2 * own + kFrameMs;
   gps::bench::Figure(std::string(id) + ". --send " + name + ": simulator's own reply time, median",
                      Fixed(own, 1) + " ms");
+  std::vector<double> added;
+  for (std::size_t i = 0; i < road.roundMs.size(); ++i) {
+    added.push_back(road.roundMs[i] - road.ownMs[i]);
+  }
+  gps::bench::Figure(std::string(id) + ". --send " + name + ": added to the receiver's, median",
+                     Fixed(Median(added), 2) + " ms");
   gps::bench::Figure(std::string(id) + ". --send " + name + ": command to reply shown, max",
                      Fixed(*std::max_element(road.roundMs.begin(), road.roundMs.end()), 1) + " ms");
   return gps::bench::Verdict(std::string(id) + ". --send " + name + ": command to reply shown",

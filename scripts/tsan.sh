@@ -15,7 +15,7 @@ build=${TSAN_BUILD_DIR:-build-tsan}
 scripts/deps.sh
 cmake --preset tsan -B "$build" -DGPS_WERROR="${GPS_WERROR:-OFF}" "$@" >/dev/null
 cmake --build "$build" --parallel "$(nproc)" --target reader_tests serial_tests live_tests fault_tests \
-  fault_source_tests net_source_tests tsan_posted_race
+  fault_source_tests net_source_tests console_live_tests tsan_posted_race
 
 export QT_QPA_PLATFORM=offscreen
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/scripts/tsan.supp"

@@ -90,6 +90,25 @@ TEST(SendCommandTest, SendsTheWholeSentenceAndTellsTheReplysVerdict) {
   }
 }
 
+TEST(SendCommandTest, AReplyThatSaysTheCommandIsTakenWaitsForTheOutcome) {
+  SimulatorSettings quectel;
+  quectel.answersPair = true;
+  quectel.replyDelay = std::chrono::milliseconds(300);
+  ReceiverSimulator sim(quectel);
+  const Ran ran = SendTo(sim, "PAIR050,1000");
+  EXPECT_EQ(ran.status, 0) << ran.out << ran.err;
+  EXPECT_EQ(sim.Received(), "$PAIR050,1000*12\r\n");
+  std::string taken = SimChecksummed("PAIR001,050,1");
+  taken.resize(taken.size() - 2);
+  std::string done = SimChecksummed("PAIR001,050,0");
+  done.resize(done.size() - 2);
+  const std::size_t first = ran.out.find("reply: " + taken + " (");
+  EXPECT_NE(first, std::string::npos) << ran.out;
+  const std::size_t second = ran.out.find("reply: " + done + " (");
+  ASSERT_NE(second, std::string::npos) << ran.out;
+  EXPECT_GT(second, first) << ran.out;
+}
+
 TEST(SendCommandTest, NoReplyWithinTheTimeoutIsAFailure) {
   SimulatorSettings slow;
   slow.replyDelay = std::chrono::seconds(30);

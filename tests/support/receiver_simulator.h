@@ -50,6 +50,9 @@ struct SimulatorSettings {
   int epochsWithoutFix = 3;  // then, before the fix
   bool fixed = true;         // has a fix before any restart
   bool acknowledgeRestart = true;
+  // Also takes Quectel's "$PAIR" commands as a Quectel receiver does: "$PAIR001,<cmd>,1"
+  // (taken, working on it) at once, then "$PAIR001,<cmd>,0" (done) after replyDelay.
+  bool answersPair = false;
   std::chrono::milliseconds replyDelay{0};  // how long it thinks before it answers
   std::chrono::seconds lifetime{60};        // it stops by itself after this
   std::string firmware = "AXN_5.1.7_3333_1806041900,0005,PA1616S,1.0";
@@ -304,6 +307,14 @@ class ReceiverSimulator {
     char* stop = nullptr;
     const std::string hex = line.substr(endOfLine - 2, 2);
     if (std::strtoul(hex.c_str(), &stop, 16) != sum || stop != hex.c_str() + 2) return;
+    if (s_.answersPair && body.starts_with("PAIR")) {
+      commands_.push_back(line);
+      const std::string cmd = body.substr(4, body.find(',') - 4);
+      due_.push_back({at, at, SimChecksummed("PAIR001," + cmd + ",1"), line, std::nullopt, false});
+      due_.push_back({at + s_.replyDelay, at, SimChecksummed("PAIR001," + cmd + ",0"), line,
+                      std::nullopt, false});
+      return;
+    }
     if (!body.starts_with("PMTK")) return;  // another family's: not for this receiver
     commands_.push_back(line);
     std::vector<std::string> fields;

@@ -23,6 +23,7 @@
 #include "port_map.h"
 #include "receiver_simulator.h"
 #include "sources/gpsd_source.h"
+#include "sources/replay_source.h"
 #include "ui/console/command_words.h"
 #include "ui/console/first_fix_run.h"
 #include "ui/console/receiver_console.h"
@@ -127,6 +128,11 @@ TEST_F(ConsoleLiveTest, SendsExactlyTheSentenceAndShowsTheAnswerFromTheCapture) 
   EXPECT_EQ(sim.Received(), wire);
   ExpectSentBeforeItsAnswer(*form, "PMTK220,200");
   EXPECT_EQ(sim.Epoch(), std::chrono::milliseconds(200));
+  // "Останов." in the main window: the console says answers are not seen now.
+  auto* receiving = Control<QLabel>("ReceivingLabel");
+  EXPECT_TRUE(receiving->text().startsWith(QStringLiteral("Приём идёт")));
+  Click("Button6");
+  EXPECT_TRUE(receiving->text().startsWith(QStringLiteral("Приём остановлен")));
 }
 
 TEST_F(ConsoleLiveTest, FollowsTheReceiverToItsNewSpeed) {
@@ -169,6 +175,16 @@ TEST_F(ConsoleLiveTest, MeasuresTheTimeToFirstFixOfEachColdStart) {
   std::string restarts;
   for (int i = 0; i < runs; ++i) restarts += WithChecksum("PMTK103") + "\r\n";
   EXPECT_EQ(sim.Received(), restarts);
+}
+
+class ConsoleReplayTest : public ConsoleOverWindow {};
+
+TEST_F(ConsoleReplayTest, SendsNothingToARecordingPlayedAsTheReceiver) {
+  ReplaySource replay((CorpusDir() / "hemi.gps").string(), 9600, 1);
+  form->UseReplay(replay);
+  OpenConsole();
+  EXPECT_EQ(SendAndWait("PMTK605"), ui::SendFailureWords({ui::SendOutcome::NoCommands, {}}));
+  form.reset();  // the window goes before the recording it plays
 }
 
 TEST(ConsoleResultTest, WordsEveryRefusalOfGpsd) {

@@ -5,13 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -166,6 +170,11 @@ TEST_F(ConsoleWindowTest, ShowsTheAnswerMatchedToWhatWasSent) {
     EXPECT_TRUE(console->ReplyText().contains(QString::fromStdString(answer)));
     EXPECT_TRUE(console->HistoryText().endsWith(words + QStringLiteral(": ") +
                                                 QString::fromStdString(answer) + "\n"));
+    // Answered: nothing of the console's waits on a timer any more (the answer's, the speed's
+    // and the first fix's are all there).
+    ASSERT_GE(console->findChildren<QTimer*>().size(), 3);
+    for (const QTimer* timer : console->findChildren<QTimer*>())
+      EXPECT_FALSE(timer->isActive()) << timer->parent()->metaObject()->className();
   }
 }
 
@@ -181,9 +190,20 @@ TEST_F(ConsoleWindowTest, SaysWhenNothingAnsweredAndWhenTheFamilyDoesNotAnswer) 
   EXPECT_TRUE(console->ReplyText().contains(QStringLiteral("не подтверждают команды")));
 }
 
+TEST_F(ConsoleWindowTest, SaysWhetherAnswersCanBeSeen) {
+  EXPECT_TRUE(Text("ReceivingLabel").startsWith(QStringLiteral("Приём идёт")));
+  source->receiving = false;
+  console->ShowReceiving();
+  EXPECT_TRUE(Text("ReceivingLabel").startsWith(QStringLiteral("Приём остановлен")));
+  Type("PMTK605");
+  SendTyped();
+  EXPECT_TRUE(console->ReplyText().contains(QStringLiteral("ответ не будет виден")));
+}
+
 TEST_F(ConsoleWindowTest, WordsEveryWayASendCanFail) {
   for (const SendResult& result :
-       {SendResult{SendOutcome::NoSource, {}}, SendResult{SendOutcome::WriteFailed, {}},
+       {SendResult{SendOutcome::NoSource, {}}, SendResult{SendOutcome::NoCommands, {}},
+        SendResult{SendOutcome::WriteFailed, {}},
         SendResult{SendOutcome::Refused, QStringLiteral("gpsd запущен только для чтения.")}}) {
     source->result = result;
     Type("PMTK605");
@@ -230,6 +250,60 @@ TEST_F(ConsoleWindowTest, LeavesTheSpeedToGpsd) {
   SendTyped();
   EXPECT_TRUE(source->reopens.empty());
   EXPECT_TRUE(Text("SpeedLabel").contains(QStringLiteral("gpsd")));
+}
+
+// The letter after "&" in text, lower case; none when it has no mnemonic.
+QChar Mnemonic(const QString& text) {
+  const qsizetype at = text.indexOf(QLatin1Char('&'));
+  return at >= 0 && at + 1 < text.size() ? text[at + 1].toLower() : QChar();
+}
+
+// Alt and a letter reach one control on each page: the tabs, the page's labels and buttons
+// and the window's own, the fix button shown.
+TEST_F(ConsoleWindowTest, EachMnemonicOfAPageIsItsOwn) {
+  Type("$PMTK605*00");
+  auto* pages = Control<QTabWidget>("pages");
+  for (int page = 0; page < pages->count(); ++page) {
+    pages->setCurrentIndex(page);
+    std::vector<QString> texts;
+    for (int tab = 0; tab < pages->count(); ++tab) texts.push_back(pages->tabText(tab));
+    for (const QLabel* label : console->findChildren<QLabel*>())
+      if (label->isVisible() && label->buddy() != nullptr) texts.push_back(label->text());
+    for (const QAbstractButton* button : console->findChildren<QAbstractButton*>())
+      if (button->isVisible()) texts.push_back(button->text());
+    std::set<QChar> seen;
+    for (const QString& text : texts) {
+      const QChar letter = Mnemonic(text);
+      if (letter.isNull()) continue;
+      EXPECT_TRUE(seen.insert(letter).second) << text.toStdString() << " on page " << page;
+    }
+    EXPECT_GT(seen.size(), 5u) << page;
+  }
+}
+
+// Tab and Shift+Tab from the library, where the console opens, pass every control of the page
+// shown and the window's own, and come back: no control keeps the keyboard.
+TEST_F(ConsoleWindowTest, TheKeyboardWalksEveryControlAndComesBack) {
+  Type("$PMTK605*00");  // the fix is offered: one more control on the way
+  console->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(console.get()));
+  QWidget* start = Control<QWidget>("CommandTree");
+  for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+    start->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), start);
+    std::vector<QString> visited;
+    for (int step = 0; step < 30 && (visited.empty() || QApplication::focusWidget() != start);
+         ++step) {
+      visited.push_back(QApplication::focusWidget()->objectName());
+      QTest::keyClick(QApplication::focusWidget(), key);
+    }
+    ASSERT_EQ(QApplication::focusWidget(), start) << "the focus never came back";
+    for (const char* name :
+         {"CommandHelp", "SentenceEdit", "FixButton", "StepsView", "HistoryView", "CloseButton"}) {
+      EXPECT_EQ(std::count(visited.begin(), visited.end(), QString::fromLatin1(name)), 1)
+          << name << (key == Qt::Key_Tab ? " (Tab)" : " (Shift+Tab)");
+    }
+  }
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ bool SaysNoFix(std::string_view line) {
 }  // namespace
 
 FirstFixRun::FirstFixRun(Send send, Changed changed, QObject* parent)
-    : QObject(parent), send_(std::move(send)), changed_(std::move(changed)) {
+    : QObject(parent), send_(std::move(send)), changed_(std::move(changed)), limit_(this) {
   limit_.setSingleShot(true);
   connect(&limit_, &QTimer::timeout, this, [this] { EndRun(); });
   clock_.start();

@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QMessageBox>
+#include <QShowEvent>
 #include <QTime>
 #include <utility>
 
@@ -138,7 +139,9 @@ ReceiverConsole::ReceiverConsole(ConsoleLink link, QWidget* parent)
   Compose();
   ApplyWindowPalette(*this);
   FitIntoScreen(*this);
-  ui_->SentenceEdit->setFocus();
+  // The library first, as the keyboard reaches it: a cursor in the line would blink (and
+  // repaint) for as long as the console is open and active, even when nobody types.
+  ui_->CommandTree->setFocus();
 }
 
 ReceiverConsole::~ReceiverConsole() {
@@ -259,6 +262,7 @@ void ReceiverConsole::Sent(uint64_t row, const std::string& body, const SendResu
   if (link_.receiving && !link_.receiving())
     text += QStringLiteral(" Приём остановлен: ответ не будет виден, пока не нажат «Запуск».");
   ui_->ReplyLabel->setText(text);
+  ShowReceiving();
   awaitedRow_ = row;
   reply_->Await(body, [this, row](std::optional<nmea::ReplyVerdict> verdict,
                                   std::string_view line) { Answered(row, verdict, line); });
@@ -352,6 +356,19 @@ void ReceiverConsole::Line(std::string_view sentence) {
   reply_->Feed(sentence);
   speed_->Feed(sentence);
   firstFix_->Feed(sentence);
+}
+
+void ReceiverConsole::ShowReceiving() {
+  const bool receiving = link_.receiving && link_.receiving();
+  ui_->ReceivingLabel->setText(
+      receiving ? QStringLiteral("Приём идёт: ответы приёмника видны.")
+                : QStringLiteral("Приём остановлен: ответы приёмника не видны, пока в главном "
+                                 "окне не нажат «Запуск»."));
+}
+
+void ReceiverConsole::showEvent(QShowEvent* event) {
+  ShowReceiving();
+  QWidget::showEvent(event);
 }
 
 void ReceiverConsole::SourceChanged() {

@@ -49,6 +49,8 @@ class ReceiverConsole : public QWidget {
   void ReceivedInHold(std::string_view bytes);
   // The source changed (the device command): a sentence cut off and every wait end.
   void SourceChanged();
+  // The capture started or stopped reading: the console says whether answers can be seen.
+  void ShowReceiving();
 
   // "Отправить": the typed sentence, after a question for a risky one.
   void SendTyped();
@@ -58,6 +60,9 @@ class ReceiverConsole : public QWidget {
   QString ReplyText() const;
   // The time-to-first-fix test and what it measured.
   const FirstFixRun& FirstFix() const { return *firstFix_; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
 
  private:
   void Compose();

@@ -3,7 +3,7 @@
 
 namespace gps::ui {
 
-ReplyWait::ReplyWait(QObject* parent) : QObject(parent) {
+ReplyWait::ReplyWait(QObject* parent) : QObject(parent), timer_(this) {
   timer_.setSingleShot(true);
   connect(&timer_, &QTimer::timeout, this, [this] { Finish(std::nullopt, {}); });
 }

@@ -4,7 +4,7 @@
 namespace gps::ui {
 
 SpeedFollow::SpeedFollow(const ConsoleLink& link, Said said, QObject* parent)
-    : QObject(parent), link_(link), said_(std::move(said)) {
+    : QObject(parent), link_(link), said_(std::move(said)), timer_(this) {
   timer_.setSingleShot(true);
   connect(&timer_, &QTimer::timeout, this, [this] {
     said_(QStringLiteral("На скорости %1 бод приёмник за %2 с не прислал ни одного верного "

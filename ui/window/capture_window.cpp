@@ -449,12 +449,14 @@ void CaptureWindow::StartCapture() {
     return;
   }
   reader_->Resume();
+  if (console_ != nullptr) console_->ShowReceiving();
 }
 
 void CaptureWindow::PauseCapture() {
   reader_->Suspend();
   pacer_->Flush();  // the reader stores nothing more: this shows everything it stored
   ui_->Vybor1->setEnabled(true);
+  if (console_ != nullptr) console_->ShowReceiving();
 }
 
 void CaptureWindow::ShowFrame(const DisplayPacer::Frame& frame) {
@@ -490,6 +492,7 @@ void CaptureWindow::ShowCounters(StoreCounters counters) {
 }
 
 void CaptureWindow::ReportStoreFull() {
+  if (console_ != nullptr) console_->ShowReceiving();
   ui_->Vybor1->setEnabled(true);
   report_(InformationBoxRequest(StoreFullText() + QStringLiteral("приём остановлен.")));
 }
