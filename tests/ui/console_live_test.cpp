@@ -24,6 +24,7 @@
 #include "receiver_simulator.h"
 #include "sources/gpsd_source.h"
 #include "sources/replay_source.h"
+#include "stored_now.h"
 #include "ui/console/command_words.h"
 #include "ui/console/first_fix_run.h"
 #include "ui/console/receiver_console.h"
@@ -232,7 +233,7 @@ class ConsoleGpsdTest : public ConsoleOverWindow {
     FormTest::SetUp();
     OpenConsole();
     // gpsd relays the receiver: the connect is done.
-    ASSERT_TRUE(QTest::qWaitFor([this] { return store->Size() > 0; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return StoredNow(form->Reader(), *store) > 0; }, kWaitMs));
   }
   void SetUp() override {}
   void TearDown() override {
