@@ -23,6 +23,8 @@
 #include "port_map.h"
 #include "receiver_simulator.h"
 #include "sources/gpsd_source.h"
+#include "sources/replay_source.h"
+#include "stored_now.h"
 #include "ui/console/command_words.h"
 #include "ui/console/first_fix_run.h"
 #include "ui/console/receiver_console.h"
@@ -176,6 +178,16 @@ TEST_F(ConsoleLiveTest, MeasuresTheTimeToFirstFixOfEachColdStart) {
   EXPECT_EQ(sim.Received(), restarts);
 }
 
+class ConsoleReplayTest : public ConsoleOverWindow {};
+
+TEST_F(ConsoleReplayTest, SendsNothingToARecordingPlayedAsTheReceiver) {
+  ReplaySource replay((CorpusDir() / "hemi.gps").string(), 9600, 1);
+  form->UseReplay(replay);
+  OpenConsole();
+  EXPECT_EQ(SendAndWait("PMTK605"), ui::SendFailureWords({ui::SendOutcome::NoCommands, {}}));
+  form.reset();  // the window goes before the recording it plays
+}
+
 TEST(ConsoleResultTest, WordsEveryRefusalOfGpsd) {
   using K = gps::SendResult::Kind;
   struct Case {
@@ -221,7 +233,7 @@ class ConsoleGpsdTest : public ConsoleOverWindow {
     FormTest::SetUp();
     OpenConsole();
     // gpsd relays the receiver: the connect is done.
-    ASSERT_TRUE(QTest::qWaitFor([this] { return store->Size() > 0; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return StoredNow(form->Reader(), *store) > 0; }, kWaitMs));
   }
   void SetUp() override {}
   void TearDown() override {

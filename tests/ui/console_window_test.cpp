@@ -202,7 +202,8 @@ TEST_F(ConsoleWindowTest, SaysWhetherAnswersCanBeSeen) {
 
 TEST_F(ConsoleWindowTest, WordsEveryWayASendCanFail) {
   for (const SendResult& result :
-       {SendResult{SendOutcome::NoSource, {}}, SendResult{SendOutcome::WriteFailed, {}},
+       {SendResult{SendOutcome::NoSource, {}}, SendResult{SendOutcome::NoCommands, {}},
+        SendResult{SendOutcome::WriteFailed, {}},
         SendResult{SendOutcome::Refused, QStringLiteral("gpsd запущен только для чтения.")}}) {
     source->result = result;
     Type("PMTK605");

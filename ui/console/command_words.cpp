@@ -79,6 +79,11 @@ QString SendFailureWords(const SendResult& result) {
       words =
           QStringLiteral("Не отправлено: источник не открыт (сначала «Работа с устройством GPS»).");
       break;
+    case SendOutcome::NoCommands:
+      words = QStringLiteral(
+          "Не отправлено: запись и NMEA по сети команд не принимают; команды идут в порт или "
+          "через gpsd.");
+      break;
     case SendOutcome::WriteFailed:
       words = QStringLiteral("Не отправлено: запись в порт не удалась.");
       break;

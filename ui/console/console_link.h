@@ -15,6 +15,7 @@ namespace gps::ui {
 enum class SendOutcome : uint8_t {
   Sent,         // every byte went out
   NoSource,     // no source is open (no device command yet, or it failed)
+  NoCommands,   // the source takes no commands (a recording played, NMEA over the network)
   WriteFailed,  // the port or the connection failed while writing
   Refused,      // gpsd refused the request; detail says why
 };

@@ -62,10 +62,8 @@ ConsoleChannel::~ConsoleChannel() {
 
 void ConsoleChannel::Send(CommandChannel* channel, std::string wire, ConsoleLink::Done done) {
   if (channel == nullptr) {
-    gps::SendResult none;
-    none.kind = gps::SendResult::Kind::kNoSource;
     std::lock_guard lock(told_->mutex);
-    told_->outcomes.emplace_back(std::move(done), ConsoleResult(none));
+    told_->outcomes.emplace_back(std::move(done), SendResult{SendOutcome::NoCommands, {}});
     told_->wake->Wake();
     return;
   }

@@ -24,8 +24,8 @@ class ConsoleChannel : public QObject {
   ConsoleChannel(const ConsoleChannel&) = delete;
   ConsoleChannel& operator=(const ConsoleChannel&) = delete;
 
-  // Sends wire through channel (nullptr: the source takes no commands); done is called on the
-  // UI thread from its event loop, once.
+  // Sends wire through channel (nullptr: the source takes no commands, which done is told);
+  // done is called on the UI thread from its event loop, once.
   void Send(CommandChannel* channel, std::string wire, ConsoleLink::Done done);
 
  private:
