@@ -70,9 +70,18 @@ struct Window {
 
 // What the window shows, against a window opened afresh over the same store. The kinds keep
 // the order of their first sight in the whole capture, so they are compared as a set.
+// A picture is worked out when its page is shown: every page in turn, then the list again.
+void TurnEveryPage(const Window& w) {
+  auto* pages = w.Find<QTabWidget>("pages");
+  for (int i = 1; i <= pages->count(); ++i) pages->setCurrentIndex(i % pages->count());
+}
+
 void ExpectShowsWhatAFreshWindowShows(const Window& w, const CaptureStore& store) {
   Window fresh(store);
   fresh.window.Refresh();
+  TurnEveryPage(w);
+  TurnEveryPage(fresh);
+  ASSERT_FALSE(fresh.Picture<ui::TimeStripsView>().Shown().fixes.empty());
   EXPECT_EQ(w.Rows("sentenceTable", false), fresh.Rows("sentenceTable", false));
   EXPECT_EQ(w.Rows("kindTable", true), fresh.Rows("kindTable", true));
   EXPECT_EQ(w.Find<QLabel>("sentenceCount")->text(), fresh.Find<QLabel>("sentenceCount")->text());
