@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -198,6 +199,25 @@ TEST_F(ConsoleWindowTest, SaysWhetherAnswersCanBeSeen) {
   Type("PMTK605");
   SendTyped();
   EXPECT_TRUE(console->ReplyText().contains(QStringLiteral("ответ не будет виден")));
+}
+
+TEST_F(ConsoleWindowTest, AScreenReaderReadsWhatTheLabelsSay) {
+  const auto readsItsText = [this](const char* name) {
+    QLabel* label = Control<QLabel>(name);
+    ASSERT_FALSE(label->text().isEmpty()) << name;
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(label);
+    ASSERT_NE(reader, nullptr) << name;
+    EXPECT_EQ(reader->text(QAccessible::Name), label->text()) << name;
+    EXPECT_FALSE(reader->text(QAccessible::Description).isEmpty()) << name;
+  };
+  Type("$PMTK605*00");
+  readsItsText("WireLabel");
+  readsItsText("ProblemLabel");
+  Type("PMTK605");
+  SendTyped();
+  Receive(WithChecksum("PMTK705,AXN_5.1.7") + "\r\n");
+  readsItsText("ReplyLabel");
+  readsItsText("ReceivingLabel");
 }
 
 TEST_F(ConsoleWindowTest, WordsEveryWayASendCanFail) {
