@@ -4,35 +4,10 @@
 #include <QStringList>
 
 #include "core/nmea_decode.h"
+#include "ui/pictures/picture_marks.h"
 
 namespace gps::ui {
 namespace {
-
-QString SystemName(GnssSystem system) {
-  switch (system) {
-    case GnssSystem::Gps:
-      return QStringLiteral("GPS");
-    case GnssSystem::Sbas:
-      return QStringLiteral("SBAS");
-    case GnssSystem::Glonass:
-      return QStringLiteral("ГЛОНАСС");
-    case GnssSystem::Galileo:
-      return QStringLiteral("Galileo");
-    case GnssSystem::Beidou:
-      return QStringLiteral("BeiDou");
-    case GnssSystem::Qzss:
-      return QStringLiteral("QZSS");
-    case GnssSystem::Navic:
-      return QStringLiteral("NavIC");
-    case GnssSystem::Unknown:
-      break;
-  }
-  return QStringLiteral("?");
-}
-
-QString Number(double v, int decimals) {
-  return QString::number(v, 'f', decimals).replace(QLatin1Char('.'), QLatin1Char(','));
-}
 
 QString Text(std::string_view s) {
   return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
