@@ -87,7 +87,7 @@ TEST_F(ReplayWindowTest, TheFileMenuPlaysARecordingSteeredByItsControl) {
   ASSERT_TRUE(WaitStored(static_cast<int32_t>(recording.size())));
   Pause();
   ExpectCaptured(recording);
-  control->Refresh();
+  // The control follows what the replay delivered, without being asked.
   const QLabel* place = nullptr;
   for (const QLabel* label : control->findChildren<QLabel*>()) {
     if (label->accessibleName().startsWith(QStringLiteral("Место в записи: "))) place = label;

@@ -545,15 +545,16 @@ Arrived CaptureWindow::TakeArrived() {
   session_->Take(arrived);
   if (arrived.stored) {
     analysis_->StoreChanged();
-    ShowReplayNotices();
+    ShowReplayState();
   }
   if (console_ != nullptr && !arrived.bytes.empty()) console_->Received(arrived.bytes);
   return arrived;
 }
 
-void CaptureWindow::ShowReplayNotices() {
+void CaptureWindow::ShowReplayState() {
   ReplaySource* replay = receiver_->Replay();
   if (replay == nullptr) return;
+  if (replayControl_ != nullptr && replayControl_->isVisible()) replayControl_->Refresh();
   const unsigned notices = replay->Position().notices;
   if ((notices & ~replayNoticesShown_) == 0) return;
   replayNoticesShown_ |= notices;

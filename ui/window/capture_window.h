@@ -179,9 +179,9 @@ class CaptureWindow : public QMainWindow {
   Arrived TakeArrived();
   // Reopens the port at baud for the console's speed command; the words why not, or empty.
   QString ReopenPortAt(uint32_t baud);
-  // Tells, in the status bar, each new kind of what a replay did instead of following the
-  // recording's times.
-  void ShowReplayNotices();
+  // After a replay delivered bytes: its control shows where it stands, and the status bar
+  // tells each new kind of what it did instead of following the recording's times.
+  void ShowReplayState();
   // Notes a file loaded into the current capture, and gives those of the current capture.
   void RememberLoaded(const std::optional<FileIdentity>& file);
   std::vector<FileIdentity> LoadedFiles() const;

@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -61,8 +60,7 @@ ReplayControl::ReplayControl(QWidget* parent)
       play_(new QPushButton(QStringLiteral("Дальше"), this)),
       loop_(new QCheckBox(QStringLiteral("По кругу"), this)),
       position_(new QLabel(this)),
-      notice_(new QLabel(this)),
-      timer_(new QTimer(this)) {
+      notice_(new QLabel(this)) {
   setWindowTitle(QStringLiteral("Воспроизведение записи"));
   setModal(false);
   for (const int s : kSpeeds) {
@@ -101,8 +99,6 @@ ReplayControl::ReplayControl(QWidget* parent)
   connect(loop_, &QCheckBox::toggled, this, [this](bool on) {
     if (replay_ != nullptr) replay_->SetLoop(on);
   });
-  connect(timer_, &QTimer::timeout, this, &ReplayControl::Refresh);
-  timer_->setInterval(250);
   Refresh();
 }
 
@@ -110,7 +106,6 @@ void ReplayControl::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (!placed_) PlaceBesideParent();
   Refresh();
-  timer_->start();
 }
 
 void ReplayControl::PlaceBesideParent() {
@@ -136,11 +131,6 @@ void ReplayControl::PlaceBesideParent() {
   } else if (main.top() - size.height() >= room.top()) {
     move(left, main.top() - size.height());
   }
-}
-
-void ReplayControl::hideEvent(QHideEvent* event) {
-  timer_->stop();
-  QDialog::hideEvent(event);
 }
 
 void ReplayControl::Use(ReplaySource* replay) {

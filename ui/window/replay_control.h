@@ -11,7 +11,6 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
-class QTimer;
 
 namespace gps {
 class ReplaySource;
@@ -30,13 +29,12 @@ class ReplayControl : public QDialog {
   // replay outlives the window, or the window is told of another one (Use) first.
   explicit ReplayControl(QWidget* parent);
   void Use(ReplaySource* replay);
-  // Shows where the replay stands now (also every quarter of a second while shown).
+  // Shows where the replay stands now; the main window calls it when the replay delivered
+  // bytes, at most once a frame, and the window's own commands after they act.
   void Refresh();
 
  protected:
-  // The position is looked at only while the window is shown.
   void showEvent(QShowEvent* event) override;
-  void hideEvent(QHideEvent* event) override;
 
  private:
   // Once, when first shown: beside the main window if the screen has room.
@@ -50,7 +48,6 @@ class ReplayControl : public QDialog {
   QCheckBox* loop_;
   QLabel* position_;
   QLabel* notice_;
-  QTimer* timer_;
 };
 
 }  // namespace gps::ui
